@@ -1,0 +1,64 @@
+# Shared build settings and the small helpers every area's CMakeLists uses.
+
+set(GLIMMER_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
+
+if(WIN32)
+  # No SSE2 by default on i686: every supported Windows machine has it, and the
+  # hot loops are only vectorised with it.
+  add_compile_options(-march=pentium4 -mfpmath=sse)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+  add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+  set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
+endif()
+
+if(GLIMMER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code: warnings are errors. Libraries are not built with these.
+function(glimmer_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# glimmer_core_library(NAME SOURCES... [LIBS ...]) -- one portable area of core/.
+function(glimmer_core_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${GLIMMER_ROOT})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  glimmer_warnings(${name})
+endfunction()
+
+# glimmer_unit_test(NAME SOURCES... LIBS ...) -- a GoogleTest binary under CTest.
+function(glimmer_unit_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE GLIMMER_SOURCE_DIR="${GLIMMER_ROOT}")
+  glimmer_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# glimmer_fuzz_target(NAME SOURCE LIBS ...) -- a libFuzzer target; in the fuzz
+# tree CTest runs each one for a short fixed number of runs.
+function(glimmer_fuzz_target name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(NOT GLIMMER_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus "")
+  if(A_CORPUS)
+    set(corpus ${A_CORPUS})
+  endif()
+  add_test(NAME fuzz.${name}
+    COMMAND ${name} -runs=20000 -max_len=65536 -rss_limit_mb=2048 ${corpus})
+endfunction()

@@ -1,0 +1,269 @@
+#include "core/platform/file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <io.h>
+#endif
+
+namespace glimmer {
+
+namespace {
+
+std::FILE* OpenUtf8(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  std::u16string wpath = Utf8ToUtf16(path);
+  std::u16string wmode;
+  for (const char* m = mode; *m; ++m) wmode.push_back(static_cast<char16_t>(*m));
+  return _wfopen(reinterpret_cast<const wchar_t*>(wpath.c_str()),
+                 reinterpret_cast<const wchar_t*>(wmode.c_str()));
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::filesystem::path FsPath(const std::string& path) {
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  return std::filesystem::path(std::wstring(w.begin(), w.end()));
+#else
+  return std::filesystem::path(path);
+#endif
+}
+
+std::string FsName(const std::filesystem::path& p) {
+#ifdef _WIN32
+  std::wstring w = p.wstring();
+  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
+#else
+  return p.string();
+#endif
+}
+
+}  // namespace
+
+File::File(const std::string& path, Mode mode) : path_(path) {
+  const char* m = mode == Mode::Read ? "rb" : mode == Mode::Write ? "wb" : "r+b";
+  f_.reset(OpenUtf8(path, m));
+  if (!f_) {
+    const char* why = errno == ENOENT ? "not found" : std::strerror(errno);
+    throw FileError("Cannot open file \"" + path + "\": " + why);
+  }
+}
+
+int64_t File::size() {
+  int64_t here = tell();
+#ifdef _WIN32
+  _fseeki64(f_.get(), 0, SEEK_END);
+  int64_t end = _ftelli64(f_.get());
+#else
+  fseeko(f_.get(), 0, SEEK_END);
+  int64_t end = ftello(f_.get());
+#endif
+  seek(here);
+  return end;
+}
+
+void File::seek(int64_t offset) {
+  if (offset < 0) throw FileError("Seek before the start of file \"" + path_ + "\"");
+#ifdef _WIN32
+  int rc = _fseeki64(f_.get(), offset, SEEK_SET);
+#else
+  int rc = fseeko(f_.get(), offset, SEEK_SET);
+#endif
+  if (rc != 0) throw FileError("Cannot seek in file \"" + path_ + "\"");
+}
+
+int64_t File::tell() {
+#ifdef _WIN32
+  return _ftelli64(f_.get());
+#else
+  return ftello(f_.get());
+#endif
+}
+
+void File::read(void* dst, std::size_t n) {
+  if (readSome(dst, n) != n) throw FileError("Read beyond end of file");
+}
+
+std::size_t File::readSome(void* dst, std::size_t n) {
+  if (n == 0) return 0;
+  return std::fread(dst, 1, n, f_.get());
+}
+
+void File::write(const void* src, std::size_t n) {
+  if (n && std::fwrite(src, 1, n, f_.get()) != n)
+    throw FileError("Cannot write file \"" + path_ + "\"");
+}
+
+void File::close() {
+  if (!f_) return;
+  std::FILE* f = f_.release();
+  bool ok = std::fflush(f) == 0;
+  ok = std::fclose(f) == 0 && ok;
+  if (!ok) throw FileError("Cannot write file \"" + path_ + "\"");
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path) {
+  File f(path, File::Mode::Read);
+  int64_t n = f.size();
+  if (n < 0 || n > (int64_t(1) << 31)) throw FileError("File too large: \"" + path + "\"");
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(n));
+  f.read(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
+  File f(path, File::Mode::Write);
+  f.write(data, n);
+  f.close();
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FsPath(path), ec);
+}
+
+bool DirectoryExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(FsPath(path), ec);
+}
+
+int64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  auto n = std::filesystem::file_size(FsPath(path), ec);
+  return ec ? -1 : static_cast<int64_t>(n);
+}
+
+bool RemoveFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(FsPath(path), ec);
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::rename(FsPath(from), FsPath(to), ec);
+  if (ec) throw FileError("Cannot create file \"" + to + "\": " + ec.message());
+}
+
+std::vector<std::string> ListDirectory(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.push_back(FsName(it->path().filename()));
+  return names;
+}
+
+std::u16string Utf8ToUtf16(const std::string& s) {
+  std::u16string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  auto cont = [&](std::size_t k) {
+    return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80;
+  };
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0xFFFD;
+    std::size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if (c >= 0xC2 && c < 0xE0 && cont(i + 1)) {
+      cp = (c & 0x1Fu) << 6 | (s[i + 1] & 0x3F);
+      len = 2;
+    } else if (c >= 0xE0 && c < 0xF0 && cont(i + 1) && cont(i + 2)) {
+      cp = (c & 0x0Fu) << 12 | (s[i + 1] & 0x3Fu) << 6 | (s[i + 2] & 0x3F);
+      len = 3;
+      if (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
+    } else if (c >= 0xF0 && c < 0xF5 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+      cp = (c & 0x07u) << 18 | (s[i + 1] & 0x3Fu) << 12 | (s[i + 2] & 0x3Fu) << 6 |
+           (s[i + 3] & 0x3F);
+      len = 4;
+      if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
+    }
+    i += len;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(const std::u16string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    uint32_t cp = s[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+bool IsValidUtf8(const std::string& s) {
+  std::u16string w = Utf8ToUtf16(s);
+  // A replacement character that was not in the input marks a bad sequence.
+  std::size_t fffd_in = 0;
+  for (std::size_t i = 0; i + 2 < s.size(); ++i)
+    if (s.compare(i, 3, "\xEF\xBF\xBD") == 0) ++fffd_in;
+  std::size_t fffd_out = 0;
+  for (char16_t c : w) fffd_out += c == 0xFFFD;
+  return fffd_in == fffd_out;
+}
+
+std::string ExtractFileName(const std::string& path) {
+  auto p = path.find_last_of("\\/:");
+  return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string ExtractFilePath(const std::string& path) {
+  auto p = path.find_last_of("\\/:");
+  return p == std::string::npos ? std::string() : path.substr(0, p + 1);
+}
+
+std::string ExtractFileExt(const std::string& path) {
+  auto p = path.find_last_of(".\\/:");
+  if (p == std::string::npos || path[p] != '.') return std::string();
+  return path.substr(p);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+  auto p = path.find_last_of(".\\/:");
+  if (p == std::string::npos || path[p] != '.') return path + ext;
+  return path.substr(0, p) + ext;
+}
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+}  // namespace glimmer
