@@ -102,9 +102,9 @@ class MediaPlayer {
 class SystemFolders {
  public:
   virtual ~SystemFolders() = default;
-  virtual std::string TempFolder() = 0;     // ends with a separator
-  virtual std::string SystemFolder() = 0;   // ends with a separator
-  virtual std::string ModuleFileName() = 0; // full path of the running program
+  virtual std::string TempFolder() = 0;      // ends with a separator
+  virtual std::string SystemFolder() = 0;    // ends with a separator
+  virtual std::string ModuleFileName() = 0;  // full path of the running program
 };
 
 }  // namespace glimmer

@@ -1,22 +1,25 @@
-#include <gtest/gtest.h>
-
 #include "core/platform/file.h"
+
+#include <gtest/gtest.h>
 
 namespace glimmer {
 namespace {
 
 TEST(Utf, RoundTripsOutsideTheAnsiPage) {
-  const std::string names[] = {"plain.jpg", "Снимок экрана.jpg", "照片 一.bmp", "emoji \xF0\x9F\x98\x80.gif"};
+  const std::string names[] = {"plain.jpg", "Снимок экрана.jpg", "照片 一.bmp",
+                               "emoji \xF0\x9F\x98\x80.gif"};
   for (const auto& n : names) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(n)), n) << n;
   EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80").size(), 2u);  // a surrogate pair
 }
 
 TEST(Utf, BadSequencesAreReplacedAndDetected) {
   EXPECT_TRUE(IsValidUtf8("caf\xC3\xA9"));
-  EXPECT_FALSE(IsValidUtf8("caf\xE9"));        // ANSI e-acute
-  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));        // overlong slash
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));    // lone surrogate
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_FALSE(IsValidUtf8("caf\xE9"));       // ANSI e-acute
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));      // overlong slash
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // lone surrogate
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            (std::u16string{u'a', 0xFFFD, u'b'}));
 }
 
 TEST(PathPieces, AsTheProgramsBuildThem) {

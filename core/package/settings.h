@@ -1,0 +1,111 @@
+#pragma once
+// The records that travel in a saver package: the 33-byte settings record,
+// the chunk kinds, the media header, the effect selection and the table of
+// screen sizes. Everything is little-endian and packed; records are read and
+// written field by field, never by casting a struct over the bytes.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace glimmer {
+
+enum class SaverKind : uint8_t { Pictures = 0, Flash = 1 };
+
+enum class QuitMode : int32_t {
+  MouseMove = 1,
+  MouseClick = 2,
+  KeyPress = 3,
+  AnyOfThree = 4,
+  AltF4Only = 5,
+};
+
+enum class ChunkKind : uint8_t {
+  Settings = 0,
+  Image = 1,
+  Music = 2,
+  Flash = 3,
+  Effects = 4,
+  Frame = 5,
+  End = 6,
+};
+
+enum class MediaType : uint8_t { Flash = 0, Image = 1, Music = 2 };
+
+struct SaverSettings {
+  static constexpr std::size_t kSize = 33;
+
+  uint8_t First = 1;  // always 1
+  uint8_t UseFrame = 0;
+  uint8_t RemoveFlashSound = 0;
+  uint8_t FitToScreen = 1;
+  uint8_t Kind = static_cast<uint8_t>(SaverKind::Pictures);
+  int32_t MusicCount = 0;
+  int32_t PictureCount = 0;
+  int32_t FlashCount = 0;
+  int32_t QuitMode = static_cast<int32_t>(glimmer::QuitMode::MouseMove);
+  int32_t Interval = 8;
+  int32_t ScreenWidth = 1024;
+  int32_t ScreenHeight = 768;
+
+  std::array<uint8_t, kSize> Encode() const;
+  // Decodes up to 33 bytes; bytes the input does not cover read as 0.
+  static SaverSettings Decode(const uint8_t* bytes, std::size_t n);
+  // A record of zeros, as the player holds before it reads a package.
+  static SaverSettings Zero() { return Decode(nullptr, 0); }
+
+  bool operator==(const SaverSettings& o) const { return Encode() == o.Encode(); }
+};
+
+// Byte i is 1 when effect number i is chosen.
+struct EffectSelection {
+  static constexpr std::size_t kSize = 123;
+  std::array<uint8_t, kSize> bytes{};
+
+  // Chosen numbers in ascending order; only bytes exactly 1 count.
+  std::vector<int> Chosen() const;
+};
+
+// The MediaHeader: the first 11 bytes of every Image, Music and Flash body.
+struct MediaHeader {
+  static constexpr std::size_t kSize = 11;
+  static constexpr uint8_t kPlaceholderIndex = 255;
+
+  uint8_t Index = 0;
+  std::string Extension;  // at most 8 characters
+  uint8_t MediaType = 0;
+
+  std::array<uint8_t, kSize> Encode() const;
+  static MediaHeader Decode(const uint8_t* bytes);
+};
+
+// The extension a Music or Flash chunk stores: the file name's extension with
+// its dot, cut to 8 characters.
+std::string StoredExtension(const std::string& fileName);
+
+// Unpacked files are named from the stored extension, so a hostile package
+// must not smuggle a path into it: only a dot followed by letters and digits
+// is accepted. Throws with a clear message otherwise.
+void CheckUnpackExtension(const std::string& extension);
+
+struct Resolution {
+  int32_t width, height;
+};
+constexpr int kResolutionCount = 8;
+constexpr int kDefaultResolution = 1;
+extern const std::array<Resolution, kResolutionCount> ResolutionTable;
+
+// Little-endian helpers for the readers and writers.
+inline void PutI32(uint8_t* p, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  p[0] = static_cast<uint8_t>(u);
+  p[1] = static_cast<uint8_t>(u >> 8);
+  p[2] = static_cast<uint8_t>(u >> 16);
+  p[3] = static_cast<uint8_t>(u >> 24);
+}
+inline uint32_t GetU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(GetU32(p)); }
+
+}  // namespace glimmer
