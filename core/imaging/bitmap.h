@@ -26,15 +26,28 @@ class Bitmap {
   bool empty() const { return width_ == 0 || height_ == 0; }
 
   uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
-  const uint8_t* row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * stride_;
-  }
+  const uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * stride_; }
   uint8_t* data() { return pixels_.data(); }
   const uint8_t* data() const { return pixels_.data(); }
   std::size_t sizeBytes() const { return pixels_.size(); }
 
+  // Address of pixel (x, y); no bounds check.
+  uint8_t* at(int x, int y) { return row(y) + static_cast<std::size_t>(x) * bytesPerPixel(); }
+  const uint8_t* at(int x, int y) const {
+    return row(y) + static_cast<std::size_t>(x) * bytesPerPixel();
+  }
+
   // Sets every pixel to the colour (alpha 255 in 32-bit bitmaps).
   void fill(uint8_t r, uint8_t g, uint8_t b);
+  // Fills [left, right) x [top, bottom), clipped to the bitmap.
+  void fillRect(int left, int top, int right, int bottom, uint8_t r, uint8_t g, uint8_t b);
+
+  // Copies src opaquely with its top-left corner at (x, y); whatever falls
+  // outside this bitmap is clipped. Converts between the two formats.
+  void draw(const Bitmap& src, int x, int y);
+
+  // The same pixels in the other format (alpha 255 when widening).
+  Bitmap converted(PixelFormat format) const;
 
   bool operator==(const Bitmap& o) const;
   bool operator!=(const Bitmap& o) const { return !(*this == o); }

@@ -1,0 +1,54 @@
+#pragma once
+// JPEG through libjpeg-turbo: decoding every common kind (baseline,
+// progressive, greyscale, CMYK/YCCK) upright as the EXIF orientation asks,
+// optionally shrunk while decoding; the quality-80 encode into memory; and
+// the header check the player makes on each unpacked picture.
+//
+// All functions throw DecodeError (decode.h) with libjpeg's own reason or
+// ours; a damaged or truncated stream is an error, not a grey half-picture.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "core/imaging/bitmap.h"
+#include "core/imaging/decode.h"
+
+namespace glimmer {
+
+struct JpegInfo {
+  int width = 0;  // as stored, before orientation
+  int height = 0;
+  int components = 0;
+  int orientation = 1;  // EXIF, 1..8
+  bool progressive = false;
+  // The size a viewer shows (width and height swapped for 5..8).
+  int uprightWidth() const { return orientation >= 5 ? height : width; }
+  int uprightHeight() const { return orientation >= 5 ? width : height; }
+};
+
+// Reads the stream far enough to know its header; throws when it is not JPEG.
+JpegInfo ReadJpegHeader(const uint8_t* data, std::size_t size);
+
+// Given the upright size, returns the size wanted, each side at most the
+// upright one.
+using JpegFit = std::function<std::pair<int, int>(int width, int height)>;
+
+// The picture upright in 24 bits. With `fit`, the picture is decoded shrunk
+// by DCT scaling to at least the wanted size and resampled (area average) to
+// exactly that size. dctScale forces the scale numerator (1..16, of 8);
+// 0 lets ChooseDctScale pick.
+Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nullptr,
+                  const DecodeLimits& limits = {}, int dctScale = 0);
+
+// The numerator M (of 8) for shrinking a width x height stream to at least
+// w x h: the largest reduction among the scales libjpeg-turbo runs with SIMD
+// (1/8, 1/4, 1/2, 1/1). The odd eighths run plain C and measure slower than
+// decoding at 1/2 and averaging the rest away.
+int ChooseDctScale(int width, int height, int w, int h);
+
+// Baseline JPEG of the bitmap at the given quality, 4:2:0, in memory.
+std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality = 80);
+
+}  // namespace glimmer

@@ -1,0 +1,45 @@
+#pragma once
+// Pictures by path: the one entry point through which everything the system
+// decodes passes, and the bitmap file reader and writer.
+//
+// The codec is picked from the last four characters of the path, lower-cased
+// (".bmp"; ".jpg" or "jpeg"; ".gif"), whatever the content; masks are always
+// decoded as JPEG. Every failure, a missing file included, is a PictureError
+// whose message names the file:
+//   The picture "C:\a\b.jpg" cannot be read: the data is truncated.
+#include <stdexcept>
+#include <string>
+
+#include "core/imaging/bitmap.h"
+#include "core/imaging/decode.h"
+
+namespace glimmer {
+
+class PictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class PictureFormat { Bmp, Jpeg, Gif, Unsupported };
+
+// By the last four characters, lower-cased.
+PictureFormat PictureFormatOf(const std::string& path);
+
+// The whole picture in 24 bits, upright. An unsupported ending is an error
+// too (the build pipeline checks PictureFormatOf first to show its own text).
+Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits = {});
+
+// What LoadPicture followed by ScalePicture(targetWidth, targetHeight) gives
+// (prepare.h), only faster: a JPEG is shrunk while it is decoded.
+Bitmap LoadScaledPicture(const std::string& path, int targetWidth, int targetHeight);
+
+// The mask picture: decoded as JPEG whatever its ending.
+Bitmap LoadMask(const std::string& path);
+
+// A Windows bitmap file, whatever its name (the player keeps the frame tile as
+// "Frame.jpg").
+Bitmap ReadBitmapFile(const std::string& path);
+// Writes the bitmap as a 24-bit BMP file, replacing the file.
+void WriteBitmapFile(const std::string& path, const Bitmap& bitmap);
+
+}  // namespace glimmer

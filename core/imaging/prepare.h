@@ -1,0 +1,34 @@
+#pragma once
+// Picture preparation for the package writer: every picture is fitted into the
+// chosen screen resolution on black (never enlarged), then optionally darkened
+// through a mask picture by its luminance.
+//
+// Calling order per picture: ScalePicture always, ApplyMask only when the
+// mask option is on and a mask path is set, then EncodeJpeg at quality 80.
+#include <string>
+
+#include "core/imaging/bitmap.h"
+#include "core/imaging/resample.h"
+
+namespace glimmer {
+
+// Where a width x height picture is drawn on a targetWidth x targetHeight
+// canvas: kept when it fits, else shrunk with its proportions to touch the
+// target's sides, and centred (divisions truncate).
+Rect DrawnRect(int width, int height, int targetWidth, int targetHeight);
+
+// Replaces the picture by a targetWidth x targetHeight one: black, with the
+// picture stretch-drawn (area average) into DrawnRect. Keeps the pixel format.
+void ScalePicture(Bitmap& picture, int targetWidth, int targetHeight);
+
+// Decodes the mask at maskPath as JPEG (PictureError when it cannot) and
+// applies it with ApplyMaskBitmap.
+void ApplyMask(Bitmap& picture, const std::string& maskPath);
+
+// Stretches the mask over the whole picture, margins included, and replaces
+// each byte c of a picture pixel by c * L / 255, where
+// L = (30 * red + 59 * green + 11 * blue) / 100 of the mask pixel (integer
+// divisions). A 32-bit picture is brought to 24 bits first.
+void ApplyMaskBitmap(Bitmap& picture, const Bitmap& mask);
+
+}  // namespace glimmer
