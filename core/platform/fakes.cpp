@@ -46,7 +46,7 @@ void FakeRegistry::Set(const std::string& key, const std::string& name, Registry
   keys_[Fold(key)][LowerAscii(name)] = std::move(v);
 }
 
-MsgAnswer FakeDialogs::MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+MsgAnswer FakeDialogs::Message(const std::string& text, const std::string& caption, MsgIcon icon,
                                   MsgButtons buttons) {
   shown.push_back({text, caption, icon, buttons});
   if (!answers.empty()) {

@@ -36,7 +36,7 @@ struct ShownMessage {
 
 class FakeDialogs : public Dialogs {
  public:
-  MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+  MsgAnswer Message(const std::string& text, const std::string& caption, MsgIcon icon,
                        MsgButtons buttons) override;
   std::vector<std::string> OpenFiles(const OpenFileRequest& request) override;
   std::optional<std::string> SaveFile(const SaveFileRequest& request) override;

@@ -58,7 +58,7 @@ struct SaveFileRequest {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  virtual MsgAnswer MessageBox(const std::string& text, const std::string& caption, MsgIcon icon,
+  virtual MsgAnswer Message(const std::string& text, const std::string& caption, MsgIcon icon,
                                MsgButtons buttons) = 0;
   // Empty when the user cancels.
   virtual std::vector<std::string> OpenFiles(const OpenFileRequest& request) = 0;

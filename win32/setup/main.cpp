@@ -1,0 +1,12 @@
+// setup.exe: the head of every installer.
+#include <windows.h>
+
+#include "win32/setup/MainWin.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  using namespace glimmer;
+  SetApplicationTitle("Install Screensaver");
+  TInstallerForm form;
+  if (!Guarded(nullptr, [&] { form.Show(); })) return 1;
+  return RunMessageLoop();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A thin window layer: one window procedure for all our windows, which hands
+// each message to the owning object and never lets an exception escape into
+// the system's frames (it shows the standard error box instead).
+#include <windows.h>
+
+#include <string>
+
+namespace glimmer {
+
+// The application title: the caption of every error and message box.
+const std::string& ApplicationTitle();
+void SetApplicationTitle(const std::string& title);
+
+// The standard error box: title as caption, the message with the full-stop
+// rule, a stop icon and OK.
+void ShowErrorBox(HWND owner, const std::string& message);
+
+// Runs f; an exception becomes the standard error box. Returns false when f threw.
+template <class F>
+bool Guarded(HWND owner, F&& f);
+
+class Window {
+ public:
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  virtual ~Window();
+
+  HWND hwnd() const { return hwnd_; }
+
+  // Creates the window with a client area of the given size, centred on the
+  // work area when x and y are CW_USEDEFAULT.
+  void Create(const std::wstring& className, const std::string& caption, DWORD style, DWORD exStyle,
+              int x, int y, int clientWidth, int clientHeight, HWND parent,
+              HBRUSH background = nullptr);
+
+ protected:
+  // Return true when handled, with the result in `result`.
+  virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+  virtual void OnCreate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  HWND hwnd_ = nullptr;
+};
+
+// Runs the message loop until WM_QUIT; returns its exit code.
+int RunMessageLoop();
+
+}  // namespace glimmer
+
+#include "win32/ui/window_inl.h"
