@@ -1,0 +1,118 @@
+#include "core/transitions/render_kit.h"
+
+#include <algorithm>
+
+namespace glimmer::transitions {
+
+void SpanList::add(double x0, double x1) { addPixels(PixelEdge(x0), PixelEdge(x1)); }
+
+void SpanList::addPixels(int x0, int x1) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, width_);
+  if (x0 < x1) spans_.push_back({x0, x1});
+}
+
+const std::vector<Span>& SpanList::finish() {
+  if (spans_.size() < 2) return spans_;
+  bool sorted = true;
+  for (std::size_t i = 1; i < spans_.size() && sorted; ++i)
+    sorted = spans_[i - 1].x0 <= spans_[i].x0;
+  if (!sorted)
+    std::sort(spans_.begin(), spans_.end(),
+              [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+  std::size_t k = 0;
+  for (std::size_t i = 1; i < spans_.size(); ++i) {
+    if (spans_[i].x0 <= spans_[k].x1)
+      spans_[k].x1 = std::max(spans_[k].x1, spans_[i].x1);
+    else
+      spans_[++k] = spans_[i];
+  }
+  spans_.resize(k + 1);
+  return spans_;
+}
+
+void WriteSpans(Px* out, const Px* a, const Px* b, const std::vector<Span>& spans, int w) {
+  int x = 0;
+  for (const Span& s : spans) {
+    CopyPx(out + x, b + x, s.x0 - x);
+    CopyPx(out + s.x0, a + s.x0, s.x1 - s.x0);
+    x = s.x1;
+  }
+  CopyPx(out + x, b + x, w - x);
+}
+
+// The byte loops below are written so that the compiler turns them into
+// 16-bit vector arithmetic; keep them free of branches.
+void BlendBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, int n, int weight) {
+  const uint16_t wb = static_cast<uint16_t>(weight);
+  const uint16_t wa = static_cast<uint16_t>(256 - weight);
+  for (int i = 0; i < n; ++i)
+    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * wa + b[i] * wb) >> 8);
+}
+
+void BlendBytesVar(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint16_t* weight, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint16_t wb = weight[i];
+    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * (256 - wb) + b[i] * wb) >> 8);
+  }
+}
+
+void FadeBytes(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
+  const uint16_t k = static_cast<uint16_t>(keep);
+  const uint16_t add = static_cast<uint16_t>(level * (256 - keep));
+  for (int i = 0; i < n; ++i)
+    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * k + add) >> 8);
+}
+
+void GatherPx(Px* d, const Px* src, const int* map, int n) {
+  for (int i = 0; i < n; ++i) d[i] = src[map[i]];
+}
+
+void SelectPx(Px* d, const Px* a, const Px* b, const uint8_t* mask, int level, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t m = 0u - static_cast<uint32_t>(mask[i] < level);
+    d[i] = (b[i] & m) | (a[i] & ~m);
+  }
+}
+
+uint32_t Hash32(uint32_t x) {
+  x ^= x >> 16;
+  x *= 0x7feb352dU;
+  x ^= x >> 15;
+  x *= 0x846ca68bU;
+  x ^= x >> 16;
+  return x;
+}
+
+namespace {
+struct NoiseTile {
+  uint8_t v[256 * 256];
+  NoiseTile() {
+    // Each value 0..255 appears equally often, so a dissolve at level L shows
+    // exactly L/256 of the new picture.
+    std::vector<uint32_t> order(256 * 256);
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (uint32_t i = static_cast<uint32_t>(order.size()) - 1; i > 0; --i)
+      std::swap(order[i], order[Hash32(i * 2654435761u + 12345u) % (i + 1)]);
+    for (uint32_t i = 0; i < order.size(); ++i) v[order[i]] = static_cast<uint8_t>(i & 255);
+  }
+};
+}  // namespace
+
+const uint8_t* NoiseRow(int y) {
+  static const NoiseTile tile;
+  return tile.v + (static_cast<unsigned>(y) & 255u) * 256u;
+}
+
+void StretchMap(std::vector<int>& map, int n, int s0, int sn) {
+  map.resize(static_cast<std::size_t>(std::max(n, 0)));
+  if (n <= 0) return;
+  const int64_t step = (static_cast<int64_t>(std::max(sn, 1)) << 16) / n;
+  int64_t pos = step / 2;
+  for (int i = 0; i < n; ++i, pos += step) {
+    const int s = static_cast<int>(pos >> 16);
+    map[static_cast<std::size_t>(i)] = s0 + std::min(s, std::max(sn, 1) - 1);
+  }
+}
+
+}  // namespace glimmer::transitions

@@ -1,0 +1,153 @@
+// Fades, dissolves and soft edges: the styles that mix the two pictures.
+#include <algorithm>
+#include <cmath>
+
+#include "core/transitions/styles.h"
+
+namespace glimmer::transitions {
+
+namespace {
+uint8_t* Bytes(Px* p) { return reinterpret_cast<uint8_t*>(p); }
+const uint8_t* Bytes(const Px* p) { return reinterpret_cast<const uint8_t*>(p); }
+
+// Runs `rowMask(y, mask)` to fill one row of thresholds, then shows the new
+// picture where a threshold is below level.
+template <class RowMask>
+void ThresholdCompose(const Job& j, int level, RowMask rowMask) {
+  std::vector<uint8_t> mask(static_cast<std::size_t>(j.w));
+  for (int y = 0; y < j.h; ++y) {
+    rowMask(y, mask.data());
+    SelectPx(j.outRow(y), j.fromRow(y), j.toRow(y), mask.data(), level, j.w);
+  }
+}
+}  // namespace
+
+void CrossFade(const Job& j, int) {
+  const int wt = Weight256(j.p);
+  for (int y = 0; y < j.h; ++y)
+    BlendBytes(Bytes(j.outRow(y)), Bytes(j.fromRow(y)), Bytes(j.toRow(y)), j.w * 4, wt);
+}
+
+void FadeThrough(const Job& j, int white) {
+  const bool first = j.p < 0.5;
+  const int keep = Weight256(first ? 1 - 2 * j.p : 2 * j.p - 1);
+  const uint8_t level = white ? 255 : 0;
+  for (int y = 0; y < j.h; ++y) {
+    FadeBytes(Bytes(j.outRow(y)), Bytes(first ? j.fromRow(y) : j.toRow(y)), j.w * 4, keep, level);
+    // Alpha stays opaque.
+    if (!white)
+      for (int x = 0; x < j.w; ++x) j.outRow(y)[x] |= 0xFF000000u;
+  }
+}
+
+void Dissolve(const Job& j, int) {
+  const int level = Weight256(j.p);
+  for (int y = 0; y < j.h; ++y) {
+    const uint8_t* noise = NoiseRow(y);
+    for (int x = 0; x < j.w; x += 256) {
+      const int n = std::min(256, j.w - x);
+      SelectPx(j.outRow(y) + x, j.fromRow(y) + x, j.toRow(y) + x, noise, level, n);
+    }
+  }
+}
+
+void DissolveSweep(const Job& j, int down) {
+  // Three quarters position, one quarter noise: a grainy front that moves across.
+  std::vector<uint8_t> ramp(static_cast<std::size_t>(j.w));
+  for (int x = 0; x < j.w; ++x) ramp[static_cast<std::size_t>(x)] = uint8_t(192 * x / j.w);
+  ThresholdCompose(j, Weight256(j.p), [&](int y, uint8_t* m) {
+    const uint8_t* noise = NoiseRow(y);
+    const uint8_t base = uint8_t(192 * y / j.h);
+    for (int x = 0; x < j.w; ++x) {
+      const uint8_t pos = down ? base : ramp[static_cast<std::size_t>(x)];
+      m[x] = uint8_t(pos + (noise[x & 255] >> 2));
+    }
+  });
+}
+
+void BurnIn(const Job& j, int) {
+  // The new picture appears through the dark parts of the old one first.
+  ThresholdCompose(j, Weight256(j.p), [&](int y, uint8_t* m) {
+    const uint8_t* noise = NoiseRow(y);
+    const uint8_t* px = Bytes(j.fromRow(y));
+    for (int x = 0; x < j.w; ++x) {
+      const unsigned lum = (px[4 * x] * 29u + px[4 * x + 1] * 150u + px[4 * x + 2] * 77u) >> 8;
+      m[x] = uint8_t((lum * 3 >> 2) + (noise[x & 255] >> 2));
+    }
+  });
+}
+
+void SoftWipe(const Job& j, int dir) {
+  const bool across = dir < 2;
+  const int len = across ? j.w : j.h;
+  const double band = std::max(1.0, len / 5.0);
+  const double edge = j.p * (len + band);  // the new picture is full before edge - band
+  // Weight of the new picture at position t along the wipe (t from the start side).
+  auto weightAt = [&](int t) { return Weight256((edge - (t + 0.5)) / band); };
+  if (across) {
+    std::vector<uint16_t> wb(static_cast<std::size_t>(j.w) * 4);
+    for (int x = 0; x < j.w; ++x) {
+      const int t = dir == 0 ? x : j.w - 1 - x;
+      for (int c = 0; c < 4; ++c) wb[static_cast<std::size_t>(x) * 4 + c] = uint16_t(weightAt(t));
+    }
+    // Only the band needs blending; either side is a plain copy.
+    int b0 = 0, b1 = j.w;
+    while (b0 < j.w && (wb[static_cast<std::size_t>(b0) * 4] == 0 ||
+                        wb[static_cast<std::size_t>(b0) * 4] == 256))
+      ++b0;
+    while (b1 > b0 && (wb[static_cast<std::size_t>(b1 - 1) * 4] == 0 ||
+                       wb[static_cast<std::size_t>(b1 - 1) * 4] == 256))
+      --b1;
+    for (int y = 0; y < j.h; ++y) {
+      Px* o = j.outRow(y);
+      const Px* f = j.fromRow(y);
+      const Px* t = j.toRow(y);
+      for (int x = 0; x < b0;) {  // runs of fully old or fully new
+        const bool isNew = wb[static_cast<std::size_t>(x) * 4] == 256;
+        int e = x;
+        while (e < b0 && (wb[static_cast<std::size_t>(e) * 4] == 256) == isNew) ++e;
+        CopyPx(o + x, (isNew ? t : f) + x, e - x);
+        x = e;
+      }
+      BlendBytesVar(Bytes(o + b0), Bytes(f + b0), Bytes(t + b0), wb.data() + b0 * 4, (b1 - b0) * 4);
+      for (int x = b1; x < j.w;) {
+        const bool isNew = wb[static_cast<std::size_t>(x) * 4] == 256;
+        int e = x;
+        while (e < j.w && (wb[static_cast<std::size_t>(e) * 4] == 256) == isNew) ++e;
+        CopyPx(o + x, (isNew ? t : f) + x, e - x);
+        x = e;
+      }
+    }
+  } else {
+    for (int y = 0; y < j.h; ++y) {
+      const int wt = weightAt(dir == 2 ? y : j.h - 1 - y);
+      if (wt == 0 || wt == 256)
+        CopyPx(j.outRow(y), wt ? j.toRow(y) : j.fromRow(y), j.w);
+      else
+        BlendBytes(Bytes(j.outRow(y)), Bytes(j.fromRow(y)), Bytes(j.toRow(y)), j.w * 4, wt);
+    }
+  }
+}
+
+void Ripple(const Job& j, int) {
+  // Rows sway in a travelling wave that calms down as the pictures cross-fade.
+  const double amp = std::sin(M_PI * j.p) * std::max(1.0, j.w / 40.0);
+  const double k = 2 * M_PI * 5 / std::max(1, j.h);
+  const int wt = Weight256(j.p);
+  for (int y = 0; y < j.h; ++y) {
+    int d = static_cast<int>(std::lround(amp * std::sin(k * y - j.p * 6 * M_PI)));
+    d = std::max(-(j.w - 1), std::min(j.w - 1, d));
+    Px* o = j.outRow(y);
+    const Px* f = j.fromRow(y);
+    const Px* t = j.toRow(y);
+    // out[x] takes x + d, clamped to the row at either end.
+    const int x0 = std::max(0, -d), x1 = std::min(j.w, j.w - d);
+    BlendBytes(Bytes(o + x0), Bytes(f + x0 + d), Bytes(t + x0 + d), (x1 - x0) * 4, wt);
+    const int edge = d < 0 ? 0 : j.w - 1;
+    for (int x = 0; x < x0; ++x) BlendBytes(Bytes(o + x), Bytes(f + edge), Bytes(t + edge), 4, wt);
+    for (int x = x1; x < j.w; ++x)
+      BlendBytes(Bytes(o + x), Bytes(f + edge), Bytes(t + edge), 4, wt);
+  }
+}
+
+}  // namespace glimmer::transitions
