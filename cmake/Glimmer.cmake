@@ -55,10 +55,12 @@ function(glimmer_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  set(corpus "")
-  if(A_CORPUS)
-    set(corpus ${A_CORPUS})
-  endif()
+  # New inputs go to a corpus in the build tree; the committed seeds are
+  # only read.
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
+  file(MAKE_DIRECTORY ${work})
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.seeds "${A_CORPUS}")
   add_test(NAME fuzz.${name}
-    COMMAND ${name} -runs=20000 -max_len=65536 -rss_limit_mb=2048 ${corpus})
+    COMMAND ${name} -runs=20000 -max_len=65536 -rss_limit_mb=2048 -timeout=10 ${work} ${A_CORPUS})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
