@@ -42,6 +42,7 @@ using GifPtr = std::unique_ptr<GifFileType, Closer>;
 }  // namespace
 
 Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+  if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw DecodeError("it is not a GIF file");
   Reader reader{data, size};
   int err = 0;
   GifPtr gif(DGifOpen(&reader, Read, &err));

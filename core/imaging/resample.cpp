@@ -13,11 +13,25 @@ constexpr int kWeightBits = 12;
 constexpr uint32_t kOne = 1u << kWeightBits;
 }  // namespace
 
-void AreaResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps, std::vector<uint32_t>& w) {
+namespace {
+// Rounds num / den to the nearest integer, ties to even: the rounding that
+// treats a position and its mirror image alike.
+int64_t RoundHalfEven(int64_t num, int64_t den) {
+  const int64_t q = num / den, r = num % den;
+  if (2 * r > den || (2 * r == den && (q & 1))) return q + 1;
+  return q;
+}
+}  // namespace
+
+void AreaResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
+                              std::vector<uint32_t>& w) {
   taps.resize(static_cast<std::size_t>(dst));
   w.clear();
   // Output pixel j covers [j*src, (j+1)*src) and source pixel i covers
-  // [i*dst, (i+1)*dst), both in units of 1/dst source pixels.
+  // [i*dst, (i+1)*dst), both in units of 1/dst source pixels. A weight is the
+  // difference of two rounded boundaries, so the weights of one output pixel
+  // add up to exactly 4096 (flat stays flat) and a mirrored picture gets
+  // mirrored weights (flips commute with the stretch).
   for (int j = 0; j < dst; ++j) {
     const int64_t lo = int64_t(j) * src, hi = int64_t(j + 1) * src;
     const int first = int(lo / dst);
@@ -26,17 +40,11 @@ void AreaResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps, std::vec
     t.first = first;
     t.count = last - first + 1;
     t.weights = int(w.size());
-    uint32_t sum = 0;
-    std::size_t biggest = w.size();
     for (int i = first; i <= last; ++i) {
-      const int64_t overlap = std::min(hi, int64_t(i + 1) * dst) - std::max(lo, int64_t(i) * dst);
-      w.push_back(uint32_t((overlap * kOne + src / 2) / src));
-      if (w.back() > w[biggest]) biggest = w.size() - 1;
-      sum += w.back();
+      const int64_t a = std::max(lo, int64_t(i) * dst) - lo;
+      const int64_t b = std::min(hi, int64_t(i + 1) * dst) - lo;
+      w.push_back(uint32_t(RoundHalfEven(b * kOne, src) - RoundHalfEven(a * kOne, src)));
     }
-    // Rounding may leave the sum a little off; the largest weight absorbs it
-    // so that a flat area stays exactly flat.
-    w[biggest] += kOne - sum;
   }
 }
 
