@@ -89,6 +89,14 @@ e2e_start() {
   for _ in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$E2E_DIR/display")"
   C_DRIVE="$WINEPREFIX/drive_c"
+  # The first start in a fresh copy can trip over Wine's temporary folder
+  # ("fixed a temporary directory error, please try again"): start the
+  # server with a trivial program until it comes up cleanly.
+  local try
+  for try in 1 2 3 4 5; do
+    wine cmd.exe /c exit 0 >/dev/null 2>&1 && break
+    sleep 0.2
+  done
   # One idle program keeps the server alive between runs (runs start faster).
   wine cmd.exe /c "ping -n 600 127.0.0.1 >nul" >/dev/null 2>&1 &
 }

@@ -8,8 +8,9 @@ check_start() { # program, title, screenshot name
   id=$(wait_window "$2" 20) || fail "$1 showed no window '$2'"
   sleep 0.5
   shot "$E2E_OUT/$3.png"
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
-  xdotool key --window "$id" alt+F4
+  # A new top-level window has the focus; Wine takes real key events only.
+  [ "$(xdotool getwindowfocus)" = "$id" ] || fail "$1's window does not have the focus"
+  xdotool key alt+F4
   wine_wait 10
   [ "$WINE_RC" = 0 ] || fail "$1 ended with $WINE_RC"
 }
