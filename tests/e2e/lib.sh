@@ -187,25 +187,7 @@ reg_get() {
   local key=$1 name=$2 f="$E2E_DIR/reg-export.reg"
   rm -f "$f"
   wine reg export "$key" "$(winpath "$f")" /y >/dev/null 2>&1 || return 1
-  iconv -f UTF-16LE -t UTF-8 "$f" | tr -d '\r' | python3 -c '
-import sys, re
-name = sys.argv[1].lower()
-text = sys.stdin.read().replace("\\\n  ", "")
-for line in text.splitlines():
-    m = re.match(r"^\"((?:[^\"\\\\]|\\\\.)*)\"=(.*)$", line)
-    if not m or m.group(1).replace("\\\\\\\\", "\\\\").lower() != name:
-        continue
-    v = m.group(2)
-    if v.startswith("\""):
-        print(v[1:-1].replace("\\\\\"", "\"").replace("\\\\\\\\", "\\\\"))
-    elif v.startswith("hex:"):
-        print(v[4:].replace(",", ""))
-    elif v.startswith("dword:"):
-        print(int(v[6:], 16))
-    else:
-        print(v)
-    sys.exit(0)
-sys.exit(1)' "$name"
+  iconv -f UTF-16LE -t UTF-8 "$f" | tr -d '\r' | python3 "$E2E_ROOT/tests/e2e/regvalue.py" "$name"
 }
 
 # reg_set KEY VALUE DATA [TYPE]: writes a value (REG_SZ by default; for
