@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (w.Next(c)) {
       ++chunks;
       switch (c.kind()) {
-        case ChunkKind::Settings: w.ReadSettings(c); break;
-        case ChunkKind::Effects: w.ReadEffects(c).Chosen(); break;
+        case ChunkKind::Settings:
+          w.ReadSettings(c);
+          break;
+        case ChunkKind::Effects:
+          w.ReadEffects(c).Chosen();
+          break;
         case ChunkKind::Image:
         case ChunkKind::Music:
         case ChunkKind::Flash: {
@@ -32,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (c.length < 4096) w.ReadBody(c, MediaHeader::kSize);
           break;
         }
-        default: break;
+        default:
+          break;
       }
       // Every chunk takes at least 5 bytes of the file: a walk cannot loop.
       if (chunks > static_cast<int>(size)) __builtin_trap();
