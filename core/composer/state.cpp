@@ -1,0 +1,399 @@
+#include "core/composer/state.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "core/imaging/picture.h"
+#include "core/platform/file.h"
+
+namespace glimmer {
+
+const std::vector<FileFilter> kPictureFilters = {
+    {"Picture Files (JPEG)", "*.jpeg;*.jpg"},
+    {"Picture Files (BMP)", "*.bmp"},
+    {"Picture Files (GIF)", "*.gif"},
+    {"All Picture Files", "*.jpeg;*.jpg;*.bmp;*.gif"},
+};
+const std::vector<FileFilter> kFlashFilters = {{"Flash Files", "*.swf"}};
+const std::vector<FileFilter> kMusicFilters = {
+    {"All music files (midi,mp3,wav,wma)", "*.midi;*.mid;*.mp3;*.wav;*.wma"},
+    {"Music files (midi)", "*.midi;*.mid"},
+    {"Music files (mp3)", "*.mp3"},
+    {"Music files (wav)", "*.wav"},
+    {"Music files (wma)", "*.wma"},
+};
+
+std::string ScreenSizeText(int position) {
+  const Resolution& r =
+      ResolutionTable[static_cast<std::size_t>(std::clamp(position, 0, kResolutionCount - 1))];
+  return std::to_string(r.width) + " x " + std::to_string(r.height) + " Pixels";
+}
+
+namespace {
+// A whole number with an optional sign and surrounding blanks that fits in 32
+// bits; nothing for anything else.
+std::optional<long long> WholeNumber(const std::string& text) {
+  std::size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
+  if (b == std::string::npos) return std::nullopt;
+  std::string t = text.substr(b, e - b + 1);
+  std::size_t digits = (t[0] == '+' || t[0] == '-') ? 1 : 0;
+  if (digits == t.size() || !std::all_of(t.begin() + static_cast<long>(digits), t.end(),
+                                         [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  errno = 0;
+  long long v = std::strtoll(t.c_str(), nullptr, 10);
+  if (errno == ERANGE || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return v;
+}
+}  // namespace
+
+int ReadSpinValue(const std::string& text, int minimum, int maximum) {
+  std::optional<long long> v = WholeNumber(text);
+  return v ? static_cast<int>(std::clamp<long long>(*v, minimum, maximum)) : minimum;
+}
+
+std::string OutputNameFromSource(const std::string& path) {
+  std::string name = ExtractFileName(path);
+  // Four characters, not bytes: a name may hold any script.
+  for (int k = 0; k < 4 && !name.empty(); ++k) {
+    std::size_t i = name.size() - 1;
+    while (i > 0 && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) --i;
+    name.erase(i);
+  }
+  return name;
+}
+
+bool SuppressFlashMenu(uint32_t message, bool addressedToFlashPreview) {
+  return message == kRightButtonDownMessage && addressedToFlashPreview;
+}
+
+ComposerState::ComposerState(Services services, std::string programFolder)
+    : pictureLoader([](const std::string& p) { return LoadPicture(p); }),
+      services_(services),
+      programFolder_(std::move(programFolder)) {
+  FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
+  OutputFolder = programFolder_;
+  outPathText = programFolder_;
+}
+
+void ComposerState::Changed(StateAspect aspect) {
+  if (view_) view_->StateChanged(aspect);
+}
+
+void ComposerState::ShowStatusText(const std::string& text) {
+  if (view_) view_->ShowStatusText(text);
+}
+
+void ComposerState::ShowMessage(const std::string& text) {
+  dialogs().Message(text, title_, MsgIcon::None, MsgButtons::Ok);
+}
+
+// ---- Start and end ---------------------------------------------------------
+
+void ComposerState::Startup() {
+  if (hooks.resetProject) hooks.resetProject();
+  if (hooks.loadEffectsCatalogue) hooks.loadEffectsCatalogue();
+  SetOutPathText(programFolder_);
+  SetActivePage(WizardPage::SaverType);
+  PageChangeCheck();
+  RecentList.clear();
+  if (hooks.loadRecentList) hooks.loadRecentList();
+  if (hooks.recentListLoaded) hooks.recentListLoaded();
+  EffectPreviewIndex = 0;
+  if (FramePath.empty()) FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
+  if (hooks.installMessageFilter) hooks.installMessageFilter();
+}
+
+void ComposerState::CloseQuery() {
+  if (hooks.writeRecentList) hooks.writeRecentList();
+  if (hooks.askToSaveChanges) hooks.askToSaveChanges();
+}
+
+void ComposerState::Close() {
+  StopMusic();
+  RecentList.clear();
+  if (hooks.closed) hooks.closed();
+}
+
+// ---- Pages -------------------------------------------------------------------
+
+void ComposerState::SetActivePage(WizardPage page) {
+  activePage_ = page;
+  Changed(StateAspect::Page);
+}
+
+void ComposerState::ShowPage(WizardPage page) {
+  SetActivePage(page);
+  PageChangeCheck();
+}
+
+void ComposerState::PageChangeCheck() {
+  if (activePage_ != WizardPage::Sounds) StopMusic();
+  if (FlashChecked() && activePage_ == WizardPage::Effects) {
+    ShowMessage(kFlashOnlyPicturesText);
+    activePage_ = WizardPage::Decorate;
+  }
+  for (int i = 0; i < kWizardPageCount; ++i) viewChecks_[i] = i == static_cast<int>(activePage_);
+  Changed(StateAspect::Page);
+}
+
+WizardPage ComposerState::NextPageOf(WizardPage page) {
+  const int i = static_cast<int>(page);
+  return i < static_cast<int>(WizardPage::Decorate) ? static_cast<WizardPage>(i + 1) : page;
+}
+
+// ---- Saver Type ------------------------------------------------------------
+
+void ComposerState::CheckKindButton(SaverKind kind) {
+  const bool pictures = kind == SaverKind::Pictures;
+  if (picTypeChecked == pictures) return;
+  picTypeChecked = pictures;
+  KindClicked(kind);
+}
+
+void ComposerState::EmptyPreviews() {
+  if (!view_) return;
+  view_->SetFlashMovie("noswf.swf");
+  view_->ShowPicturePreview(nullptr);
+}
+
+void ComposerState::KindClicked(SaverKind kind) {
+  const bool pictures = kind == SaverKind::Pictures;
+  if (CurrentKind != kind) {
+    sourceList.Clear();
+    Changed(StateAspect::SourceList);
+    EmptyPreviews();
+  }
+  CurrentKind = kind;
+  SetQuitModeIndex(pictures ? 0 : 2);
+  intervalEnabled = pictures;
+  maskGroupEnabled = pictures;
+  removeFlashSoundEnabled = !pictures;
+  Changed(StateAspect::Kind);
+  Changed(StateAspect::Options);
+  Changed(StateAspect::Decorate);
+}
+
+// ---- Options -----------------------------------------------------------------
+
+void ComposerState::SetQuitModeIndex(int index) {
+  constexpr int kItems = 5;
+  if (index < 0) {
+    quitModeIndex = -1;
+  } else {
+    quitModeIndex = std::min(index, kItems - 1);
+    CurrentQuitMode = static_cast<QuitMode>(quitModeIndex + 1);
+  }
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::DelayTimeExit() {
+  // Only a number outside the bounds is rewritten; other text stays as typed.
+  std::optional<long long> v = WholeNumber(delayTimeText);
+  if (v && (*v < kMinInterval || *v > kMaxInterval)) {
+    delayTimeText = std::to_string(DelayTimeValue());
+    Changed(StateAspect::Options);
+  }
+}
+
+void ComposerState::SetDelayTime(int seconds) {
+  delayTimeText = std::to_string(std::clamp(seconds, kMinInterval, kMaxInterval));
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetScreenSizePosition(int position) {
+  screenSizePosition = std::clamp(position, 0, kResolutionCount - 1);
+  const Resolution& r = ResolutionTable[static_cast<std::size_t>(screenSizePosition)];
+  screenSizeLabel = ScreenSizeText(screenSizePosition);
+  CurrentSettings.ScreenWidth = r.width;
+  CurrentSettings.ScreenHeight = r.height;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetFitScreen(bool checked) {
+  fitScreenChecked = checked;
+  Changed(StateAspect::Options);
+}
+
+// ---- Build page ----------------------------------------------------------------
+
+void ComposerState::SetOutPathText(const std::string& text) {
+  outPathText = text;
+  OutputFolder = outPathText;
+  Changed(StateAspect::Build);
+}
+
+void ComposerState::SetOutputName(const std::string& name) {
+  outputName = name;
+  Changed(StateAspect::Build);
+}
+
+void ComposerState::SetOutputTypeIndex(int index) {
+  outputTypeIndex = index < 0 ? -1 : std::min(index, 2);
+  Changed(StateAspect::Build);
+}
+
+void ComposerState::ChooseOutputFolder() {
+  std::optional<std::string> folder =
+      dialogs().BrowseFolder("Please specify a directory", OutputFolder);
+  if (!folder || folder->empty()) return;
+  std::string f = *folder;
+  if (f.back() != '\\') f.push_back('\\');
+  SetOutPathText(f);
+}
+
+// ---- Source list -------------------------------------------------------------------
+
+void ComposerState::AddSourceItems() {
+  OpenFileRequest request;
+  request.multiSelect = true;
+  request.filters = CurrentKind == SaverKind::Pictures ? kPictureFilters : kFlashFilters;
+  for (const std::string& path : dialogs().OpenFiles(request)) sourceList.Add(path);
+  Changed(StateAspect::SourceList);
+  SourceAddedOrCancelled();
+}
+
+void ComposerState::SourceAddedOrCancelled() {
+  if (sourceList.Empty()) return;
+  sourceList.Select(0);
+  Changed(StateAspect::SourceList);
+  PreviewSource();
+  sourceList.hint = sourceList.SelectedPath();
+  SetOutputName(OutputNameFromSource(sourceList.Item(0)));
+  Changed(StateAspect::SourceList);
+}
+
+void ComposerState::DeleteSourceItem() {
+  const int i = sourceList.Selected();
+  if (i < 0) return;
+  sourceList.Delete(i);
+  sourceList.Select(std::max(i - 1, 0));
+  Changed(StateAspect::SourceList);
+  PreviewSource();
+}
+
+void ComposerState::ClearSourceList() {
+  if (sourceList.Empty()) return;
+  sourceList.Clear();
+  Changed(StateAspect::SourceList);
+}
+
+void ComposerState::SelectSource(int index) {
+  sourceList.Select(index);
+  Changed(StateAspect::SourceList);
+  PreviewSource();
+}
+
+void ComposerState::PreviewSource() {
+  if (!sourceList.HasSelection() || !previewSourceChecked) return;
+  const std::string path = sourceList.SelectedPath();
+  if (CurrentKind == SaverKind::Pictures) {
+    if (view_) view_->SetFlashPreviewSize(0, 0);
+    Bitmap picture = pictureLoader(path);
+    if (view_) view_->ShowPicturePreview(&picture);
+  } else if (view_) {
+    view_->SetFlashPreviewSize(kFlashPreviewWidth, kFlashPreviewHeight);
+    view_->SetFlashMovie("noswf.swf");
+    view_->SetFlashMovie(programFolder_ + "\\nofile.swf");
+    view_->SetFlashVariable("swfname", path);
+    view_->SetFlashVariable("start", "1");
+    view_->SetFlashVariable("soundVolumn", CurrentSettings.RemoveFlashSound ? "0" : "100");
+  }
+  sourceList.hint = path;
+  Changed(StateAspect::SourceList);
+}
+
+void ComposerState::PreviewCheckClick(bool checked) {
+  previewSourceChecked = checked;
+  Changed(StateAspect::PreviewCheck);
+  if (checked) {
+    PreviewSource();
+  } else if (view_) {
+    view_->ShowPicturePreview(nullptr);
+    view_->SetFlashMovie("noswf");
+  }
+}
+
+void ComposerState::MoveListItem(FileList& list, MoveDirection direction) {
+  const int i = list.Selected(), n = list.Count();
+  const StateAspect aspect = &list == &musicList ? StateAspect::MusicList : StateAspect::SourceList;
+  switch (direction) {
+    case MoveDirection::Up:
+      if (i > 0) {
+        list.Exchange(i, i - 1);
+        list.Select(i - 1);
+        Changed(aspect);
+      }
+      break;
+    case MoveDirection::Down:
+      if (i >= 0 && i < n - 1) {
+        list.Exchange(i, i + 1);
+        list.Select(i + 1);
+        Changed(aspect);
+      }
+      break;
+    case MoveDirection::Reverse:
+      for (int k = 0; k < n / 2; ++k) {
+        list.Exchange(k, n - 1 - k);
+        Changed(aspect);
+        PreviewSource();
+      }
+      break;
+  }
+}
+
+void ComposerState::ListMouseMove(const FileList& list, int index) {
+  if (index >= 0 && index < list.Count()) ShowStatusText(list.Item(index));
+}
+
+// ---- Music list -------------------------------------------------------------------
+
+void ComposerState::AddMusicItems() {
+  OpenFileRequest request;
+  request.multiSelect = true;
+  request.filters = kMusicFilters;
+  for (const std::string& path : dialogs().OpenFiles(request)) musicList.Add(path);
+  if (!musicList.Empty()) musicList.Select(0);
+  Changed(StateAspect::MusicList);
+}
+
+void ComposerState::DeleteMusicItem() {
+  const int i = musicList.Selected();
+  if (i < 0) return;
+  musicList.Delete(i);
+  musicList.Select(std::max(i - 1, 0));
+  Changed(StateAspect::MusicList);
+}
+
+void ComposerState::ClearMusicList() {
+  if (musicList.Empty()) return;
+  musicList.Clear();
+  Changed(StateAspect::MusicList);
+}
+
+void ComposerState::SelectMusic(int index) {
+  musicList.Select(index);
+  Changed(StateAspect::MusicList);
+}
+
+void ComposerState::PlayMusic() {
+  if (!musicList.HasSelection()) return;
+  music().Open(musicList.SelectedPath());
+  music().Play();
+}
+
+void ComposerState::StopMusic() {
+  if (music().Mode() == MediaPlayer::ModeValue::Playing) music().Close();
+}
+
+void ComposerState::RemoveFlashSoundClick(bool checked) {
+  removeFlashSoundChecked = checked;
+  CurrentSettings.RemoveFlashSound = checked ? 1 : 0;
+  Changed(StateAspect::FlashSound);
+  PreviewSource();
+}
+
+}  // namespace glimmer

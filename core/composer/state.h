@@ -1,0 +1,255 @@
+#pragma once
+// The composer state: everything the seven wizard pages share, and the
+// wizard's own algorithms (kind switch, page-change check, options, the
+// source and music lists, the previews, start-up and shutdown).
+//
+// The window (win32/composer) owns one ComposerState. User actions become
+// calls here; what the user should see comes back through ComposerView, and
+// the window re-reads the state named by ComposerView::StateChanged. The
+// values the original form kept in its controls (list items, check boxes,
+// radio items, edit texts) are fields here too, so that the build, project
+// and output features work on this class alone and tests need no window.
+//
+// Features that come later plug in through ComposerHooks: each hook is
+// optional, an empty one does nothing.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/composer/file_list.h"
+#include "core/imaging/bitmap.h"
+#include "core/package/settings.h"
+#include "core/platform/platform.h"
+
+namespace glimmer {
+
+// The wizard pages, in tab order.
+enum class WizardPage : int { SaverType, SelectFiles, Sounds, Options, Effects, Decorate, Build };
+constexpr int kWizardPageCount = 7;
+
+// Parts of the state the window shows; StateChanged names the one that moved.
+enum class StateAspect {
+  Kind,         // radio buttons, enabled groups, "Remove flash sound" enabled
+  SourceList,   // items, selection, hint
+  MusicList,    // items, selection
+  Options,      // quit-mode item, interval text, track bar and label, fit to screen
+  Decorate,     // frame and mask options and their enabled state
+  Build,        // output folder edit, output name, output type
+  Page,         // active page and the View menu's check marks
+  FlashSound,   // "Remove flash sound" check box
+  PreviewCheck  // the Select Files page's preview check box
+};
+
+// What the core asks of the window.
+class ComposerView {
+ public:
+  virtual ~ComposerView() = default;
+  virtual void StateChanged(StateAspect aspect) = 0;
+  // The status bar's message panel, repainted at once.
+  virtual void ShowStatusText(const std::string& text) = 0;
+  // The picture preview; nullptr clears it.
+  virtual void ShowPicturePreview(const Bitmap* picture) = 0;
+  // The Flash preview control: its size (0 x 0 hides it), its movie, and
+  // setting a variable of the loaded movie.
+  virtual void SetFlashPreviewSize(int width, int height) = 0;
+  virtual void SetFlashMovie(const std::string& movie) = 0;
+  virtual void SetFlashVariable(const std::string& name, const std::string& value) = 0;
+};
+
+// Where later features fill in their part. All are optional.
+struct ComposerHooks {
+  // Start-up, in the order Startup() runs them.
+  std::function<void()> resetProject;          // step 1: ResetProject
+  std::function<void()> loadEffectsCatalogue;  // step 2: build the effect tree
+  std::function<void()> loadRecentList;        // step 6: fill RecentList from its file
+  std::function<void()> recentListLoaded;      // step 6: the window adds the menu items
+  std::function<void()> installMessageFilter;  // step 9: SuppressFlashMenu
+  // Shutdown: the close query runs these two in this order, then closes.
+  std::function<void()> writeRecentList;
+  std::function<void()> askToSaveChanges;
+  std::function<void()> closed;  // after the state is discarded
+
+  // The effect tree (Effects page), for the build and project features.
+  std::function<EffectSelection()> fillEffectSelection;
+  std::function<void(const EffectSelection&)> applyEffectSelection;
+  std::function<int()> countCheckedEffects;
+
+  // Commands of the menu and the Build page.
+  std::function<void()> loadProjectCommand;             // "&Load Project"
+  std::function<void()> saveProjectCommand;             // "&Save Project"
+  std::function<void()> saveProjectAsCommand;           // "Save Project &As"
+  std::function<void(const std::string&)> loadProject;  // a recent-project item
+  std::function<void()> build;    // "&Build Project", the Build button: scButBuildClick
+  std::function<void()> preview;  // btnPreviewClick
+  std::function<void()> install;  // btnSetupClick
+  std::function<void()> mail;     // actMailFileToExecute
+};
+
+// The texts of the list dialogs, shared with the tests.
+extern const std::vector<FileFilter> kPictureFilters;
+extern const std::vector<FileFilter> kFlashFilters;
+extern const std::vector<FileFilter> kMusicFilters;
+
+constexpr int kMinInterval = 1;
+constexpr int kMaxInterval = 86400;
+constexpr int kFlashPreviewWidth = 167;
+constexpr int kFlashPreviewHeight = 136;
+constexpr const char* kFlashOnlyPicturesText = "Flash animations can not set effects.";
+
+// Directions of MoveListItem.
+enum class MoveDirection : int { Down = 0, Up = 1, Reverse = 9 };
+
+// "Label: 1024 x 768 Pixels" of a track bar position (clamped to 0..7).
+std::string ScreenSizeText(int position);
+// A spin field's text as a number: a whole number within the bounds, the
+// nearer bound outside them, and the minimum for anything else.
+int ReadSpinValue(const std::string& text, int minimum, int maximum);
+// The output name made from a source file: its name without the folder and
+// without its last four characters (sunset.jpg -> sunset, a.jpeg -> a.).
+std::string OutputNameFromSource(const std::string& path);
+// The application-wide filter: true (handled) for a right-button press
+// addressed to the Flash preview, so its context menu never opens.
+bool SuppressFlashMenu(uint32_t message, bool addressedToFlashPreview);
+constexpr uint32_t kRightButtonDownMessage = 0x0204;
+
+class ComposerState {
+ public:
+  struct Services {
+    Dialogs& dialogs;
+    MediaPlayer& music;  // mpPreMusic
+    Registry& registry;
+    Shell& shell;
+  };
+  // programFolder: composer's own folder with its trailing backslash.
+  ComposerState(Services services, std::string programFolder);
+
+  void SetView(ComposerView* view) { view_ = view; }
+  ComposerHooks hooks;
+  // Decodes a picture for the preview; LoadPicture unless a test replaces it.
+  std::function<Bitmap(const std::string&)> pictureLoader;
+
+  const std::string& ProgramFolder() const { return programFolder_; }
+  const std::string& Title() const { return title_; }
+  Dialogs& dialogs() { return services_.dialogs; }
+  MediaPlayer& music() { return services_.music; }
+  Registry& registry() { return services_.registry; }
+  Shell& shell() { return services_.shell; }
+
+  // ---- The shared state ------------------------------------------------
+  SaverKind CurrentKind = SaverKind::Pictures;
+  QuitMode CurrentQuitMode = QuitMode::MouseMove;
+  SaverSettings CurrentSettings = SaverSettings::Zero();
+  std::string FramePath;
+  std::string MaskPath;
+  std::string OutputFolder;  // follows the text of edtOutPath
+  std::string SaverPath;
+  std::string InstallerPath;
+  uint8_t EffectPreviewIndex = 0;
+  std::vector<std::string> RecentList;
+
+  // ---- Control-held state ---------------------------------------------
+  FileList sourceList;         // lbSourcefiles
+  FileList musicList;          // lbMusicFiles
+  bool picTypeChecked = true;  // scRdoPicType (scRdoFlaType is the other one)
+  bool removeFlashSoundChecked = false;
+  bool removeFlashSoundEnabled = false;
+  bool previewSourceChecked = true;                   // scchkPreviewSource
+  int quitModeIndex = 0;                              // RdoGpQuitMode, -1 = none
+  std::string delayTimeText = "8";                    // SpnDelayTime
+  bool intervalEnabled = true;                        // grpInterval
+  int screenSizePosition = kDefaultResolution;        // trkbScreenSize
+  std::string screenSizeLabel = "1024 x 768 Pixels";  // lblScreenSizeDisplay
+  bool fitScreenChecked = true;                       // chkFitScreen
+  bool useFrameChecked = false;                       // chkUseFrame
+  bool useMaskChecked = false;                        // chkMask
+  bool maskGroupEnabled = true;                       // " Image mask "
+  std::string outPathText;                            // edtOutPath (read-only; SetOutPathText)
+  std::string outputName;                             // edtOutputName
+  int outputTypeIndex = 2;                            // RdoGpOutType: .scr, .exe, Installer
+
+  // ---- Start and end ----------------------------------------------------
+  void Startup();
+  // The close query: never refuses.
+  void CloseQuery();
+  void Close();
+
+  // ---- Pages --------------------------------------------------------------
+  WizardPage ActivePage() const { return activePage_; }
+  bool ViewChecked(WizardPage page) const { return viewChecks_[static_cast<int>(page)]; }
+  // Tab click, View item, "Next" button: the page, then the page-change check.
+  void ShowPage(WizardPage page);
+  // The tab row's arrow keys: the page alone, without the check.
+  void SetActivePage(WizardPage page);
+  void PageChangeCheck();
+  // The page the "Next" button of `page` shows (pages 0 to 4 have one).
+  static WizardPage NextPageOf(WizardPage page);
+  void NextClick(WizardPage from) { ShowPage(NextPageOf(from)); }
+
+  // ---- Saver Type ---------------------------------------------------------
+  // Checks a kind's radio button; its click handler runs only when the
+  // button was not checked yet (by the user or by project load).
+  void CheckKindButton(SaverKind kind);
+  bool FlashChecked() const { return !picTypeChecked; }
+
+  // ---- Options ------------------------------------------------------------
+  // Sets the quit-mode item as the radio group does: below 0 selects
+  // nothing and keeps CurrentQuitMode, beyond the last item takes the last.
+  void SetQuitModeIndex(int index);
+  // SpnDelayTime: its text as typed, its value as read, losing the focus.
+  void SetDelayTimeText(const std::string& text) { delayTimeText = text; }
+  int DelayTimeValue() const { return ReadSpinValue(delayTimeText, kMinInterval, kMaxInterval); }
+  void DelayTimeExit();
+  void SetDelayTime(int seconds);
+  // trkbScreenSizeChange.
+  void SetScreenSizePosition(int position);
+  void SetFitScreen(bool checked);
+
+  // ---- Build page -----------------------------------------------------------
+  // edtOutPath's text; OutputFolder follows it (edtOutPathChange).
+  void SetOutPathText(const std::string& text);
+  void SetOutputName(const std::string& name);
+  // Within the group's three items, by the radio group's rule.
+  void SetOutputTypeIndex(int index);
+  // SpeedButton8: the folder browser; the chosen folder with a backslash.
+  void ChooseOutputFolder();
+
+  // ---- Source list (Select Files) ---------------------------------------------
+  void AddSourceItems();         // scButton1
+  void DeleteSourceItem();       // scButton2
+  void ClearSourceList();        // scButton3
+  void SelectSource(int index);  // a click on the list: select, then PreviewSource
+  void PreviewSource();
+  void PreviewCheckClick(bool checked);  // scchkPreviewSource
+  void MoveListItem(FileList& list, MoveDirection direction);
+  // The mouse over item `index` of a list (-1 or past the end: none).
+  void ListMouseMove(const FileList& list, int index);
+
+  // ---- Music list (Sounds) ----------------------------------------------------
+  void AddMusicItems();    // scButton5
+  void DeleteMusicItem();  // scButton6
+  void ClearMusicList();   // scButton4
+  void SelectMusic(int index);
+  void PlayMusic();  // SpeedButton6
+  void StopMusic();  // SpeedButton7: closes the device only while it plays
+  void RemoveFlashSoundClick(bool checked);
+
+  void ShowStatusText(const std::string& text);
+  void ShowMessage(const std::string& text);  // the plain message box
+
+ private:
+  void Changed(StateAspect aspect);
+  void KindClicked(SaverKind kind);
+  void EmptyPreviews();
+  void SourceAddedOrCancelled();
+
+  Services services_;
+  std::string programFolder_;
+  std::string title_ = "Glimmerdeck";
+  ComposerView* view_ = nullptr;
+  WizardPage activePage_ = WizardPage::SaverType;
+  std::array<bool, kWizardPageCount> viewChecks_{{true, false, false, false, false, false, false}};
+};
+
+}  // namespace glimmer

@@ -1,0 +1,67 @@
+#pragma once
+// A composer state over fakes, with a view that records what the window
+// would have been asked to show.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/composer/state.h"
+#include "core/platform/fakes.h"
+
+namespace glimmer {
+
+class RecordingView : public ComposerView {
+ public:
+  void StateChanged(StateAspect) override {}
+  void ShowStatusText(const std::string& text) override { status = text; }
+  void ShowPicturePreview(const Bitmap* picture) override {
+    picture_ = picture ? *picture : Bitmap();
+    log.push_back(picture ? "picture " + std::to_string(picture->width()) : "picture cleared");
+  }
+  void SetFlashPreviewSize(int w, int h) override {
+    flashWidth = w;
+    flashHeight = h;
+  }
+  void SetFlashMovie(const std::string& movie) override { log.push_back("movie " + movie); }
+  void SetFlashVariable(const std::string& name, const std::string& value) override {
+    log.push_back("var " + name + "=" + value);
+  }
+  std::string status;
+  Bitmap picture_;
+  int flashWidth = -1, flashHeight = -1;
+  std::vector<std::string> log;
+};
+
+class ComposerTest : public ::testing::Test {
+ protected:
+  ComposerTest() : state({dialogs, music, registry, shell}, "C:\\Prog\\") {
+    state.SetView(&view);
+    // The preview "decodes" a picture whose width is the path's length, and
+    // fails for paths containing "broken".
+    state.pictureLoader = [this](const std::string& p) {
+      loaded.push_back(p);
+      if (p.find("broken") != std::string::npos)
+        throw std::runtime_error("The picture \"" + p + "\" cannot be read");
+      return Bitmap(static_cast<int>(p.size()), 1);
+    };
+  }
+  void AddSources(std::vector<std::string> paths) {
+    dialogs.openAnswers.push_back(std::move(paths));
+    state.AddSourceItems();
+  }
+  void AddMusic(std::vector<std::string> paths) {
+    dialogs.openAnswers.push_back(std::move(paths));
+    state.AddMusicItems();
+  }
+
+  FakeDialogs dialogs;
+  FakeMediaPlayer music;
+  FakeRegistry registry;
+  FakeShell shell;
+  RecordingView view;
+  ComposerState state;
+  std::vector<std::string> loaded;
+};
+
+}  // namespace glimmer

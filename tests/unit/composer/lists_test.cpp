@@ -1,0 +1,233 @@
+// The source and music lists: add, delete, clear, move, previews, Play/Stop.
+#include <gtest/gtest.h>
+
+#include "tests/unit/composer/fixture.h"
+
+namespace glimmer {
+namespace {
+
+using Items = std::vector<std::string>;
+
+TEST_F(ComposerTest, AddingAppendsSelectsTheFirstAndNamesTheOutput) {
+  AddSources({"C:\\p\\c.bmp"});
+  state.SetOutputName("typed");
+  loaded.clear();
+  AddSources({"C:\\p\\a.jpg", "C:\\p\\b.jpg"});
+  EXPECT_EQ(state.sourceList.Items(), (Items{"C:\\p\\c.bmp", "C:\\p\\a.jpg", "C:\\p\\b.jpg"}));
+  EXPECT_EQ(state.sourceList.Selected(), 0);
+  EXPECT_EQ(loaded, Items{"C:\\p\\c.bmp"});
+  EXPECT_EQ(state.sourceList.hint, "C:\\p\\c.bmp");
+  EXPECT_EQ(state.outputName, "c");
+  EXPECT_EQ(view.flashWidth, 0);
+  EXPECT_EQ(view.picture_.width(), 10);  // the fake decoder: path length
+
+  const OpenFileRequest& r = dialogs.openRequests.back();
+  EXPECT_TRUE(r.multiSelect);
+  ASSERT_EQ(r.filters.size(), 4u);
+  EXPECT_EQ(r.filters[3].description, "All Picture Files");
+  EXPECT_EQ(r.filters[3].patterns, "*.jpeg;*.jpg;*.bmp;*.gif");
+}
+
+TEST_F(ComposerTest, CancellingTheAddDialogStillResetsSelectionAndName) {
+  AddSources({"C:\\p\\x.jpg", "C:\\p\\y.jpg"});
+  state.SelectSource(1);
+  state.SetOutputName("mine");
+  state.AddSourceItems();  // no scripted answer: cancelled
+  EXPECT_EQ(state.sourceList.Count(), 2);
+  EXPECT_EQ(state.sourceList.Selected(), 0);
+  EXPECT_EQ(state.outputName, "x");
+  // On an empty list a cancel changes nothing.
+  state.ClearSourceList();
+  state.SetOutputName("kept");
+  state.AddSourceItems();
+  EXPECT_EQ(state.outputName, "kept");
+}
+
+TEST_F(ComposerTest, FlashKindOffersTheFlashFilter) {
+  state.CheckKindButton(SaverKind::Flash);
+  AddSources({"C:\\f\\anim.swf"});
+  const auto& f = dialogs.openRequests.back().filters;
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].description, "Flash Files");
+  EXPECT_EQ(f[0].patterns, "*.swf");
+}
+
+TEST(OutputName, DropsFolderAndLastFourCharacters) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {{"C:\\p\\sunset.jpg", "sunset"},
+               {"C:\\p\\photo.jpeg", "photo."},
+               {"C:\\Фото\\Закат.jpg", "Закат"},
+               {"D:\\夕日の海.bmp", "夕日の海"},
+               {"C:\\p\\ab", ""},
+               {"C:\\日本語", ""},
+               {"C:\\p\\x.swf", "x"}};
+  for (const auto& c : cases) EXPECT_EQ(OutputNameFromSource(c.path), c.name) << c.path;
+}
+
+TEST_F(ComposerTest, DeletingSelectsTheItemBefore) {
+  const struct {
+    int count, selected, expectedSelection;
+  } cases[] = {{1, 0, -1}, {3, 0, 0}, {3, 2, 1}, {3, 1, 0}};
+  for (const auto& c : cases) {
+    state.ClearSourceList();
+    Items items;
+    for (int i = 0; i < c.count; ++i) items.push_back("C:\\" + std::to_string(i) + ".jpg");
+    AddSources(items);
+    state.SelectSource(c.selected);
+    view.log.clear();
+    state.DeleteSourceItem();
+    EXPECT_EQ(state.sourceList.Count(), c.count - 1);
+    EXPECT_EQ(state.sourceList.Selected(), c.expectedSelection) << c.count << " " << c.selected;
+    // The preview shows the new selection, or keeps the deleted picture.
+    EXPECT_EQ(view.log.size(), c.expectedSelection < 0 ? 0u : 1u);
+  }
+  state.sourceList.Select(-1);
+  state.DeleteSourceItem();  // nothing selected: nothing happens
+  EXPECT_EQ(state.sourceList.Count(), 2);
+}
+
+TEST_F(ComposerTest, ClearingKeepsThePreviews) {
+  AddSources({"C:\\a.jpg"});
+  view.log.clear();
+  state.ClearSourceList();
+  EXPECT_TRUE(state.sourceList.Empty());
+  EXPECT_TRUE(view.log.empty());
+  EXPECT_EQ(view.picture_.width(), 8);
+}
+
+TEST_F(ComposerTest, MoveUpDownAndReverse) {
+  AddSources({"1", "2", "3", "4"});
+  state.SelectSource(1);
+  loaded.clear();
+  state.MoveListItem(state.sourceList, MoveDirection::Reverse);
+  EXPECT_EQ(state.sourceList.Items(), (Items{"4", "3", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Selected(), 1);
+  EXPECT_EQ(loaded, (Items{"2", "3"}));  // previewed after each exchange
+
+  loaded.clear();
+  state.MoveListItem(state.sourceList, MoveDirection::Up);
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Selected(), 0);
+  state.MoveListItem(state.sourceList, MoveDirection::Up);  // first: nothing
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  state.SelectSource(3);
+  loaded.clear();
+  state.MoveListItem(state.sourceList, MoveDirection::Down);  // last: nothing
+  state.SelectSource(2);
+  state.MoveListItem(state.sourceList, MoveDirection::Down);
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
+  EXPECT_EQ(state.sourceList.Selected(), 3);
+  state.sourceList.Select(-1);
+  state.MoveListItem(state.sourceList, MoveDirection::Down);  // no selection: nothing
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
+  EXPECT_EQ(loaded, Items{"2"});  // only the click previewed
+
+  state.ClearSourceList();
+  AddSources({"only"});
+  state.MoveListItem(state.sourceList, MoveDirection::Reverse);
+  EXPECT_EQ(state.sourceList.Items(), Items{"only"});
+}
+
+TEST_F(ComposerTest, FlashPreviewLoadsTheLoaderMovieWithTheVolume) {
+  state.CheckKindButton(SaverKind::Flash);
+  state.RemoveFlashSoundClick(true);
+  view.log.clear();
+  AddSources({"C:\\f\\Анимация.swf"});
+  EXPECT_EQ(view.flashWidth, 167);
+  EXPECT_EQ(view.flashHeight, 136);
+  EXPECT_EQ(view.log,
+            (Items{"movie noswf.swf", "movie C:\\Prog\\\\nofile.swf",
+                   "var swfname=C:\\f\\Анимация.swf", "var start=1", "var soundVolumn=0"}));
+  EXPECT_EQ(state.CurrentSettings.RemoveFlashSound, 1);
+  view.log.clear();
+  state.RemoveFlashSoundClick(false);
+  EXPECT_EQ(state.CurrentSettings.RemoveFlashSound, 0);
+  ASSERT_FALSE(view.log.empty());
+  EXPECT_EQ(view.log.back(), "var soundVolumn=100");
+  EXPECT_TRUE(loaded.empty());  // animations are never decoded as pictures
+}
+
+TEST_F(ComposerTest, PreviewCheckBoxEmptiesAndRefills) {
+  AddSources({"C:\\a.jpg", "C:\\bb.jpg"});
+  state.SelectSource(1);
+  view.log.clear();
+  state.PreviewCheckClick(false);
+  EXPECT_EQ(view.log, (Items{"picture cleared", "movie noswf"}));
+  state.SelectSource(0);  // unchecked: nothing is previewed
+  EXPECT_EQ(view.log.size(), 2u);
+  state.PreviewCheckClick(true);
+  EXPECT_EQ(view.log.back(), "picture 8");
+}
+
+TEST_F(ComposerTest, APictureThatCannotBeReadRaisesAndKeepsTheList) {
+  AddSources({"C:\\good.jpg"});
+  dialogs.openAnswers.push_back({"C:\\broken.jpg"});
+  state.AddSourceItems();  // previews item 0: fine
+  EXPECT_THROW(state.SelectSource(1), std::runtime_error);
+  EXPECT_EQ(state.sourceList.Count(), 2);
+  EXPECT_EQ(state.sourceList.hint, "C:\\good.jpg");
+}
+
+TEST_F(ComposerTest, MusicListAddDeleteAndFilter) {
+  AddMusic({"C:\\m\\a.mid", "C:\\m\\b.wav"});
+  EXPECT_EQ(state.musicList.Selected(), 0);
+  const OpenFileRequest& r = dialogs.openRequests.back();
+  ASSERT_EQ(r.filters.size(), 5u);
+  EXPECT_EQ(r.filters[0].description, "All music files (midi,mp3,wav,wma)");
+  EXPECT_NE(r.filters[0].patterns.find("*.wav"), std::string::npos);
+  EXPECT_TRUE(r.multiSelect);
+  state.SelectMusic(1);
+  state.DeleteMusicItem();
+  EXPECT_EQ(state.musicList.Items(), Items{"C:\\m\\a.mid"});
+  EXPECT_EQ(state.musicList.Selected(), 0);
+  state.MoveListItem(state.musicList, MoveDirection::Up);
+  state.ClearMusicList();
+  EXPECT_TRUE(state.musicList.Empty());
+  EXPECT_TRUE(view.log.empty());  // the music list never previews
+}
+
+TEST_F(ComposerTest, PlayAndStop) {
+  state.StopMusic();  // nothing plays: nothing happens
+  state.PlayMusic();  // nothing selected: nothing happens
+  EXPECT_TRUE(music.log.empty());
+  AddMusic({"C:\\m\\Песня.mp3"});
+  state.PlayMusic();
+  EXPECT_EQ(music.log, (Items{"open C:\\m\\Песня.mp3", "play"}));
+  state.StopMusic();
+  EXPECT_EQ(music.log.back(), "close");
+  state.StopMusic();
+  EXPECT_EQ(music.log.size(), 3u);
+
+  music.failOpenWith = "The specified device cannot be opened";
+  try {
+    state.PlayMusic();
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "The specified device cannot be opened");
+  }
+  EXPECT_NE(music.mode, MediaPlayer::ModeValue::Playing);
+}
+
+TEST_F(ComposerTest, StatusTextOnlyOverItems) {
+  AddSources({"C:\\a.jpg", "C:\\b.jpg"});
+  state.ListMouseMove(state.sourceList, 1);
+  EXPECT_EQ(view.status, "C:\\b.jpg");
+  state.ListMouseMove(state.sourceList, 2);  // empty area below the last item
+  state.ListMouseMove(state.sourceList, -1);
+  EXPECT_EQ(view.status, "C:\\b.jpg");
+  AddMusic({"C:\\m\\x.mp3"});
+  state.ListMouseMove(state.musicList, 0);
+  EXPECT_EQ(view.status, "C:\\m\\x.mp3");
+}
+
+TEST(FlashMenu, OnlyRightButtonPressesOnThePreviewAreSwallowed) {
+  EXPECT_TRUE(SuppressFlashMenu(0x0204, true));
+  EXPECT_FALSE(SuppressFlashMenu(0x0204, false));
+  EXPECT_FALSE(SuppressFlashMenu(0x0205, true));  // button up passes
+  EXPECT_FALSE(SuppressFlashMenu(0x0201, true));
+}
+
+}  // namespace
+}  // namespace glimmer

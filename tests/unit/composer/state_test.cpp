@@ -1,0 +1,223 @@
+// The shared state: kind switch, page-change check, options, start and end.
+#include <gtest/gtest.h>
+
+#include "tests/unit/composer/fixture.h"
+
+namespace glimmer {
+namespace {
+
+TEST_F(ComposerTest, KindSwitchEmptiesTheListAndFollowsTheTable) {
+  AddSources({"C:\\p\\1.jpg", "C:\\p\\2.jpg", "C:\\p\\3.jpg"});
+  view.log.clear();
+  state.CheckKindButton(SaverKind::Flash);
+  EXPECT_TRUE(state.sourceList.Empty());
+  EXPECT_EQ(state.sourceList.Selected(), -1);
+  EXPECT_EQ(view.log, (std::vector<std::string>{"movie noswf.swf", "picture cleared"}));
+  EXPECT_EQ(state.CurrentKind, SaverKind::Flash);
+  EXPECT_EQ(state.quitModeIndex, 2);
+  EXPECT_EQ(state.CurrentQuitMode, QuitMode::KeyPress);
+  EXPECT_FALSE(state.intervalEnabled);
+  EXPECT_FALSE(state.maskGroupEnabled);
+  EXPECT_TRUE(state.removeFlashSoundEnabled);
+
+  AddSources({"C:\\p\\a.swf"});
+  state.CheckKindButton(SaverKind::Pictures);
+  EXPECT_TRUE(state.sourceList.Empty());
+  EXPECT_EQ(state.CurrentKind, SaverKind::Pictures);
+  EXPECT_EQ(state.CurrentQuitMode, QuitMode::MouseMove);
+  EXPECT_TRUE(state.intervalEnabled);
+  EXPECT_TRUE(state.maskGroupEnabled);
+  EXPECT_FALSE(state.removeFlashSoundEnabled);
+}
+
+TEST_F(ComposerTest, KindSwitchLeavesEverythingElseAlone) {
+  AddMusic({"C:\\m\\a.mp3"});
+  state.SetQuitModeIndex(4);
+  state.RemoveFlashSoundClick(true);
+  state.useMaskChecked = true;
+  state.SetOutputTypeIndex(0);
+  // Already checked: the handler does not run.
+  state.CheckKindButton(SaverKind::Pictures);
+  EXPECT_EQ(state.CurrentQuitMode, QuitMode::AltF4Only);
+  state.CheckKindButton(SaverKind::Flash);
+  state.CheckKindButton(SaverKind::Pictures);
+  EXPECT_EQ(state.musicList.Count(), 1);
+  EXPECT_TRUE(state.removeFlashSoundChecked);
+  EXPECT_TRUE(state.useMaskChecked);
+  EXPECT_EQ(state.outputTypeIndex, 0);
+}
+
+TEST_F(ComposerTest, FlashIsTurnedAwayFromEffectsToDecorate) {
+  state.CheckKindButton(SaverKind::Flash);
+  state.NextClick(WizardPage::Options);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Flash animations can not set effects.");
+  EXPECT_EQ(dialogs.shown[0].caption, "Glimmerdeck");
+  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::None);
+  EXPECT_EQ(state.ActivePage(), WizardPage::Decorate);
+  for (int i = 0; i < kWizardPageCount; ++i)
+    EXPECT_EQ(state.ViewChecked(static_cast<WizardPage>(i)), i == 5) << i;
+
+  state.ShowPage(WizardPage::Effects);  // the Effects tab clicked
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(state.ActivePage(), WizardPage::Decorate);
+
+  // The tab row's arrow keys skip the check: Effects, and the View marks stay.
+  state.SetActivePage(WizardPage::Effects);
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(state.ActivePage(), WizardPage::Effects);
+  EXPECT_TRUE(state.ViewChecked(WizardPage::Decorate));
+}
+
+TEST_F(ComposerTest, NextButtonsAndViewItemsWalkThePages) {
+  EXPECT_EQ(state.ActivePage(), WizardPage::SaverType);
+  EXPECT_TRUE(state.ViewChecked(WizardPage::SaverType));
+  const WizardPage next[] = {WizardPage::SelectFiles, WizardPage::Sounds, WizardPage::Options,
+                             WizardPage::Effects, WizardPage::Decorate};
+  for (int i = 0; i < 5; ++i) {
+    state.NextClick(static_cast<WizardPage>(i));
+    EXPECT_EQ(state.ActivePage(), next[i]);
+    EXPECT_TRUE(state.ViewChecked(next[i]));
+  }
+  state.ShowPage(WizardPage::Build);
+  EXPECT_EQ(state.ActivePage(), WizardPage::Build);
+  EXPECT_TRUE(state.ViewChecked(WizardPage::Build));
+  EXPECT_FALSE(state.ViewChecked(WizardPage::Decorate));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ComposerTest, LeavingTheSoundsPageSilencesTheMusic) {
+  AddMusic({"C:\\m\\a.wav"});
+  state.ShowPage(WizardPage::Sounds);
+  state.PlayMusic();
+  state.ShowPage(WizardPage::Sounds);  // still on Sounds: keeps playing
+  EXPECT_EQ(music.mode, MediaPlayer::ModeValue::Playing);
+  state.ShowPage(WizardPage::Options);
+  EXPECT_EQ(music.log, (std::vector<std::string>{"open C:\\m\\a.wav", "play", "close"}));
+  state.ShowPage(WizardPage::Build);  // not playing: nothing more
+  EXPECT_EQ(music.log.size(), 3u);
+}
+
+TEST_F(ComposerTest, QuitModeFollowsTheRadioGroup) {
+  const struct {
+    int index, expectedIndex;
+    QuitMode mode;
+  } cases[] = {{0, 0, QuitMode::MouseMove},  {1, 1, QuitMode::MouseClick},
+               {2, 2, QuitMode::KeyPress},   {3, 3, QuitMode::AnyOfThree},
+               {4, 4, QuitMode::AltF4Only},  {9, 4, QuitMode::AltF4Only},
+               {-1, -1, QuitMode::AltF4Only}};  // no item: the mode stays
+  for (const auto& c : cases) {
+    state.SetQuitModeIndex(c.index);
+    EXPECT_EQ(state.quitModeIndex, c.expectedIndex) << c.index;
+    EXPECT_EQ(state.CurrentQuitMode, c.mode) << c.index;
+  }
+}
+
+TEST_F(ComposerTest, TrackBarLabelAndSettings) {
+  EXPECT_EQ(state.screenSizeLabel, "1024 x 768 Pixels");
+  const struct {
+    int position;
+    const char* label;
+    int w, h;
+  } cases[] = {{0, "800 x 600 Pixels", 800, 600},
+               {1, "1024 x 768 Pixels", 1024, 768},
+               {7, "1600 x 1200 Pixels", 1600, 1200},
+               {12, "1600 x 1200 Pixels", 1600, 1200}};
+  for (const auto& c : cases) {
+    state.SetScreenSizePosition(c.position);
+    EXPECT_EQ(state.screenSizeLabel, c.label);
+    EXPECT_EQ(state.CurrentSettings.ScreenWidth, c.w);
+    EXPECT_EQ(state.CurrentSettings.ScreenHeight, c.h);
+  }
+  EXPECT_EQ(ScreenSizeText(0), "800 x 600 Pixels");
+}
+
+TEST_F(ComposerTest, IntervalReadingAndBounds) {
+  const struct {
+    const char* text;
+    int value;
+    const char* afterExit;
+  } cases[] = {{"8", 8, "8"},
+               {"abc", 1, "abc"},
+               {"0", 1, "1"},
+               {"90000", 86400, "86400"},
+               {"86400", 86400, "86400"},
+               {"", 1, ""},
+               {" 12 ", 12, " 12 "},
+               {"-5", 1, "1"},
+               {"12a", 1, "12a"},
+               {"99999999999", 1, "99999999999"}};
+  for (const auto& c : cases) {
+    state.SetDelayTimeText(c.text);
+    EXPECT_EQ(state.DelayTimeValue(), c.value) << c.text;
+    state.DelayTimeExit();
+    EXPECT_EQ(state.delayTimeText, c.afterExit) << c.text;
+  }
+  state.SetDelayTime(0);
+  EXPECT_EQ(state.delayTimeText, "1");
+  state.SetDelayTime(100000);
+  EXPECT_EQ(state.delayTimeText, "86400");
+}
+
+TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
+  std::vector<std::string> steps;
+  state.hooks.resetProject = [&] { steps.push_back("reset"); };
+  state.hooks.loadEffectsCatalogue = [&] {
+    steps.push_back("effects");
+    EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // step 3 comes after
+  };
+  state.hooks.loadRecentList = [&] {
+    steps.push_back("recent");
+    EXPECT_EQ(state.OutputFolder, "C:\\Prog\\");
+    EXPECT_TRUE(state.RecentList.empty());
+    state.RecentList.push_back("C:\\a.gdp");
+  };
+  state.hooks.recentListLoaded = [&] { steps.push_back("menu"); };
+  state.hooks.installMessageFilter = [&] { steps.push_back("filter"); };
+  state.RecentList.push_back("stale");
+  state.FramePath.clear();
+  state.SetOutPathText("D:\\elsewhere\\");
+  state.ShowPage(WizardPage::Build);
+  state.Startup();
+  EXPECT_EQ(steps, (std::vector<std::string>{"reset", "effects", "recent", "menu", "filter"}));
+  EXPECT_EQ(state.outPathText, "C:\\Prog\\");
+  EXPECT_EQ(state.OutputFolder, "C:\\Prog\\");
+  EXPECT_EQ(state.ActivePage(), WizardPage::SaverType);
+  EXPECT_TRUE(state.ViewChecked(WizardPage::SaverType));
+  EXPECT_EQ(state.RecentList, std::vector<std::string>{"C:\\a.gdp"});
+  EXPECT_EQ(state.FramePath, "C:\\Prog\\Frames\\defalutFrm.bmp");
+  EXPECT_EQ(state.EffectPreviewIndex, 0);
+}
+
+TEST_F(ComposerTest, InitialStateAndClose) {
+  EXPECT_EQ(state.CurrentSettings, SaverSettings::Zero());
+  EXPECT_EQ(state.CurrentQuitMode, QuitMode::MouseMove);
+  EXPECT_TRUE(state.MaskPath.empty());
+  EXPECT_EQ(state.outputTypeIndex, 2);
+  EXPECT_EQ(state.delayTimeText, "8");
+  std::vector<std::string> steps;
+  state.hooks.writeRecentList = [&] { steps.push_back("write"); };
+  state.hooks.askToSaveChanges = [&] { steps.push_back("ask"); };
+  state.hooks.closed = [&] { steps.push_back("closed"); };
+  state.CloseQuery();
+  state.Close();
+  EXPECT_EQ(steps, (std::vector<std::string>{"write", "ask", "closed"}));
+}
+
+TEST_F(ComposerTest, OutputFolderFollowsTheEditAndTheBrowser) {
+  dialogs.folderAnswers.push_back(std::string("D:\\Out"));
+  dialogs.folderAnswers.push_back(std::string("E:\\"));
+  dialogs.folderAnswers.push_back(std::nullopt);
+  state.ChooseOutputFolder();
+  EXPECT_EQ(state.OutputFolder, "D:\\Out\\");
+  EXPECT_EQ(state.outPathText, "D:\\Out\\");
+  state.ChooseOutputFolder();
+  EXPECT_EQ(state.OutputFolder, "E:\\");
+  state.ChooseOutputFolder();  // cancelled
+  EXPECT_EQ(state.OutputFolder, "E:\\");
+  state.SetOutPathText("F:\\x\\");
+  EXPECT_EQ(state.OutputFolder, "F:\\x\\");
+}
+
+}  // namespace
+}  // namespace glimmer
