@@ -1,0 +1,97 @@
+#include "core/player/show_package.h"
+
+#include "core/imaging/jpeg_codec.h"
+#include "core/package/reader.h"
+#include "core/player/unpacked_files.h"
+
+namespace glimmer {
+
+namespace {
+
+// One buffer for every picture: the pictures are read whole for their header
+// check, and growing it once keeps the unpacking at the speed of a copy.
+void UnpackPicture(ChunkWalker& walker, const Chunk& c, std::vector<uint8_t>& buffer,
+                   const std::string& path) {
+  const std::size_t n = static_cast<std::size_t>(c.length - MediaHeader::kSize);
+  if (buffer.size() < n) buffer.resize(n);
+  walker.file().seek(c.bodyOffset + int64_t(MediaHeader::kSize));
+  walker.file().read(buffer.data(), n);
+  try {
+    ReadJpegHeader(buffer.data(), n);
+  } catch (const std::exception& e) {
+    throw PackageError("The screen saver is damaged: a picture is not a JPEG picture (" +
+                       std::string(e.what()) + ").");
+  }
+  File out(path, File::Mode::Write);
+  out.write(buffer.data(), n);
+  out.close();
+}
+
+}  // namespace
+
+LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, ShowPackage& out,
+                       PackageEvents* events) {
+  ChunkWalker walker(fileName);
+  if (!walker.Open()) return LoadResult::NoPackage;
+  std::vector<uint8_t> buffer;
+  Chunk c;
+  while (walker.Next(c)) {
+    switch (c.kind()) {
+      case ChunkKind::Settings: {
+        const SaverSettings s = walker.ReadSettings(c);
+        out.MusicCount = s.MusicCount;
+        out.QuitMode = s.QuitMode;
+        out.Interval = s.Interval;
+        if (s.Kind == uint8_t(SaverKind::Pictures))
+          out.ItemCount = s.PictureCount;
+        else if (s.Kind == uint8_t(SaverKind::Flash))
+          out.ItemCount = s.FlashCount;
+        out.ActiveSettings = s;
+        break;
+      }
+      case ChunkKind::Image: {
+        const MediaHeader h = walker.ReadMediaHeader(c);
+        const std::string path = PictureFileName(tempDir, h.Index);
+        UnpackPicture(walker, c, buffer, path);
+        out.ExtractedFiles.push_back(path);
+        break;
+      }
+      case ChunkKind::Music: {
+        const MediaHeader h = walker.ReadMediaHeader(c);
+        const std::string path = MediaFileName(tempDir, h.Index, h.Extension);
+        walker.CopyBody(c, MediaHeader::kSize, path);
+        out.ExtractedFiles.push_back(path);
+        out.MusicFiles.push_back(path);
+        if (h.Index == 0 && events) events->FirstMusicUnpacked(path);
+        break;
+      }
+      case ChunkKind::Flash: {
+        const MediaHeader h = walker.ReadMediaHeader(c);
+        const std::string path = h.Index == MediaHeader::kPlaceholderIndex
+                                     ? SoundWrapperFileName(tempDir)
+                                     : MediaFileName(tempDir, h.Index, h.Extension);
+        walker.CopyBody(c, MediaHeader::kSize, path);
+        out.ExtractedFiles.push_back(path);
+        if (h.Index == 0 && events) events->FirstMovieUnpacked(path);
+        break;
+      }
+      case ChunkKind::Effects: {
+        for (int i : walker.ReadEffects(c).Chosen()) out.ChosenEffects.push_back(i);
+        if (out.ActiveSettings.Kind == uint8_t(SaverKind::Pictures) && out.ChosenEffects.empty())
+          return LoadResult::NoEffects;
+        break;
+      }
+      case ChunkKind::Frame: {
+        const std::string path = FrameFileName(tempDir);
+        walker.CopyBody(c, 0, path);
+        out.ExtractedFiles.push_back(path);
+        break;
+      }
+      case ChunkKind::End:
+        break;
+    }
+  }
+  return LoadResult::Loaded;
+}
+
+}  // namespace glimmer

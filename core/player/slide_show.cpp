@@ -1,0 +1,57 @@
+#include "core/player/slide_show.h"
+
+#include "core/package/settings.h"
+#include "core/platform/file.h"
+#include "core/player/unpacked_files.h"
+
+namespace glimmer {
+
+SlideShow::SlideShow(int kind, int itemCount, int interval, std::vector<int> effects,
+                     std::string tempDir, RandomIndex random)
+    : ItemCount(itemCount),
+      Interval(interval),
+      kind_(kind),
+      effects_(std::move(effects)),
+      tempDir_(std::move(tempDir)),
+      random_(std::move(random)) {}
+
+void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
+  if (ItemCount <= 0) return;
+  if (kind_ == int(SaverKind::Pictures) && pictures) {
+    if (!pictures->Busy()) {
+      ++IdleTicks;
+      if (IdleTicks < Interval) return;
+      IdleTicks = 0;
+      pictures->Stop();
+      const int n = static_cast<int>(effects_.size());
+      pictures->SetStyle(n > 0 ? effects_[static_cast<std::size_t>(random_(n))] : 0);
+      pictures->LoadPicture(PictureFileName(tempDir_, NextItem));
+      pictures->Execute();
+      ++NextItem;
+    }
+  } else if (kind_ == int(SaverKind::Flash) && movies) {
+    if (movies->TotalFrames() - 5 <= movies->CurrentFrame()) {
+      movies->SetMovie(MovieFileName(tempDir_, NextItem));
+      movies->Play();
+      ++NextItem;
+    }
+  }
+  if (NextItem >= ItemCount) NextItem = 0;
+}
+
+void StartFirstMovie(MovieView& movie, bool removeFlashSound, const std::string& tempDir,
+                     const std::string& fileName) {
+  const std::string wrapper = SoundWrapperFileName(tempDir);
+  if (removeFlashSound && FileExists(wrapper)) {
+    movie.SetMovie(wrapper);
+    movie.SetBackgroundColor(0);
+    movie.SetVariable("swfname", fileName);
+    movie.SetVariable("start", "1");
+    movie.SetVariable("soundVolumn", "0");
+    return;  // the wrapper starts on its own
+  }
+  movie.SetMovie(fileName);
+  movie.Play();
+}
+
+}  // namespace glimmer

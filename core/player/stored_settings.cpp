@@ -1,0 +1,48 @@
+#include "core/player/stored_settings.h"
+
+#include <stdexcept>
+
+#include "core/platform/file.h"
+
+namespace glimmer {
+
+const char* const kStoredSettingsKey = "\\Software\\Quillmere";
+
+std::string StoredSettingsValueName(const std::string& programPath) {
+  return "SaverConfig-" + ExtractFileName(programPath);
+}
+
+std::optional<std::vector<uint8_t>> ReadStoredSettings(Registry& registry,
+                                                       const std::string& programPath) {
+  if (!registry.CreateKey(kStoredSettingsKey)) return std::nullopt;
+  const std::string name = StoredSettingsValueName(programPath);
+  RegistryValue v = registry.Read(kStoredSettingsKey, name);
+  if (v.type == RegistryValue::Type::Absent) return std::vector<uint8_t>{};
+  if (v.type != RegistryValue::Type::Binary)
+    throw std::runtime_error("Invalid data type for '" + name + "'");
+  if (v.data.size() > SaverSettings::kSize)
+    throw std::runtime_error("Invalid data size for '" + name + "'");
+  return std::move(v.data);
+}
+
+bool ApplyStoredSettings(Registry& registry, const std::string& programPath,
+                         SaverSettings& active) {
+  const auto bytes = ReadStoredSettings(registry, programPath);
+  if (!bytes || bytes->empty()) return false;
+  const SaverSettings stored = SaverSettings::Decode(bytes->data(), bytes->size());
+  active.QuitMode = stored.QuitMode;
+  active.Interval = stored.Interval;
+  active.UseFrame = stored.UseFrame;
+  active.ScreenWidth = stored.ScreenWidth;
+  active.ScreenHeight = stored.ScreenHeight;
+  return true;
+}
+
+bool ApplyStoredSettings(Registry& registry, const std::string& programPath, ShowPackage& show) {
+  if (!ApplyStoredSettings(registry, programPath, show.ActiveSettings)) return false;
+  show.QuitMode = show.ActiveSettings.QuitMode;
+  show.Interval = show.ActiveSettings.Interval;
+  return true;
+}
+
+}  // namespace glimmer

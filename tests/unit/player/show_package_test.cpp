@@ -1,0 +1,229 @@
+#include "core/player/show_package.h"
+
+#include "core/package/reader.h"
+#include "core/player/unpacked_files.h"
+#include "player_fixture.h"
+
+namespace glimmer {
+namespace {
+
+class Recorder : public PackageEvents {
+ public:
+  void FirstMusicUnpacked(const std::string& p) override {
+    music.push_back(p);
+    musicOnDisk = FileExists(p);
+  }
+  void FirstMovieUnpacked(const std::string& p) override {
+    movies.push_back(p);
+    movieOnDisk = FileExists(p);
+    wrapperThen = FileExists(SoundWrapperFileName(std::string(p, 0, p.rfind('/') + 1)));
+  }
+  std::vector<std::string> music, movies;
+  bool musicOnDisk = false, movieOnDisk = false, wrapperThen = true;
+};
+
+using ShowPackageTest = PlayerTest;
+
+TEST_F(ShowPackageTest, FivePictureSaverUnpacksItsPicturesAndFields) {
+  SaverSettings s;  // the composer's defaults
+  s.PictureCount = 5;
+  std::vector<std::vector<uint8_t>> jpegs;
+  const std::string path = root + "Five.scr";
+  {
+    File f(path, File::Mode::Write);
+    f.write(std::vector<uint8_t>(700, 0x4D));
+    PackageWriter w(f);
+    w.WriteSettings(s);
+    for (int i = 0; i < 5; ++i) {
+      jpegs.push_back(Jpeg(uint8_t(40 * i)));
+      w.WriteImage(i, jpegs.back());
+    }
+    EffectSelection e;
+    e.bytes[88] = e.bytes[3] = e.bytes[40] = 1;
+    e.bytes[50] = 2;  // only exactly 1 counts
+    w.WriteEffects(e);
+    w.Finish();
+    f.close();
+  }
+  ShowPackage show;
+  Recorder events;
+  ASSERT_EQ(LoadPackage(path, temp, show, &events), LoadResult::Loaded);
+  EXPECT_EQ(show.ItemCount, 5);
+  EXPECT_EQ(show.Interval, 8);
+  EXPECT_EQ(show.QuitMode, 1);
+  EXPECT_EQ(show.MusicCount, 0);
+  EXPECT_TRUE(show.ActiveSettings == s);
+  EXPECT_EQ(show.ChosenEffects, (std::vector<int>{3, 40, 88}));
+  ASSERT_EQ(show.ExtractedFiles.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(show.ExtractedFiles[i], temp + "fpics" + std::to_string(i) + ".jpg");
+    EXPECT_EQ(ReadWholeFile(show.ExtractedFiles[i]), jpegs[i]);
+  }
+  EXPECT_TRUE(show.MusicFiles.empty());
+  EXPECT_TRUE(events.music.empty());
+  EXPECT_EQ(ListDirectory(temp).size(), 5u);  // nothing else was written
+}
+
+TEST_F(ShowPackageTest, OnlyTheFirstThreeMagicBytesCount) {
+  SaverSettings s;
+  s.PictureCount = 1;
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(s));
+  Chunk(p, 1, Media(0, "jpg", 1, Jpeg(9)));
+  Chunk(p, 6, {});
+  ShowPackage a;
+  EXPECT_EQ(LoadPackage(Saver("a.scr", p, "GLMx"), temp, a), LoadResult::Loaded);
+  EXPECT_EQ(a.ItemCount, 1);
+  std::filesystem::remove_all(temp);
+  std::filesystem::create_directories(temp);
+  for (const char* magic : {"GLX1", "XLM1", "glm1"}) {
+    ShowPackage b;
+    EXPECT_EQ(LoadPackage(Saver("b.scr", p, magic), temp, b), LoadResult::NoPackage) << magic;
+    EXPECT_TRUE(ListDirectory(temp).empty());
+  }
+}
+
+TEST_F(ShowPackageTest, FlashSaverNamesItsAnimationsAndStartsTheFirstAtOnce) {
+  SaverSettings s;
+  s.Kind = 1;
+  s.FlashCount = 2;
+  s.PictureCount = 7;  // ignored for a Flash saver
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(s));
+  Chunk(p, 3, Media(0, ".swf", 0, {'A'}));
+  Chunk(p, 3, Media(1, ".swf", 0, {'B', 'B'}));
+  Chunk(p, 3, Media(255, ".swf", 0, {'W'}));
+  Chunk(p, 6, {});
+  ShowPackage show;
+  Recorder events;
+  ASSERT_EQ(LoadPackage(Saver("f.scr", p), temp, show, &events), LoadResult::Loaded);
+  EXPECT_EQ(show.ItemCount, 2);
+  EXPECT_EQ(show.ExtractedFiles,
+            (std::vector<std::string>{temp + "fscreen0.swf", temp + "fscreen1.swf",
+                                      temp + "nofile.swf"}));
+  EXPECT_EQ(ReadWholeFile(temp + "fscreen1.swf"), (std::vector<uint8_t>{'B', 'B'}));
+  EXPECT_EQ(ReadWholeFile(temp + "nofile.swf"), (std::vector<uint8_t>{'W'}));
+  EXPECT_EQ(events.movies, (std::vector<std::string>{temp + "fscreen0.swf"}));
+  EXPECT_TRUE(events.movieOnDisk);
+  EXPECT_FALSE(events.wrapperThen);  // the placeholder comes after the animations
+}
+
+TEST_F(ShowPackageTest, MusicKeepsItsExtensionAndTheFirstStartsWhileReading) {
+  SaverSettings s;
+  s.PictureCount = 0;
+  s.MusicCount = 2;
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(s));
+  Chunk(p, 2, Media(0, ".mp3", 2, {1, 2, 3}));
+  Chunk(p, 2, Media(1, ".midi", 2, {4}));
+  Chunk(p, 5, {'B', 'M', 9});
+  Chunk(p, 6, {});
+  ShowPackage show;
+  Recorder events;
+  ASSERT_EQ(LoadPackage(Saver("m.scr", p), temp, show, &events), LoadResult::Loaded);
+  EXPECT_EQ(show.MusicCount, 2);
+  EXPECT_EQ(show.MusicFiles,
+            (std::vector<std::string>{temp + "fscreen0.mp3", temp + "fscreen1.midi"}));
+  EXPECT_EQ(show.ExtractedFiles.size(), 3u);
+  EXPECT_EQ(show.ExtractedFiles[2], temp + "Frame.jpg");
+  EXPECT_EQ(ReadWholeFile(temp + "Frame.jpg"), (std::vector<uint8_t>{'B', 'M', 9}));
+  EXPECT_EQ(events.music, (std::vector<std::string>{temp + "fscreen0.mp3"}));
+  EXPECT_TRUE(events.musicOnDisk);
+}
+
+TEST_F(ShowPackageTest, EffectCheckAppliesToPictureSaversWithAnEffectsChunk) {
+  struct Case {
+    uint8_t kind;
+    bool effectsChunk;
+    LoadResult result;
+  } cases[] = {
+      {0, true, LoadResult::NoEffects},
+      {0, false, LoadResult::Loaded},  // no Effects chunk: no check
+      {1, true, LoadResult::Loaded},
+  };
+  for (const auto& c : cases) {
+    SaverSettings s;
+    s.Kind = c.kind;
+    s.UseFrame = 1;
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    if (c.effectsChunk) Chunk(p, 4, std::vector<uint8_t>(123, 0));
+    Chunk(p, 5, {'B', 'M'});
+    Chunk(p, 6, {});
+    ShowPackage show;
+    EXPECT_EQ(LoadPackage(Saver("e.scr", p), temp, show), c.result) << int(c.kind);
+    // The saver ends at the check: nothing after it is unpacked.
+    EXPECT_EQ(FileExists(temp + "Frame.jpg"), c.result == LoadResult::Loaded);
+    RemoveFile(temp + "Frame.jpg");
+  }
+}
+
+TEST_F(ShowPackageTest, DamagedPackagesRaiseTheirMessage) {
+  SaverSettings s;
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> package;
+    std::string message;  // part of the error's text
+  };
+  std::vector<Case> cases;
+  {
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    Chunk(p, 9, {});
+    cases.push_back({"unknown kind", p, kInvalidTagIdText});
+  }
+  {
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    Chunk(p, 1, Media(0, "jpg", 1, std::vector<uint8_t>(40, 0x55)));
+    Chunk(p, 6, {});
+    cases.push_back({"picture that is not JPEG", p, "not a JPEG picture"});
+  }
+  for (const char* ext : {"..\\..\\x", "/../a", ".a/b", "", "mp3"}) {
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    Chunk(p, 2, Media(0, ext, 2, {1}));
+    Chunk(p, 6, {});
+    cases.push_back({ext, p, "invalid file extension"});
+  }
+  {
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    p.push_back(1);
+    const uint8_t huge[4] = {0xFF, 0xFF, 0, 0};  // runs past the package
+    Append(p, huge, 4);
+    cases.push_back({"long chunk", p, "damaged"});
+  }
+  for (const auto& c : cases) {
+    ShowPackage show;
+    try {
+      LoadPackage(Saver("d.scr", c.package), temp, show);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
+    }
+    // Nothing is written outside the temporary folder.
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+      EXPECT_TRUE(entry.path().filename() == "Temp" || entry.path().filename() == "d.scr")
+          << c.what << " wrote " << entry.path();
+  }
+}
+
+TEST_F(ShowPackageTest, LaterItemWithTheSameIndexOverwritesTheEarlier) {
+  SaverSettings s;
+  s.PictureCount = 2;
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(s));
+  const auto first = Jpeg(10, 32, 32), second = Jpeg(200, 8, 8);
+  Chunk(p, 1, Media(0, "jpg", 1, first));
+  Chunk(p, 1, Media(0, "xyz", 1, second));  // the stored extension plays no part
+  Chunk(p, 6, {});
+  ShowPackage show;
+  ASSERT_EQ(LoadPackage(Saver("o.scr", p), temp, show), LoadResult::Loaded);
+  EXPECT_EQ(ReadWholeFile(temp + "fpics0.jpg"), second);
+  EXPECT_EQ(show.ExtractedFiles.size(), 2u);
+}
+
+}  // namespace
+}  // namespace glimmer
