@@ -57,11 +57,25 @@ void BlendBytesVar(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint16_
   }
 }
 
-void FadeBytes(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
+void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
   const uint16_t k = static_cast<uint16_t>(keep);
   const uint16_t add = static_cast<uint16_t>(level * (256 - keep));
-  for (int i = 0; i < n; ++i)
-    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * k + add) >> 8);
+  const uint16_t addAlpha = static_cast<uint16_t>(255 * (256 - keep));
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* s = a + 4 * i;
+    uint8_t* o = d + 4 * i;
+    o[0] = static_cast<uint8_t>(static_cast<uint16_t>(s[0] * k + add) >> 8);
+    o[1] = static_cast<uint8_t>(static_cast<uint16_t>(s[1] * k + add) >> 8);
+    o[2] = static_cast<uint8_t>(static_cast<uint16_t>(s[2] * k + add) >> 8);
+    o[3] = static_cast<uint8_t>(static_cast<uint16_t>(s[3] * k + addAlpha) >> 8);
+  }
+}
+
+void LumaPx(uint8_t* d, const uint8_t* a, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* s = a + 4 * i;
+    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(s[0] * 29 + s[1] * 150 + s[2] * 77) >> 8);
+  }
 }
 
 void GatherPx(Px* d, const Px* src, const int* map, int n) {

@@ -102,8 +102,11 @@ void ComposeSpans(const Job& job, unsigned flags, Gen&& gen) {
 void BlendBytes(uint8_t* d, const uint8_t* a, const uint8_t* b, int n, int weight);
 // The same with one weight per byte.
 void BlendBytesVar(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint16_t* weight, int n);
-// d = a * keep / 256 + level * (256 - keep) / 256 per byte (fades to a level).
-void FadeBytes(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level);
+// Fades n pixels towards a grey level: colour bytes become
+// a * keep / 256 + level * (256 - keep) / 256; alpha stays 255.
+void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level);
+// The brightness (0..255) of each of n pixels.
+void LumaPx(uint8_t* d, const uint8_t* a, int n);
 // d[i] = src[map[i]].
 void GatherPx(Px* d, const Px* src, const int* map, int n);
 // d[i] = mask[i] < level ? b[i] : a[i]

@@ -32,12 +32,8 @@ void FadeThrough(const Job& j, int white) {
   const bool first = j.p < 0.5;
   const int keep = Weight256(first ? 1 - 2 * j.p : 2 * j.p - 1);
   const uint8_t level = white ? 255 : 0;
-  for (int y = 0; y < j.h; ++y) {
-    FadeBytes(Bytes(j.outRow(y)), Bytes(first ? j.fromRow(y) : j.toRow(y)), j.w * 4, keep, level);
-    // Alpha stays opaque.
-    if (!white)
-      for (int x = 0; x < j.w; ++x) j.outRow(y)[x] |= 0xFF000000u;
-  }
+  for (int y = 0; y < j.h; ++y)
+    FadePx(Bytes(j.outRow(y)), Bytes(first ? j.fromRow(y) : j.toRow(y)), j.w, keep, level);
 }
 
 void Dissolve(const Job& j, int) {
@@ -58,9 +54,15 @@ void DissolveSweep(const Job& j, int down) {
   ThresholdCompose(j, Weight256(j.p), [&](int y, uint8_t* m) {
     const uint8_t* noise = NoiseRow(y);
     const uint8_t base = uint8_t(192 * y / j.h);
-    for (int x = 0; x < j.w; ++x) {
-      const uint8_t pos = down ? base : ramp[static_cast<std::size_t>(x)];
-      m[x] = uint8_t(pos + (noise[x & 255] >> 2));
+    for (int x0 = 0; x0 < j.w; x0 += 256) {
+      const int n = std::min(256, j.w - x0);
+      uint8_t* mm = m + x0;
+      if (down) {
+        for (int i = 0; i < n; ++i) mm[i] = uint8_t(base + (noise[i] >> 2));
+      } else {
+        const uint8_t* r = ramp.data() + x0;
+        for (int i = 0; i < n; ++i) mm[i] = uint8_t(r[i] + (noise[i] >> 2));
+      }
     }
   });
 }
@@ -69,10 +71,11 @@ void BurnIn(const Job& j, int) {
   // The new picture appears through the dark parts of the old one first.
   ThresholdCompose(j, Weight256(j.p), [&](int y, uint8_t* m) {
     const uint8_t* noise = NoiseRow(y);
-    const uint8_t* px = Bytes(j.fromRow(y));
-    for (int x = 0; x < j.w; ++x) {
-      const unsigned lum = (px[4 * x] * 29u + px[4 * x + 1] * 150u + px[4 * x + 2] * 77u) >> 8;
-      m[x] = uint8_t((lum * 3 >> 2) + (noise[x & 255] >> 2));
+    LumaPx(m, Bytes(j.fromRow(y)), j.w);
+    for (int x0 = 0; x0 < j.w; x0 += 256) {
+      const int n = std::min(256, j.w - x0);
+      uint8_t* mm = m + x0;
+      for (int i = 0; i < n; ++i) mm[i] = uint8_t(mm[i] - (mm[i] >> 2) + (noise[i] >> 2));
     }
   });
 }
@@ -91,32 +94,21 @@ void SoftWipe(const Job& j, int dir) {
       for (int c = 0; c < 4; ++c) wb[static_cast<std::size_t>(x) * 4 + c] = uint16_t(weightAt(t));
     }
     // Only the band needs blending; either side is a plain copy.
+    auto full = [&](int x) {
+      const uint16_t v = wb[static_cast<std::size_t>(x) * 4];
+      return v == 0 || v == 256;
+    };
     int b0 = 0, b1 = j.w;
-    while (b0 < j.w && (wb[static_cast<std::size_t>(b0) * 4] == 0 ||
-                        wb[static_cast<std::size_t>(b0) * 4] == 256))
-      ++b0;
-    while (b1 > b0 && (wb[static_cast<std::size_t>(b1 - 1) * 4] == 0 ||
-                       wb[static_cast<std::size_t>(b1 - 1) * 4] == 256))
-      --b1;
+    while (b0 < j.w && full(b0)) ++b0;
+    while (b1 > b0 && full(b1 - 1)) --b1;
+    const bool leftIsNew = dir == 0;
     for (int y = 0; y < j.h; ++y) {
       Px* o = j.outRow(y);
       const Px* f = j.fromRow(y);
       const Px* t = j.toRow(y);
-      for (int x = 0; x < b0;) {  // runs of fully old or fully new
-        const bool isNew = wb[static_cast<std::size_t>(x) * 4] == 256;
-        int e = x;
-        while (e < b0 && (wb[static_cast<std::size_t>(e) * 4] == 256) == isNew) ++e;
-        CopyPx(o + x, (isNew ? t : f) + x, e - x);
-        x = e;
-      }
+      CopyPx(o, leftIsNew ? t : f, b0);
       BlendBytesVar(Bytes(o + b0), Bytes(f + b0), Bytes(t + b0), wb.data() + b0 * 4, (b1 - b0) * 4);
-      for (int x = b1; x < j.w;) {
-        const bool isNew = wb[static_cast<std::size_t>(x) * 4] == 256;
-        int e = x;
-        while (e < j.w && (wb[static_cast<std::size_t>(e) * 4] == 256) == isNew) ++e;
-        CopyPx(o + x, (isNew ? t : f) + x, e - x);
-        x = e;
-      }
+      CopyPx(o + b1, (leftIsNew ? f : t) + b1, j.w - b1);
     }
   } else {
     for (int y = 0; y < j.h; ++y) {

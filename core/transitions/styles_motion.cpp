@@ -212,56 +212,100 @@ void Stretch(const Job& j, int kind) {
   }
 }
 
+namespace {
+// Trims [x0, x1) so that pos + step * (x - x0), in 16.16, stays within
+// [0, limit) pixels for every x left. Exact in integers, so the walk needs no
+// clamping.
+void TrimWalk(int& x0, int& x1, int64_t& pos, int64_t step, int64_t limit) {
+  const int64_t top = limit << 16;
+  auto inside = [&](int x) {
+    const int64_t v = pos + step * (x - x0);
+    return v >= 0 && v < top;
+  };
+  while (x0 < x1 && !inside(x0)) {
+    pos += step;
+    ++x0;
+  }
+  while (x1 > x0 && !inside(x1 - 1)) --x1;
+}
+}  // namespace
+
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
-  // (out); each row is an affine walk through the source, clipped to it.
-  const double s = std::max(out ? 1 - j.p : j.p, 1e-6);
+  // (out); each row is an affine walk through the source, clipped to it. Rows
+  // are drawn in square tiles so that one tile's walks touch few source rows
+  // (each its own memory page at full-screen sizes).
+  const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
   const double cx = j.w / 2.0, cy = j.h / 2.0;
   const Bitmap& pic = out ? j.from : j.to;
   const bool picIsNew = !out;
-  for (int y = 0; y < j.h; ++y) {
-    const double dy = y + 0.5 - cy;
-    // Source of pixel x: u = u0 + du * x, v = v0 + dv * x.
-    const double du = ca, dv = -sa;
-    const double u0 = cx + ca * (0.5 - cx) + sa * dy;
-    const double v0 = cy - sa * (0.5 - cx) + ca * dy;
-    double lo = 0, hi = j.w;
-    auto clip = [&](double o0, double d, double limit) {
-      if (std::fabs(d) < 1e-12) {
-        if (o0 < 0 || o0 >= limit) hi = lo;
-        return;
+  const uint8_t* base = pic.data();
+  const std::size_t stride = pic.stride();
+  // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
+  const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
+  constexpr int kMaxTile = 32;
+  const int tile = std::max(8, std::min(kMaxTile, static_cast<int>(32 * s)));
+  struct RowWalk {
+    int xa, xb;
+    int64_t u, v;  // 16.16 source position of pixel xa
+  };
+  RowWalk walk[kMaxTile];
+  for (int y0 = 0; y0 < j.h; y0 += tile) {
+    const int rows = std::min(tile, j.h - y0);
+    for (int r = 0; r < rows; ++r) {
+      const int y = y0 + r;
+      const double dy = y + 0.5 - cy;
+      // Source of pixel x: u0 + ca * x, v0 - sa * x.
+      const double u0 = cx + ca * (0.5 - cx) + sa * dy;
+      const double v0 = cy - sa * (0.5 - cx) + ca * dy;
+      double lo = 0, hi = j.w;
+      auto clip = [&](double o0, double d, double limit) {
+        if (std::fabs(d) < 1e-12) {
+          if (o0 < 0 || o0 >= limit) hi = lo;
+          return;
+        }
+        double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+      };
+      clip(u0, ca, j.w);
+      clip(v0, -sa, j.h);
+      RowWalk& rw = walk[r];
+      // One pixel of slack each side; TrimWalk settles the exact ends.
+      rw.xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+      rw.xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
+      if (rw.xa >= rw.xb) rw.xa = rw.xb = 0;
+      rw.u = std::llround((u0 + ca * rw.xa) * 65536.0);
+      rw.v = std::llround((v0 - sa * rw.xa) * 65536.0);
+      int xa = rw.xa;
+      TrimWalk(rw.xa, rw.xb, rw.u, su, j.w);
+      rw.v += sv * (rw.xa - xa);
+      xa = rw.xa;
+      TrimWalk(rw.xa, rw.xb, rw.v, sv, j.h);
+      rw.u += su * (rw.xa - xa);
+      Px* o = j.outRow(y);
+      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
+      CopyPx(o, back, rw.xa);
+      CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
+    }
+    for (int tx = 0; tx < j.w; tx += tile) {
+      for (int r = 0; r < rows; ++r) {
+        const RowWalk& rw = walk[r];
+        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tile);
+        if (x0 >= x1) continue;
+        Px* o = j.outRow(y0 + r);
+        // Inside the picture (TrimWalk), so 32 bits hold the positions.
+        int32_t u = static_cast<int32_t>(rw.u + su * (x0 - rw.xa));
+        int32_t v = static_cast<int32_t>(rw.v + sv * (x0 - rw.xa));
+        const int32_t du = static_cast<int32_t>(su), dv = static_cast<int32_t>(sv);
+        for (int x = x0; x < x1; ++x, u += du, v += dv)
+          o[x] = reinterpret_cast<const Px*>(base +
+                                             static_cast<std::size_t>(v >> 16) * stride)[u >> 16];
       }
-      double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
-      if (t0 > t1) std::swap(t0, t1);
-      lo = std::max(lo, t0);
-      hi = std::min(hi, t1);
-    };
-    clip(u0, du, j.w);
-    clip(v0, dv, j.h);
-    Px* o = j.outRow(y);
-    const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
-    const int xa = std::max(0, static_cast<int>(std::ceil(lo))),
-              xb = std::min(j.w, static_cast<int>(std::ceil(hi)));
-    if (xa >= xb) {
-      CopyPx(o, back, j.w);
-      continue;
     }
-    CopyPx(o, back, xa);
-    const int64_t fu = static_cast<int64_t>((u0 + du * xa) * 65536.0),
-                  fv = static_cast<int64_t>((v0 + dv * xa) * 65536.0);
-    const int64_t su = static_cast<int64_t>(du * 65536.0), sv = static_cast<int64_t>(dv * 65536.0);
-    const int64_t maxU = j.w - 1, maxV = j.h - 1;
-    const uint8_t* base = pic.data();
-    const std::size_t stride = pic.stride();
-    int64_t u = fu, v = fv;
-    for (int x = xa; x < xb; ++x, u += su, v += sv) {
-      const int64_t iu = std::min(std::max(u >> 16, int64_t(0)), maxU);
-      const int64_t iv = std::min(std::max(v >> 16, int64_t(0)), maxV);
-      o[x] = reinterpret_cast<const Px*>(base + static_cast<std::size_t>(iv) * stride)[iu];
-    }
-    CopyPx(o + xb, back + xb, j.w - xb);
   }
 }
 
