@@ -1,25 +1,93 @@
 #include "win32/setup/MainWin.h"
 
+#include <commctrl.h>
+
+#include "core/setup/installer.h"
+#include "win32/platform/text.h"
+#include "win32/platform/win_platform.h"
+#include "win32/setup/pictures.h"
+
 namespace glimmer {
 
+bool ExtractResourceToFile(const wchar_t* type, const wchar_t* name, const std::string& path) {
+  try {
+    HRSRC r = FindResourceW(nullptr, name, type);
+    HGLOBAL g = r ? LoadResource(nullptr, r) : nullptr;
+    const void* p = g ? LockResource(g) : nullptr;
+    if (!p) return false;
+    WriteWholeFile(path, p, SizeofResource(nullptr, r));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 void TInstallerForm::Show() {
-  Create(L"GlimmerdeckInstaller", "Install Screensaver", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 0,
-         CW_USEDEFAULT, CW_USEDEFAULT, 443, 304, nullptr);
+  Create(L"GlimmerdeckInstaller", "Install Screensaver",
+         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+         443, 304, nullptr);
+  FormCreate();
   ShowWindow(hwnd(), SW_SHOWNORMAL);
   UpdateWindow(hwnd());
 }
 
-void TInstallerForm::Paint(HDC dc) {
-  RECT rc;
-  GetClientRect(hwnd(), &rc);
-  // A soft vertical gradient as the background picture.
-  for (int y = 0; y < rc.bottom; ++y) {
-    const int t = y * 255 / (rc.bottom ? rc.bottom : 1);
-    HBRUSH b = CreateSolidBrush(RGB(24 + t / 6, 40 + t / 5, 88 + t / 3));
-    RECT line{0, y, rc.right, y + 1};
-    FillRect(dc, &line, b);
-    DeleteObject(b);
-  }
+void TInstallerForm::FormCreate() {
+  HDC screen = GetDC(hwnd());
+  background_ = MakeBackgroundPicture(screen, 450, 304);
+  MouseEffectImage1.OriginPicture = MakeInstallButtonPicture(screen, 0);
+  MouseEffectImage1.OverPicture = MakeInstallButtonPicture(screen, 1);
+  MouseEffectImage1.DownPicture = MakeInstallButtonPicture(screen, 2);
+  ReleaseDC(hwnd(), screen);
+  MouseEffectImage1.Create(hwnd(), 351, 210);
+  MouseEffectImage1.onClick = [this] { Guarded(hwnd(), [this] { MouseEffectImage1Click(); }); };
+
+  // The controls below the picture: present, out of sight.
+  font_.reset(
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
+                  int h) {
+    HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd(),
+                             nullptr, inst, nullptr);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    return c;
+  };
+  make(L"STATIC", L"Destination directory:   ", 0, 24, 344, 140, 16);
+  // FormCreate gives the field the top and height of the Install button.
+  edtDestPath = make(L"EDIT", L"", ES_READONLY | WS_DISABLED | WS_BORDER, 24, 341 + 27, 309, 25);
+  make(L"BUTTON", L"Install", BS_PUSHBUTTON, 341, 368, 73, 25);
+  make(L"STATIC", L"Progress ", 0, 64, 400, 80, 16);
+  HWND bar = make(PROGRESS_CLASSW, L"", 0, 64, 424, 309, 16);
+  SendMessageW(bar, PBM_SETRANGE32, 0, 100);
+  make(L"BUTTON", L"Browse ...", BS_PUSHBUTTON, 293, 424, 73, 25);
+  SetWindowTextW(edtDestPath, Wide(DestinationFolder(WinSystemFolders().SystemFolder())).c_str());
+}
+
+std::string TInstallerForm::DestText() const {
+  const int n = GetWindowTextLengthW(edtDestPath);
+  std::wstring w(static_cast<size_t>(n) + 1, L'\0');
+  GetWindowTextW(edtDestPath, w.data(), n + 1);
+  w.resize(static_cast<size_t>(n));
+  return Narrow(w);
+}
+
+namespace {
+std::string ShortPathOf(const std::string& path) {
+  wchar_t buf[256] = {};
+  const DWORD n = GetShortPathNameW(Wide(path).c_str(), buf, 255);
+  return n > 0 && n < 255 ? Narrow(std::wstring(buf, n)) : path;
+}
+}  // namespace
+
+void TInstallerForm::MouseEffectImage1Click() {
+  WinRegistry registry;
+  WinDialogs dialogs(hwnd());
+  WinShell shell(GetActiveWindow());
+  InstallerSystem sys{registry, dialogs, shell, ShortPathOf, [](const std::string& p) {
+                        return ExtractResourceToFile(L"exefile", L"skinRes", p);
+                      }};
+  InstallAction(WinSystemFolders().ModuleFileName(), DestText(), sys);
+  PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 bool TInstallerForm::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
@@ -27,7 +95,11 @@ bool TInstallerForm::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);
-      Paint(dc);
+      if (background_) {
+        MemoryDC mem(dc, background_.get());
+        // The picture sits 8 pixels left of the client area.
+        BitBlt(dc, 0, 0, 443, 304, mem.get(), 8, 0, SRCCOPY);
+      }
       EndPaint(hwnd(), &ps);
       result = 0;
       return true;

@@ -1,5 +1,9 @@
 #pragma once
-// The installer's only window.
+// The installer's only window: a background picture and an install button.
+// The destination field, buttons and progress bar lie below the client area,
+// as they always have; only the picture and the button are seen.
+#include "win32/setup/MouseEffectImage.h"
+#include "win32/ui/gdi_handles.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
@@ -12,7 +16,17 @@ class TInstallerForm : public Window {
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 
  private:
-  void Paint(HDC dc);
+  void FormCreate();
+  void MouseEffectImage1Click();
+  std::string DestText() const;
+
+  GdiBitmap background_;
+  GdiFont font_;
+  TMouseEffectImage MouseEffectImage1;
+  HWND edtDestPath = nullptr;
 };
+
+// Writes a resource of the program's own module to a file; false on any error.
+bool ExtractResourceToFile(const wchar_t* type, const wchar_t* name, const std::string& path);
 
 }  // namespace glimmer

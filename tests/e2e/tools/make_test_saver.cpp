@@ -2,6 +2,8 @@
 // then a package of made-up content written by the package writer.
 //   make_test_saver HEAD OUT pictures N
 //   make_test_saver HEAD OUT flash N
+// With two more arguments, SETUP INSTALLER, it also wraps the saver into an
+// installer made from SETUP.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,8 +12,8 @@
 
 int main(int argc, char** argv) {
   using namespace glimmer;
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_test_saver HEAD OUT pictures|flash N\n");
+  if (argc != 5 && argc != 7) {
+    std::fprintf(stderr, "usage: make_test_saver HEAD OUT pictures|flash N [SETUP INSTALLER]\n");
     return 2;
   }
   try {
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     }
     w.Finish();
     f.close();
+    if (argc == 7) WrapInstaller(ReadWholeFile(argv[5]), out, argv[6]);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_test_saver: %s\n", e.what());

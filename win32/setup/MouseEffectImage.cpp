@@ -1,0 +1,69 @@
+#include "win32/setup/MouseEffectImage.h"
+
+#include <windowsx.h>
+
+namespace glimmer {
+
+void TMouseEffectImage::Create(HWND parent, int x, int y) {
+  const SIZE s = BitmapSize(OriginPicture.get());
+  Window::Create(L"GlimmerdeckMouseEffectImage", "", WS_CHILD | WS_VISIBLE, 0, x, y, s.cx, s.cy,
+                 parent);
+  shown_ = &OriginPicture;
+}
+
+void TMouseEffectImage::ShowPicture(const GdiBitmap* p) {
+  if (p && *p && p != shown_) {
+    shown_ = p;
+    InvalidateRect(hwnd(), nullptr, FALSE);
+  }
+}
+
+bool TMouseEffectImage::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+  result = 0;
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd(), 0};
+        tracking_ = TrackMouseEvent(&t);
+        if (!down_) ShowPicture(&OverPicture);
+      }
+      return true;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      ShowPicture(&OriginPicture);
+      return true;
+    case WM_LBUTTONDOWN:
+      down_ = true;
+      SetCapture(hwnd());
+      ShowPicture(&DownPicture);
+      return true;
+    case WM_LBUTTONUP: {
+      if (!down_) return true;
+      down_ = false;
+      ReleaseCapture();
+      if (!RevertOnLeave) ShowPicture(&OriginPicture);
+      RECT rc;
+      GetClientRect(hwnd(), &rc);
+      POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      if (PtInRect(&rc, pt) && onClick) onClick();
+      return true;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      if (shown_ && *shown_) {
+        const SIZE s = BitmapSize(shown_->get());
+        MemoryDC mem(dc, shown_->get());
+        BitBlt(dc, 0, 0, s.cx, s.cy, mem.get(), 0, 0, SRCCOPY);
+      }
+      EndPaint(hwnd(), &ps);
+      return true;
+    }
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+  }
+  return false;
+}
+
+}  // namespace glimmer

@@ -1,0 +1,108 @@
+#include "win32/setup/pictures.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace glimmer {
+
+namespace {
+
+GdiBitmap Dib(HDC like, int w, int h, uint32_t** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* p = nullptr;
+  GdiBitmap b(CreateDIBSection(like, &bi, DIB_RGB_COLORS, &p, nullptr, 0));
+  *bits = static_cast<uint32_t*>(p);
+  return b;
+}
+
+uint32_t Rgb(double r, double g, double b) {
+  auto c = [](double v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  return c(r) << 16 | c(g) << 8 | c(b);
+}
+
+void Text(HDC dc, const wchar_t* text, int x, int y, int height, int weight, COLORREF colour) {
+  GdiFont f(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                        ANTIALIASED_QUALITY, 0, L"Tahoma"));
+  HGDIOBJ old = SelectObject(dc, f.get());
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, colour);
+  TextOutW(dc, x, y, text, lstrlenW(text));
+  SelectObject(dc, old);
+}
+
+}  // namespace
+
+GdiBitmap MakeBackgroundPicture(HDC like, int w, int h) {
+  uint32_t* px = nullptr;
+  GdiBitmap b = Dib(like, w, h, &px);
+  if (!px) return b;
+  // A night-blue sky with a warm glow low on the right and a scatter of
+  // small glints: the look of a screen saver at dusk.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double t = double(y) / h;
+      const double dx = (x - w * 0.78) / w, dy = (y - h * 1.05) / h;
+      const double glow = std::exp(-(dx * dx + dy * dy) * 5.0);
+      px[y * w + x] =
+          Rgb(18 + 40 * t + 200 * glow, 26 + 50 * t + 120 * glow, 64 + 70 * t + 40 * glow);
+    }
+  unsigned seed = 12345;
+  for (int i = 0; i < 90; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const int x = int(seed >> 8) % w;
+    seed = seed * 1103515245 + 12345;
+    const int y = int(seed >> 8) % (h * 2 / 3);
+    const int r = (i % 9 == 0) ? 2 : 1;
+    for (int yy = -r; yy <= r; ++yy)
+      for (int xx = -r; xx <= r; ++xx)
+        if (x + xx >= 0 && x + xx < w && y + yy >= 0 && y + yy < h &&
+            std::abs(xx) + std::abs(yy) <= r)
+          px[(y + yy) * w + x + xx] = Rgb(230, 236, 255);
+  }
+  HDC dc = CreateCompatibleDC(like);
+  HGDIOBJ old = SelectObject(dc, b.get());
+  Text(dc, L"Glimmerdeck", 36, 40, 40, FW_BOLD, RGB(255, 255, 255));
+  Text(dc, L"Screen saver installer", 40, 90, 18, FW_NORMAL, RGB(200, 214, 255));
+  Text(dc, L"Click Install to copy the screen saver to this computer", 40, 150, 13, FW_NORMAL,
+       RGB(210, 220, 245));
+  Text(dc, L"and make it your screen saver.", 40, 168, 13, FW_NORMAL, RGB(210, 220, 245));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return b;
+}
+
+GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
+  const int w = 82, h = 32;
+  uint32_t* px = nullptr;
+  GdiBitmap b = Dib(like, w, h, &px);
+  if (!px) return b;
+  const double lift = state == 1 ? 28 : state == 2 ? -24 : 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Rounded ends: outside them the background's colour at that place.
+      const double rx = x < h / 2        ? h / 2.0 - x - 0.5
+                        : x >= w - h / 2 ? x - (w - h / 2.0) + 0.5
+                                         : 0;
+      const double ry = y - h / 2.0 + 0.5;
+      const double d = std::sqrt(rx * rx + ry * ry) - (h / 2.0 - 1);
+      const double t = double(y) / h;
+      uint32_t c = Rgb(236 + lift - 70 * t, 150 + lift - 50 * t, 40 + lift / 2 - 20 * t);
+      if (state == 2) c = Rgb(190 - 40 * t, 112 - 30 * t, 30);
+      const uint32_t bg = Rgb(60, 70, 100);
+      if (d > 0.5) c = bg;
+      px[y * w + x] = c;
+    }
+  HDC dc = CreateCompatibleDC(like);
+  HGDIOBJ old = SelectObject(dc, b.get());
+  Text(dc, L"Install", state == 2 ? 21 : 20, state == 2 ? 8 : 7, 15, FW_BOLD, RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return b;
+}
+
+}  // namespace glimmer
