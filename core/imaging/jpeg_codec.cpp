@@ -214,7 +214,7 @@ JpegInfo ReadJpegHeader(const uint8_t* data, std::size_t size) {
 }
 
 int ChooseDctScale(int width, int height, int w, int h) {
-  for (int m : {1, 2, 4}) {
+  for (int m : {1, 2, 3, 4}) {
     const int64_t sw = (int64_t(width) * m + 7) / 8, sh = (int64_t(height) * m + 7) / 8;
     if (sw >= w && sh >= h) return m;
   }

@@ -43,9 +43,9 @@ Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nu
                   const DecodeLimits& limits = {}, int dctScale = 0);
 
 // The numerator M (of 8) for shrinking a width x height stream to at least
-// w x h: the largest reduction among the scales libjpeg-turbo runs with SIMD
-// (1/8, 1/4, 1/2, 1/1). The odd eighths run plain C and measure slower than
-// decoding at 1/2 and averaging the rest away.
+// w x h: the largest reduction among 1/8, 1/4, 3/8, 1/2 and 1/1. The 5/8 to
+// 7/8 scales run plain C and measure slower than a full decode averaged down;
+// 3/8 measures faster than 1/2 once the smaller resample is counted.
 int ChooseDctScale(int width, int height, int w, int h);
 
 // Baseline JPEG of the bitmap at the given quality, 4:2:0, in memory.

@@ -23,8 +23,7 @@ int64_t RoundHalfEven(int64_t num, int64_t den) {
 }
 }  // namespace
 
-void AreaResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
-                              std::vector<uint32_t>& w) {
+void AreaResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps, std::vector<uint32_t>& w) {
   taps.resize(static_cast<std::size_t>(dst));
   w.clear();
   // Output pixel j covers [j*src, (j+1)*src) and source pixel i covers
@@ -62,20 +61,20 @@ AreaResampler::AreaResampler(int srcWidth, int srcHeight, int dstWidth, int dstH
     throw std::invalid_argument("AreaResampler: bad sizes");
   BuildTaps(srcW_, dstW_, xTaps_, xWeights_);
   BuildTaps(srcH_, dstH_, yTaps_, yWeights_);
-  hrow_.resize(static_cast<std::size_t>(dstW_) * ch_);
-  acc_.assign(hrow_.size(), 0u);
+  acc_.assign(static_cast<std::size_t>(srcW_) * ch_, 0u);
 }
 
 template <int CH>
-void AreaResampler::horizontal(const uint8_t* src, uint32_t* dst) const {
+void AreaResampler::horizontal(const uint32_t* src, uint8_t* dst) const {
   const uint32_t* wt = xWeights_.data();
   for (const Tap& t : xTaps_) {
-    const uint8_t* s = src + static_cast<std::size_t>(t.first) * CH;
+    const uint32_t* s = src + static_cast<std::size_t>(t.first) * CH;
     const uint32_t* w = wt + t.weights;
-    uint32_t a[CH] = {};
+    uint32_t a[CH];
+    for (int c = 0; c < CH; ++c) a[c] = 1u << 23;  // rounding
     for (int k = 0; k < t.count; ++k, s += CH)
       for (int c = 0; c < CH; ++c) a[c] += w[k] * s[c];
-    for (int c = 0; c < CH; ++c) dst[c] = a[c];
+    for (int c = 0; c < CH; ++c) dst[c] = uint8_t(a[c] >> 24);
     dst += CH;
   }
 }
@@ -83,31 +82,31 @@ void AreaResampler::horizontal(const uint8_t* src, uint32_t* dst) const {
 void AreaResampler::push(const uint8_t* srcRow) {
   if (have_ + 1 >= srcH_) return;
   const int r = ++have_;
-  const std::size_t n = hrow_.size();
-  uint32_t* h = hrow_.data();
-  if (srcW_ == dstW_) {
-    for (std::size_t i = 0; i < n; ++i) h[i] = uint32_t(srcRow[i]) << kWeightBits;
-  } else {
-    if (ch_ == 3)
-      horizontal<3>(srcRow, h);
-    else
-      horizontal<4>(srcRow, h);
-  }
+  // Down first, then across: the sums down run over whole rows (the compiler
+  // vectorises them) and the costlier pass across runs once per output row
+  // rather than once per source row. Nothing is rounded between the passes,
+  // so the order changes no result.
+  //
   // An output row starts at or after the last source row of the one before,
-  // so a source row adds to the current output row and, when it is that
-  // row's last, possibly to the rows after it.
+  // so one sum is open at a time: a source row completes the current output
+  // row and may then start (or, when enlarging, fill) the next ones.
+  const std::size_t n = acc_.size();
   uint32_t* acc = acc_.data();
   while (next_ < dstH_) {
     const Tap& t = yTaps_[static_cast<std::size_t>(next_)];
     if (r < t.first) break;
     const uint32_t w = yWeights_[static_cast<std::size_t>(t.weights + r - t.first)];
-    for (std::size_t i = 0; i < n; ++i) acc[i] += w * h[i];
+    for (std::size_t i = 0; i < n; ++i) acc[i] += w * srcRow[i];
     if (r != t.first + t.count - 1) break;
     uint8_t* o = out_ + static_cast<std::size_t>(next_) * outStride_;
-    for (std::size_t i = 0; i < n; ++i) {
-      o[i] = uint8_t((acc[i] + (1u << 23)) >> 24);
-      acc[i] = 0;
+    if (srcW_ == dstW_) {
+      for (std::size_t i = 0; i < n; ++i) o[i] = uint8_t((acc[i] + (1u << 11)) >> kWeightBits);
+    } else if (ch_ == 3) {
+      horizontal<3>(acc, o);
+    } else {
+      horizontal<4>(acc, o);
     }
+    std::fill(acc_.begin(), acc_.end(), 0u);
     ++next_;
   }
 }

@@ -47,16 +47,16 @@ class AreaResampler {
   };
   static void BuildTaps(int src, int dst, std::vector<Tap>& taps, std::vector<uint32_t>& w);
   template <int CH>
-  void horizontal(const uint8_t* src, uint32_t* dst) const;
+  void horizontal(const uint32_t* src, uint8_t* dst) const;
 
   int srcW_, srcH_, dstW_, dstH_, ch_;
   uint8_t* out_;
   std::size_t outStride_;
   std::vector<Tap> xTaps_, yTaps_;
   std::vector<uint32_t> xWeights_, yWeights_;
-  std::vector<uint32_t> hrow_, acc_;  // one source row resampled across; the sum so far
-  int have_ = -1;                     // source rows pushed so far, minus one
-  int next_ = 0;                      // output row being summed
+  std::vector<uint32_t> acc_;  // the open output row, summed down, not yet across
+  int have_ = -1;              // source rows pushed so far, minus one
+  int next_ = 0;               // output row being summed
 };
 
 // Stretches all of src into dst's rectangle r (clipped to dst). Formats may

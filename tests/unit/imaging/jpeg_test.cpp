@@ -125,10 +125,10 @@ TEST(ChooseDctScale, LargestFastReductionThatStillCoversTheTarget) {
   struct Case {
     int w, h, tw, th, m;
   };
-  const Case cases[] = {{4000, 3000, 1024, 768, 4}, {2048, 1536, 1024, 768, 4},
-                        {2040, 1530, 1024, 768, 8}, {4000, 3000, 501, 375, 2},
-                        {8000, 6000, 1000, 750, 1}, {1600, 1200, 1024, 768, 8},
-                        {4000, 3000, 1000, 750, 2}};
+  const Case cases[] = {
+      {4000, 3000, 1024, 768, 3}, {2048, 1536, 1024, 768, 4}, {3000, 2250, 1024, 768, 3},
+      {1920, 1080, 1024, 576, 8}, {2040, 1530, 1024, 768, 8}, {4000, 3000, 501, 375, 2},
+      {8000, 6000, 1000, 750, 1}, {1600, 1200, 1024, 768, 8}, {4000, 3000, 1000, 750, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(ChooseDctScale(c.w, c.h, c.tw, c.th), c.m) << c.w << "x" << c.h;
 }
@@ -148,21 +148,27 @@ Bitmap PhotoLike(int w, int h) {
 }
 
 TEST(DecodeJpeg, ShrinkingWhileDecodingGivesTheCarefulResult) {
-  const Bytes jpeg = test::MakeJpeg(PhotoLike(2400, 1800), JpegKind::Baseline, 90);
-  const Bitmap full = DecodeJpeg(jpeg.data(), jpeg.size());
-  Bitmap careful(1024, 768);
-  StretchDraw(careful, Rect{0, 0, 1024, 768}, full);
-  const Bitmap fast = DecodeJpeg(jpeg.data(), jpeg.size(), [](int w, int h) {
-    EXPECT_EQ(w, 2400);
-    EXPECT_EQ(h, 1800);
-    return std::make_pair(1024, 768);
-  });
-  ASSERT_EQ(fast.width(), 1024);
-  ASSERT_EQ(fast.height(), 768);
-  // DCT scaling makes chroma at half size instead of upsampling it and
-  // averaging it down again: a hair of difference, nothing one can see.
-  EXPECT_LT(test::MeanDiff(fast, careful), 1.5);
-  EXPECT_LT(test::MaxDiff(fast, careful), 24);
+  // Decoded at 1/2 and at 3/8 before the area average.
+  for (auto [w, h] : {std::pair{2400, 1800}, std::pair{3000, 2250}}) {
+    SCOPED_TRACE(w);
+    const Bytes jpeg = test::MakeJpeg(PhotoLike(w, h), JpegKind::Baseline, 90);
+    const Bitmap full = DecodeJpeg(jpeg.data(), jpeg.size());
+    Bitmap careful(1024, 768);
+    StretchDraw(careful, Rect{0, 0, 1024, 768}, full);
+    const Bitmap fast = DecodeJpeg(jpeg.data(), jpeg.size(), [&](int uw, int uh) {
+      EXPECT_EQ(uw, w);
+      EXPECT_EQ(uh, h);
+      return std::make_pair(1024, 768);
+    });
+    ASSERT_EQ(fast.width(), 1024);
+    ASSERT_EQ(fast.height(), 768);
+    // The scaled IDCT drops the finest detail a little more sharply than the
+    // box does, and makes chroma at the reduced size: on this deliberately
+    // busy texture a mean difference of under 2 levels (about 0.5 on real
+    // photographs), nothing one sees.
+    EXPECT_LT(test::MeanDiff(fast, careful), 2.0);
+    EXPECT_LT(test::MaxDiff(fast, careful), 24);
+  }
 }
 
 // Offset of the two size fields in the first SOF marker.
