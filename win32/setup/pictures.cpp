@@ -35,6 +35,21 @@ void Text(HDC dc, const wchar_t* text, int x, int y, int height, int weight, COL
   SelectObject(dc, old);
 }
 
+// The sky without its glints and words, for the button's rounded ends.
+double Sky(int x, int y, int w, int h, int channel) {
+  const double t = double(y) / h;
+  const double dx = (x - w * 0.78) / w, dy = (y - h * 1.05) / h;
+  const double glow = std::exp(-(dx * dx + dy * dy) * 5.0);
+  switch (channel) {
+    case 0:
+      return 18 + 40 * t + 200 * glow;
+    case 1:
+      return 26 + 50 * t + 120 * glow;
+    default:
+      return 64 + 70 * t + 40 * glow;
+  }
+}
+
 }  // namespace
 
 GdiBitmap MakeBackgroundPicture(HDC like, int w, int h) {
@@ -91,11 +106,15 @@ GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
       const double ry = y - h / 2.0 + 0.5;
       const double d = std::sqrt(rx * rx + ry * ry) - (h / 2.0 - 1);
       const double t = double(y) / h;
-      uint32_t c = Rgb(236 + lift - 70 * t, 150 + lift - 50 * t, 40 + lift / 2 - 20 * t);
-      if (state == 2) c = Rgb(190 - 40 * t, 112 - 30 * t, 30);
-      const uint32_t bg = Rgb(60, 70, 100);
-      if (d > 0.5) c = bg;
-      px[y * w + x] = c;
+      double r = 236 + lift - 70 * t, g = 150 + lift - 50 * t, b = 40 + lift / 2 - 20 * t;
+      if (state == 2) r = 190 - 40 * t, g = 112 - 30 * t, b = 30;
+      // Blend the edge into the sky behind the button (it sits at 359, 210
+      // of the 450 x 304 picture).
+      const double a = d <= -0.5 ? 1.0 : d >= 0.5 ? 0.0 : 0.5 - d;
+      const int sx = 359 + x, sy = 210 + y;
+      px[y * w + x] = Rgb(r * a + Sky(sx, sy, 450, 304, 0) * (1 - a),
+                          g * a + Sky(sx, sy, 450, 304, 1) * (1 - a),
+                          b * a + Sky(sx, sy, 450, 304, 2) * (1 - a));
     }
   HDC dc = CreateCompatibleDC(like);
   HGDIOBJ old = SelectObject(dc, b.get());
