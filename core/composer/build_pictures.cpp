@@ -1,0 +1,125 @@
+#include "core/composer/build_pictures.h"
+
+#include <algorithm>
+
+#include "core/composer/build.h"
+#include "core/imaging/jpeg_codec.h"
+#include "core/imaging/picture.h"
+#include "core/imaging/prepare.h"
+#include "core/imaging/resample.h"
+
+namespace glimmer {
+
+SharedMask::SharedMask(std::string path, int width, int height)
+    : path_(std::move(path)), width_(width), height_(height) {}
+
+const Bitmap& SharedMask::Get() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!loaded_) {
+    loaded_ = true;
+    try {
+      // Stretched once to the screen size: ApplyMaskBitmap's own stretch of
+      // a mask of the picture's size is then a plain copy.
+      Bitmap decoded = LoadMask(path_);
+      mask_ = Bitmap(width_, height_);
+      StretchDraw(mask_, Rect{0, 0, width_, height_}, decoded);
+    } catch (...) {
+      error_ = std::current_exception();
+    }
+  }
+  if (error_) std::rethrow_exception(error_);
+  return mask_;
+}
+
+PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask) {
+  PreparedPicture out;
+  if (PictureFormatOf(path) == PictureFormat::Unsupported) {
+    out.supported = false;
+    return out;
+  }
+  Bitmap picture = LoadScaledPicture(path, width, height);
+  if (mask) ApplyMaskBitmap(picture, mask->Get());
+  out.jpeg = EncodeJpeg(picture, 80);
+  return out;
+}
+
+int BuildThreads(int requested, std::size_t pictures) {
+  int n = requested;
+  if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
+  n = std::max(1, std::min(n, kMaxBuildThreads));
+  return static_cast<int>(
+      std::min<std::size_t>(static_cast<std::size_t>(n), std::max<std::size_t>(pictures, 1)));
+}
+
+PictureQueue::PictureQueue(std::vector<std::string> paths, int width, int height,
+                           const std::string& maskPath, int threads)
+    : paths_(std::move(paths)), width_(width), height_(height) {
+  if (!maskPath.empty()) mask_ = std::make_unique<SharedMask>(maskPath, width, height);
+  const int n = BuildThreads(threads, paths_.size());
+  window_ = static_cast<std::size_t>(n) * 2;
+  if (n > 1) {
+    try {
+      for (int i = 0; i < n; ++i) workers_.emplace_back([this] { Work(); });
+    } catch (...) {
+      Stop();
+      throw;
+    }
+  }
+}
+
+PictureQueue::~PictureQueue() { Stop(); }
+
+void PictureQueue::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  for (std::thread& t : workers_)
+    if (t.joinable()) t.join();
+  workers_.clear();
+}
+
+void PictureQueue::Work() {
+  for (;;) {
+    std::size_t index;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [this] {
+        return stop_ || (started_ < paths_.size() && started_ < taken_ + window_);
+      });
+      if (stop_) return;
+      index = started_++;
+    }
+    Slot slot;
+    try {
+      slot.picture = PreparePicture(paths_[index], width_, height_, mask_.get());
+    } catch (...) {
+      slot.error = std::current_exception();
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_.emplace(index, std::move(slot));
+    }
+    changed_.notify_all();
+  }
+}
+
+PreparedPicture PictureQueue::Next() {
+  if (taken_ >= paths_.size()) throw std::logic_error("no more pictures");
+  if (workers_.empty()) return PreparePicture(paths_[taken_++], width_, height_, mask_.get());
+  Slot slot;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return done_.count(taken_) != 0; });
+    auto it = done_.find(taken_);
+    slot = std::move(it->second);
+    done_.erase(it);
+    ++taken_;
+  }
+  changed_.notify_all();
+  if (slot.error) std::rethrow_exception(slot.error);
+  return std::move(slot.picture);
+}
+
+}  // namespace glimmer

@@ -1,0 +1,82 @@
+#pragma once
+// The pictures of a build, prepared on a few worker threads and handed back
+// in list order: decode (shrunk while decoding where the codec can), fit to
+// the screen size on black, the mask when chosen, JPEG at quality 80. The
+// writer takes them one by one in order, so the saver is byte for byte the
+// one a single thread writes, and only a few pictures are in flight at once.
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/imaging/bitmap.h"
+
+namespace glimmer {
+
+struct PreparedPicture {
+  bool supported = true;  // false: the ending is none of the picture kinds
+  std::vector<uint8_t> jpeg;
+};
+
+// The mask, decoded and stretched to the screen size on first use; its
+// failure is every picture's failure, as when each picture decodes it.
+class SharedMask {
+ public:
+  SharedMask(std::string path, int width, int height);
+  const Bitmap& Get();  // throws the decoder's error
+
+ private:
+  std::string path_;
+  int width_, height_;
+  std::mutex mutex_;
+  bool loaded_ = false;
+  Bitmap mask_;
+  std::exception_ptr error_;
+};
+
+// One picture, start to end. `mask` may be null (no mask).
+PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask);
+
+// The number of threads a build uses for `requested` (0: one per processor).
+int BuildThreads(int requested, std::size_t pictures);
+
+class PictureQueue {
+ public:
+  // maskPath empty: no mask. threads 1 prepares each picture inside Next.
+  PictureQueue(std::vector<std::string> paths, int width, int height, const std::string& maskPath,
+               int threads);
+  ~PictureQueue();
+  PictureQueue(const PictureQueue&) = delete;
+  PictureQueue& operator=(const PictureQueue&) = delete;
+
+  // The next picture in list order; rethrows the error of that picture.
+  PreparedPicture Next();
+
+ private:
+  struct Slot {
+    PreparedPicture picture;
+    std::exception_ptr error;
+  };
+  void Work();
+  void Stop();  // ends and joins the workers
+
+  std::vector<std::string> paths_;
+  int width_, height_;
+  std::unique_ptr<SharedMask> mask_;
+  std::size_t window_;  // pictures started but not yet taken, at most
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t started_ = 0;  // next index a worker takes
+  std::size_t taken_ = 0;    // next index Next hands out
+  bool stop_ = false;
+  std::map<std::size_t, Slot> done_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace glimmer

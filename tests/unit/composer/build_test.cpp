@@ -1,0 +1,388 @@
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/unit/composer/build_fixture.h"
+
+namespace glimmer {
+namespace build_test {
+namespace {
+
+TEST_F(BuildTest, PictureSaverChunksInPackageOrder) {
+  request.sources = {Jpeg("a.jpg", 128, 96, 1), Jpeg("B.JPG", 32, 20, 2), Bmp("c.bmp", 50, 100, 3),
+                     Jpeg("dphotojpeg", 64, 48, 4)};
+  request.music = {Make("tune.midi", "MThd-tune"), Make("song.mp3", "ID3-song")};
+  request.useFrame = true;
+  request.framePath = Bmp("frame.bmp", 9, 9, 5);
+  request.outputName = "holiday";
+  request.outputType = OutputType::ScrFile;
+  request.quitMode = 4;
+  request.interval = 12;
+  request.fitToScreen = false;
+
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(state.SaverPath, dir + "holiday.scr");
+  EXPECT_EQ(state.InstallerPath, dir + "Install-holiday.exe");
+  EXPECT_FALSE(FileExists(state.InstallerPath));
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Process succeed!"});
+  EXPECT_EQ(dialogs.shown[0].caption, "Information");
+  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Information);
+
+  const std::vector<uint8_t> saver = Bytes(state.SaverPath);
+  ASSERT_GT(saver.size(), 700u);
+  EXPECT_TRUE(std::all_of(saver.begin(), saver.begin() + 700, [](uint8_t b) { return b == 'P'; }));
+
+  const std::vector<Seen> seen = Walk(state.SaverPath);
+  const std::vector<ChunkKind> kinds = {
+      ChunkKind::Settings, ChunkKind::Image, ChunkKind::Image,   ChunkKind::Image, ChunkKind::Image,
+      ChunkKind::Music,    ChunkKind::Music, ChunkKind::Effects, ChunkKind::Frame, ChunkKind::End};
+  ASSERT_EQ(seen.size(), kinds.size());
+  for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(seen[i].kind, kinds[i]) << i;
+
+  const SaverSettings s = SaverSettings::Decode(seen[0].body.data(), seen[0].body.size());
+  EXPECT_EQ(s.Encode(), state.CurrentSettings.Encode());
+  EXPECT_EQ(s.UseFrame, 1);
+  EXPECT_EQ(s.FitToScreen, 0);
+  EXPECT_EQ(s.Kind, 0);
+  EXPECT_EQ(s.MusicCount, 2);
+  EXPECT_EQ(s.PictureCount, 4);
+  EXPECT_EQ(s.FlashCount, 0);
+  EXPECT_EQ(s.QuitMode, 4);
+  EXPECT_EQ(s.Interval, 12);
+  EXPECT_EQ(s.ScreenWidth, 64);
+  EXPECT_EQ(s.ScreenHeight, 48);
+
+  for (int i = 0; i < 4; ++i) {
+    const Seen& image = seen[1 + i];
+    EXPECT_EQ(image.media.Index, i);
+    EXPECT_EQ(image.media.Extension, "jpg");
+    EXPECT_EQ(image.media.MediaType, 1);
+    // Every picture, BMP or JPEG, large or small, is a JPEG of the screen size.
+    const JpegInfo info = ReadJpegHeader(image.body.data(), image.body.size());
+    EXPECT_EQ(info.width, 64);
+    EXPECT_EQ(info.height, 48);
+  }
+  EXPECT_EQ(seen[5].media.Index, 0);
+  EXPECT_EQ(seen[5].media.Extension, ".midi");
+  EXPECT_EQ(seen[5].media.MediaType, 2);
+  EXPECT_EQ(std::string(seen[5].body.begin(), seen[5].body.end()), "MThd-tune");
+  EXPECT_EQ(seen[6].media.Index, 1);
+  EXPECT_EQ(seen[6].media.Extension, ".mp3");
+  EXPECT_EQ(seen[7].body,
+            std::vector<uint8_t>(request.effects.bytes.begin(), request.effects.bytes.end()));
+  EXPECT_EQ(seen[8].body, Bytes(request.framePath));
+  EXPECT_EQ(seen[9].length, 0);
+
+  // The trailer counts every chunk byte.
+  ChunkWalker w(state.SaverPath);
+  ASSERT_TRUE(w.Open());
+  EXPECT_EQ(w.packageStart(), 700);
+  EXPECT_EQ(w.packageEnd() + 8, int64_t(saver.size()));
+
+  EXPECT_EQ(host.progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 7}));
+  EXPECT_EQ(host.status,
+            (std::vector<std::string>{"Initializing ...", "Building image datas ...",
+                                      "Building flash datas ...", "Building music datas ...",
+                                      "Building effects datas ...", "Building frame datas ...",
+                                      "Building finished."}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"busy", "page", "stop sound", "idle"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"B.JPG", "a.jpg", "c.bmp", "dphotojpeg", "frame.bmp",
+                                      "holiday.scr", "nofile.swf", "song.mp3", "tune.midi"}));
+}
+
+TEST_F(BuildTest, FlashSaverEndsWithThePlaceholderAndHasNoEffects) {
+  request.kind = SaverKind::Flash;
+  request.checkedEffects = 0;  // not needed for Flash
+  request.sources = {Make("one.swf", "FWS-one"), Make("two.swf", "FWS-two")};
+  request.removeFlashSound = true;
+  request.outputType = OutputType::ExeFile;
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(state.SaverPath, dir + "one.exe");
+
+  const std::vector<Seen> seen = Walk(state.SaverPath);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].kind, ChunkKind::Settings);
+  const uint8_t indexes[] = {0, 1, 255};
+  const char* bodies[] = {"FWS-one", "FWS-two", "FWS-placeholder"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(seen[1 + i].kind, ChunkKind::Flash);
+    EXPECT_EQ(seen[1 + i].media.Index, indexes[i]);
+    EXPECT_EQ(seen[1 + i].media.Extension, ".swf");
+    EXPECT_EQ(seen[1 + i].media.MediaType, 0);
+    EXPECT_EQ(std::string(seen[1 + i].body.begin(), seen[1 + i].body.end()), bodies[i]);
+  }
+  EXPECT_EQ(seen[4].kind, ChunkKind::End);
+  EXPECT_EQ(state.CurrentSettings.FlashCount, 2);
+  EXPECT_EQ(state.CurrentSettings.PictureCount, 0);
+  EXPECT_EQ(state.CurrentSettings.Kind, 1);
+  EXPECT_EQ(state.CurrentSettings.RemoveFlashSound, 1);
+  // No effects step, yet the bar ends at its maximum.
+  EXPECT_EQ(host.progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(std::count(host.status.begin(), host.status.end(), "Building effects datas ..."), 0);
+}
+
+TEST_F(BuildTest, InstallerCarriesTheWholeSaverAndItsLength) {
+  request.sources = {Jpeg("beach.jpg", 40, 30, 1)};
+  request.outputType = OutputType::Installer;
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(state.SaverPath, dir + "beach.scr");
+  EXPECT_EQ(state.InstallerPath, dir + "Install-beach.jpg.exe");
+  const std::vector<uint8_t> saver = Bytes(state.SaverPath);
+  const std::vector<uint8_t> installer = Bytes(state.InstallerPath);
+  ASSERT_EQ(installer.size(), 300 + saver.size() + 4);
+  EXPECT_EQ(std::vector<uint8_t>(installer.begin(), installer.begin() + 300),
+            std::vector<uint8_t>(300, 'S'));
+  EXPECT_EQ(std::vector<uint8_t>(installer.begin() + 300, installer.end() - 4), saver);
+  EXPECT_EQ(GetU32(installer.data() + installer.size() - 4), saver.size());
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Process succeed!"});
+}
+
+TEST_F(BuildTest, OutputNames) {
+  struct Case {
+    const char* name;
+    const char* first;
+    OutputType type;
+    const char* saver;
+    const char* installer;
+  } cases[] = {
+      {"holiday", "C:\\p\\a.jpg", OutputType::ScrFile, "F\\holiday.scr", "F\\Install-holiday.exe"},
+      {"holiday", "C:\\p\\a.jpg", OutputType::ExeFile, "F\\holiday.exe", "F\\Install-holiday.exe"},
+      {"holiday", "C:\\p\\a.jpg", OutputType::Installer, "F\\holiday.scr",
+       "F\\Install-holiday.exe"},
+      {"", "C:\\p\\beach.jpg", OutputType::Installer, "F\\beach.scr", "F\\Install-beach.jpg.exe"},
+      {"", "C:\\p\\beach.jpg", OutputType::ExeFile, "F\\beach.exe", "F\\Install-beach.jpg.exe"},
+      {"", "C:\\p\\noext", OutputType::ScrFile, "F\\noext.scr", "F\\Install-noext.exe"},
+      {"my.show", "C:\\p\\a.jpg", OutputType::ExeFile, "F\\my.show.exe", "F\\Install-my.show.exe"},
+  };
+  for (const Case& c : cases) {
+    OutputNames n = MakeOutputNames("F\\", c.name, c.first, c.type);
+    EXPECT_EQ(n.saverPath, c.saver) << c.name << " " << c.first;
+    EXPECT_EQ(n.installerPath, c.installer) << c.name << " " << c.first;
+  }
+}
+
+TEST_F(BuildTest, KindCheck) {
+  struct Case {
+    SaverKind kind;
+    std::vector<std::string> sources;
+    bool fits;
+  } cases[] = {
+      {SaverKind::Flash, {"a.swf", "b.swf"}, true},
+      {SaverKind::Flash, {"a.swf", "B.SWF"}, false},  // case matters
+      {SaverKind::Flash, {"a.jpg"}, false},
+      {SaverKind::Pictures, {"a.jpg", "b.JPG", "c.png"}, true},
+      {SaverKind::Pictures, {"a.jpg", "b.swf"}, false},
+      {SaverKind::Pictures, {"A.SWF"}, true},  // fails later as unsupported
+      {SaverKind::Pictures, {}, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CheckSourceKinds(c.kind, c.sources), c.fits) << c.sources.size();
+
+  // A misfit ends the command before anything else happens.
+  request.kind = SaverKind::Flash;
+  request.sources = {Make("a.SWF", "FWS")};
+  EXPECT_EQ(Build(), BuildStatus::KindMismatch);
+  EXPECT_EQ(Texts(), std::vector<std::string>{
+                         "The specified data file is not compatible with with the screensaver "
+                         "type."});
+  EXPECT_EQ(dialogs.shown[0].caption, "Glimmerdeck");
+  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::None);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(state.SaverPath, "");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.SWF", "nofile.swf"}));
+}
+
+TEST_F(BuildTest, ChecksBeforeWritingKeepTheEarlierPaths) {
+  state.SaverPath = "earlier.scr";
+  state.InstallerPath = "Install-earlier.exe";
+  struct Case {
+    const char* what;
+    SaverKind kind;
+    int sources;
+    int effects;
+    int music;
+    BuildStatus status;
+    const char* text;
+  } cases[] = {
+      {"empty list", SaverKind::Pictures, 0, 2, 0, BuildStatus::NoSources,
+       "Please Select Pictures or Flash Files first!"},
+      {"no effect", SaverKind::Pictures, 1, 0, 0, BuildStatus::NoEffects,
+       "Please select at least one effect for the screensaver!"},
+      {"257 pictures", SaverKind::Pictures, 257, 2, 0, BuildStatus::TooManyItems,
+       "A screen saver can show at most 256 pictures. Please remove 1 from the list."},
+      {"256 animations", SaverKind::Flash, 256, 0, 0, BuildStatus::TooManyItems,
+       "A screen saver can show at most 255 Flash animations. Please remove 1 from the list."},
+      {"258 music files", SaverKind::Flash, 1, 0, 258, BuildStatus::TooManyItems,
+       "A screen saver can play at most 256 music files. Please remove 2 from the list."},
+  };
+  for (const Case& c : cases) {
+    dialogs.shown.clear();
+    host.log.clear();
+    request.kind = c.kind;
+    request.checkedEffects = c.effects;
+    // Paths that do not exist: nothing may be opened before the checks pass.
+    const char* ext = c.kind == SaverKind::Flash ? ".swf" : ".jpg";
+    request.sources.assign(std::size_t(c.sources), dir + "missing" + ext);
+    request.music.assign(std::size_t(c.music), dir + "missing.mp3");
+    EXPECT_EQ(Build(), c.status) << c.what;
+    EXPECT_EQ(Texts(), std::vector<std::string>{c.text}) << c.what;
+    EXPECT_EQ(dialogs.shown[0].caption, "Glimmerdeck");
+    EXPECT_EQ(host.log, (std::vector<std::string>{"busy", "page", "stop sound", "idle"})) << c.what;
+    EXPECT_EQ(state.SaverPath, "earlier.scr");
+    EXPECT_EQ(state.InstallerPath, "Install-earlier.exe");
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"nofile.swf"});
+}
+
+TEST_F(BuildTest, UnsupportedPictureFailsAndLeavesNoSaver) {
+  request.sources = {Jpeg("a.jpg", 20, 20, 1), Make("b.png", "PNG"), Make("c.jpg", "broken")};
+  request.outputName = "show";
+  ASSERT_EQ(Build(), BuildStatus::PackageFailed);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"file not support", "Process failed!"}));
+  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::None);
+  EXPECT_EQ(dialogs.shown[1].caption, "Information");
+  EXPECT_EQ(state.SaverPath, dir + "show.scr");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"a.jpg", "b.png", "c.jpg", "nofile.swf"}));
+  EXPECT_EQ(host.log.back(), "idle");
+}
+
+TEST_F(BuildTest, FailurePartWayKeepsTheEarlierGoodSaver) {
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  request.outputName = "show";
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);  // the second build replaces both files
+  const std::vector<uint8_t> good = Bytes(dir + "show.scr");
+  const std::vector<uint8_t> goodInstaller = Bytes(dir + "Install-show.exe");
+
+  struct Case {
+    const char* what;
+    void (*spoil)(BuildRequest&, const std::string& dir);
+    const char* message;  // part of the error the user sees
+  } cases[] = {
+      {"a picture that cannot be decoded",
+       [](BuildRequest& r, const std::string& d) {
+         WriteWholeFile(d + "bad.jpg", std::vector<uint8_t>{0xFF, 0xD8, 0xFF});
+         r.sources.push_back(d + "bad.jpg");
+       },
+       "bad.jpg"},
+      {"a missing music file",
+       [](BuildRequest& r, const std::string& d) { r.music = {d + "gone.mp3"}; }, "gone.mp3"},
+      {"a missing frame",
+       [](BuildRequest& r, const std::string& d) {
+         r.useFrame = true;
+         r.framePath = d + "gone.bmp";
+       },
+       "gone.bmp"},
+      {"a missing mask",
+       [](BuildRequest& r, const std::string& d) {
+         r.useMask = true;
+         r.maskPath = d + "gone-mask.jpg";
+       },
+       "gone-mask.jpg"},
+  };
+  for (const Case& c : cases) {
+    BuildRequest spoiled = request;
+    c.spoil(spoiled, dir);
+    std::swap(spoiled, request);
+    host.log.clear();
+    try {
+      Build();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    std::swap(spoiled, request);
+    EXPECT_EQ(host.log.back(), "idle") << c.what;
+    EXPECT_EQ(Bytes(dir + "show.scr"), good) << c.what;
+    EXPECT_EQ(Bytes(dir + "Install-show.exe"), goodInstaller) << c.what;
+    EXPECT_FALSE(FileExists(dir + "show.scr.part")) << c.what;
+  }
+}
+
+TEST_F(BuildTest, BuildingTwiceDependsOnlyOnTheSecondBuild) {
+  request.sources = {Jpeg("a.jpg", 40, 30, 1), Jpeg("b.jpg", 40, 30, 2)};
+  request.outputName = "twice";
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  request.sources.pop_back();
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  const std::vector<uint8_t> second = Bytes(dir + "twice.scr");
+  std::filesystem::remove(dir + "twice.scr");
+  std::filesystem::remove(dir + "Install-twice.exe");
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(Bytes(dir + "twice.scr"), second);
+}
+
+TEST_F(BuildTest, MissingResources) {
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  request.outputName = "show";
+  resources.items.erase("EXEFILE/installer");
+  ASSERT_EQ(Build(), BuildStatus::InstallerFailed);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Create screensaver installer failed!"});
+  EXPECT_EQ(dialogs.shown[0].caption, "Information");
+  EXPECT_TRUE(FileExists(dir + "show.scr"));  // the saver stays, complete
+  EXPECT_FALSE(FileExists(dir + "Install-show.exe"));
+  const std::vector<uint8_t> saver = Bytes(dir + "show.scr");
+
+  // Without the player image the command ends silently; the earlier file stays.
+  dialogs.shown.clear();
+  resources.items.erase("EXEFILE/head");
+  request.sources.push_back(Jpeg("b.jpg", 20, 20, 2));
+  EXPECT_EQ(Build(), BuildStatus::HeadNotWritten);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Bytes(dir + "show.scr"), saver);
+  EXPECT_EQ(host.log.back(), "idle");
+
+  // Nor can a folder of the saver's name be replaced.
+  resources = MemoryResources();
+  std::filesystem::create_directories(dir + "folder.scr");
+  request.outputName = "folder";
+  EXPECT_EQ(Build(), BuildStatus::HeadNotWritten);
+  EXPECT_FALSE(FileExists(dir + "folder.scr.part"));
+}
+
+TEST_F(BuildTest, ParallelBuildWritesTheSequentialBytes) {
+  request.sources.clear();
+  for (int i = 0; i < 13; ++i)
+    request.sources.push_back(i % 3 == 2 ? Bmp("p" + std::to_string(i) + ".bmp", 70, 40, i)
+                                         : Jpeg("p" + std::to_string(i) + ".jpg", 90, 90, i));
+  request.useMask = true;
+  WriteWholeFile(dir + "mask.jpg", EncodeJpeg(Pattern(30, 30, 9), 95));
+  request.maskPath = dir + "mask.jpg";
+  request.outputType = OutputType::ScrFile;
+  request.outputName = "seq";
+  request.threads = 1;
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  request.outputName = "par";
+  request.threads = 5;
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(Bytes(dir + "seq.scr"), Bytes(dir + "par.scr"));
+
+  // The pictures are those of the plain preparation steps.
+  const std::vector<Seen> seen = Walk(dir + "par.scr");
+  for (int i : {0, 2}) {
+    Bitmap expected = LoadScaledPicture(request.sources[i], 64, 48);
+    ApplyMask(expected, request.maskPath);
+    EXPECT_EQ(seen[1 + i].body, EncodeJpeg(expected, 80)) << i;
+  }
+}
+
+TEST_F(BuildTest, ParallelBuildReportsTheFirstFailureInListOrder) {
+  request.sources.clear();
+  for (int i = 0; i < 10; ++i)
+    request.sources.push_back(Jpeg(std::to_string(i) + ".jpg", 50, 50, i));
+  request.sources[6] = Make("6.png", "PNG");   // later: never reached
+  request.sources[4] = Make("4.jpg", "junk");  // first in order
+  request.threads = 4;
+  try {
+    Build();
+    FAIL() << "no error";
+  } catch (const PictureError& e) {
+    EXPECT_NE(std::string(e.what()).find("4.jpg"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(dialogs.shown.empty());  // "file not support" was never reached
+  EXPECT_FALSE(FileExists(state.SaverPath));
+}
+
+}  // namespace
+}  // namespace build_test
+}  // namespace glimmer
