@@ -1,27 +1,18 @@
 #include <windows.h>
 
-#include "core/package/reader.h"
-#include "win32/platform/text.h"
-#include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
-#include "win32/ui/window.h"
+#include "win32/player/taskbar.h"
+#include "win32/player/unithead.h"
 
 namespace glimmer {
 
-namespace {
-const char* const kNoPackage = "Initialize screen saver error. Try to create it over again please.";
-}
-
 int RunShow() {
-  WinSystemFolders folders;
-  ChunkWalker walker(folders.ModuleFileName());
-  if (!walker.Open()) {
-    MessageBoxW(nullptr, Wide(kNoPackage).c_str(), Wide(ApplicationTitle()).c_str(),
-                MB_OK | MB_TASKMODAL);
-    return 0;
-  }
-  // The show itself comes with the show window.
-  return 0;
+  // Declared first so it outlives the window: whatever ends the program, the
+  // taskbar comes back.
+  TaskbarGuard taskbar;
+  TMainForm form(taskbar);
+  if (!form.FormCreate()) return 0;
+  return form.Run();
 }
 
 int RunSettings() { return 0; }

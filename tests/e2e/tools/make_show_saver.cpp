@@ -1,0 +1,104 @@
+// Builds a picture saver with real JPEG pictures for the show's e2e tests:
+// the head's bytes, then a package written by the package writer.
+//   make_show_saver HEAD OUT [key=value ...]
+// Keys (defaults in brackets): pictures [3], width [1024], height [768],
+// picwidth/picheight (size of the pictures) [width x height], fit [0],
+// quit [1], interval [2], effects (comma list, "none" for an empty
+// selection) [0], frame (tile side, 0 for none) [0], magic [GLM1].
+// Picture i is one colour of a fixed table, with a white square in its
+// centre so a transition can be seen; the frame tile is gold with a dark
+// outer row.
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "core/imaging/jpeg_codec.h"
+#include "core/imaging/picture.h"
+#include "core/package/writer.h"
+
+namespace {
+
+struct Colour {
+  uint8_t r, g, b;
+};
+const Colour kColours[] = {{200, 30, 30},  {30, 170, 60},  {40, 60, 210},
+                           {220, 200, 40}, {180, 40, 180}, {30, 190, 190}};
+
+int Int(const std::map<std::string, std::string>& o, const char* key, int fallback) {
+  auto it = o.find(key);
+  return it == o.end() ? fallback : std::atoi(it->second.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace glimmer;
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_show_saver HEAD OUT [key=value ...]\n");
+    return 2;
+  }
+  try {
+    std::map<std::string, std::string> o;
+    for (int i = 3; i < argc; ++i) {
+      std::string a = argv[i];
+      const auto eq = a.find('=');
+      if (eq == std::string::npos) throw std::runtime_error("not key=value: " + a);
+      o[a.substr(0, eq)] = a.substr(eq + 1);
+    }
+    SaverSettings s;
+    s.PictureCount = Int(o, "pictures", 3);
+    s.ScreenWidth = Int(o, "width", 1024);
+    s.ScreenHeight = Int(o, "height", 768);
+    s.FitToScreen = uint8_t(Int(o, "fit", 0));
+    s.QuitMode = Int(o, "quit", 1);
+    s.Interval = Int(o, "interval", 2);
+    const int tile = Int(o, "frame", 0);
+    s.UseFrame = tile > 0;
+    const int pw = Int(o, "picwidth", s.ScreenWidth), ph = Int(o, "picheight", s.ScreenHeight);
+
+    const std::string out = argv[2];
+    File f(out, File::Mode::Write);
+    f.write(ReadWholeFile(argv[1]));
+    PackageWriter w(f);
+    w.WriteSettings(s);
+    for (int i = 0; i < s.PictureCount; ++i) {
+      const Colour c = kColours[i % 6];
+      Bitmap b(pw, ph);
+      b.fill(c.r, c.g, c.b);
+      b.fillRect(pw / 2 - ph / 8, ph * 3 / 8, pw / 2 + ph / 8, ph * 5 / 8, 255, 255, 255);
+      w.WriteImage(i, EncodeJpeg(b));
+    }
+    EffectSelection e;
+    const std::string effects = o.count("effects") ? o["effects"] : "0";
+    if (effects != "none") {
+      std::stringstream list(effects);
+      for (std::string n; std::getline(list, n, ',');) e.bytes.at(std::size_t(std::stoi(n))) = 1;
+    }
+    w.WriteEffects(e);
+    if (tile > 0) {
+      Bitmap t(tile, tile);
+      t.fill(210, 160, 40);
+      t.fillRect(0, 0, tile, 2, 90, 50, 10);
+      const std::string tilePath = out + ".tile.bmp";
+      WriteBitmapFile(tilePath, t);
+      w.WriteFrame(tilePath);
+      RemoveFile(tilePath);
+    }
+    w.Finish();
+    f.close();
+    if (o.count("magic")) {
+      const std::string magic = o["magic"];
+      if (magic.size() != 4) throw std::runtime_error("magic must have 4 characters");
+      File p(out, File::Mode::ReadWrite);
+      p.seek(p.size() - 8);
+      p.write(magic.data(), 4);
+      p.close();
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_show_saver: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,303 @@
+#include "win32/player/unithead.h"
+
+#include <mmsystem.h>
+
+#include <chrono>
+
+#include "core/imaging/frameManagerUnit.h"
+#include "core/player/show_texts.h"
+#include "core/player/stored_settings.h"
+#include "core/player/unpacked_files.h"
+#include "win32/platform/text.h"
+
+namespace glimmer {
+
+namespace {
+constexpr UINT_PTR kSlidingTimer = 1;
+constexpr UINT kSlidingTimerInterval = 1000;
+const wchar_t* const kFormClass = L"TMainForm";
+}  // namespace
+
+// The other monitors stay black while the show runs on the primary one. Their
+// input reaches the show's filter like any other message of the program.
+class TBlackoutForm : public Window {
+ public:
+  TBlackoutForm(TMainForm& owner, const RECT& r) : owner_(owner) {
+    Create(L"TBlackoutForm", kPlayerTitle, WS_POPUP,
+           WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, r.left, r.top, r.right - r.left,
+           r.bottom - r.top, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+  }
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
+    if (msg == WM_SYSCOMMAND && RefuseSystemCommand(uint32_t(wp))) {
+      result = 0;
+      return true;
+    }
+    if (msg == WM_CLOSE) {
+      PostMessageW(owner_.hwnd(), WM_CLOSE, 0, 0);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  TMainForm& owner_;
+};
+
+TMainForm::TMainForm(TaskbarGuard& taskbar) : taskbar_(taskbar) {}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Message(const char* text) {
+  // Before the window shows, the box stands on its own.
+  HWND owner = IsWindowVisible(hwnd()) ? hwnd() : nullptr;
+  MessageBoxW(owner, Wide(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+bool TMainForm::FormCreate() {
+  // The show covers the primary monitor; the display mode is never changed.
+  screenWidth_ = GetSystemMetrics(SM_CXSCREEN);
+  screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
+  Create(kFormClass, kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST, 0, 0, screenWidth_,
+         screenHeight_, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  PicShow1.CreateIn(hwnd());
+  StartUp next = StartUp::Continue;
+  // An error stops the start-up where it happens; the black window stays
+  // until it is closed.
+  Guarded(nullptr, [&] { next = StartShow(); });
+  return next == StartUp::Continue;
+}
+
+TMainForm::StartUp TMainForm::StartShow() {
+  taskbar_.Hide();
+  random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // Park the cursor in the top-left corner: mouse moves count from there.
+  SetCursorPos(-1, -1);
+  POINT parked{0, 0};
+  GetCursorPos(&parked);
+  input_.OriginX = parked.x;
+  input_.OriginY = parked.y;
+  WinSystemFolders folders;
+  TempDir = folders.TempFolder();
+  programPath_ = folders.ModuleFileName();
+  mpBackPlayer_ = std::make_unique<WinMediaPlayer>(hwnd());
+  mpBack = std::make_unique<MusicPlaylist>(
+      *mpBackPlayer_, [this](const std::string& text) { Message(text.c_str()); });
+  mpBack->ArmNotify();
+  input_.SyntheticKey = false;
+
+  switch (LoadPackage(programPath_, TempDir, package_, this)) {
+    case LoadResult::NoPackage:
+      Message(kNoPackageText);
+      taskbar_.Show();
+      return StartUp::End;
+    case LoadResult::NoEffects:
+      Message(kNoEffectsText);
+      taskbar_.Show();
+      return StartUp::End;
+    case LoadResult::Loaded:
+      break;
+  }
+  WinRegistry registry;
+  ApplyStoredSettings(registry, programPath_, package_);
+  input_.QuitMode = package_.QuitMode;
+  SetTimer(hwnd(), kSlidingTimer, kSlidingTimerInterval, nullptr);
+  if (SetUpShow() == StartUp::End) return StartUp::End;
+  filterInstalled_ = true;
+  return StartUp::Continue;
+}
+
+TMainForm::StartUp TMainForm::SetUpShow() {
+  SaverSettings& active = package_.ActiveSettings;
+  std::unique_ptr<TFrameManager> frames;
+  if (active.UseFrame) frames = std::make_unique<TFrameManager>(FrameFileName(TempDir));
+  const int tw = frames ? frames->Tile().width() : 0;
+  const int th = frames ? frames->Tile().height() : 0;
+  layout_ = SetUpShowLayout(screenWidth_, screenHeight_, active, tw, th);
+  if (layout_.screenTooSmall) {
+    KillTimer(hwnd(), kSlidingTimer);
+    Message(kScreenTooSmallText);
+    taskbar_.Show();
+    return StartUp::End;
+  }
+  if (active.Kind == uint8_t(SaverKind::Pictures)) {
+    PicShow1.SetBounds(layout_.areaLeft, layout_.areaTop, layout_.areaWidth, layout_.areaHeight);
+    PicShow1.SetVisible(true);
+  } else {
+    // The Flash control takes the PictureArea here when it is plugged in.
+    PicShow1.SetVisible(false);
+  }
+  ShowCursor(FALSE);
+  if (layout_.drawFrame) {
+    imgBackGround = Bitmap(screenWidth_, screenHeight_, PixelFormat::Bgr24);
+    frames->DrawFrame(screenWidth_, screenHeight_, active.ScreenWidth, active.ScreenHeight,
+                      imgBackGround);
+  }
+  show_ = std::make_unique<SlideShow>(
+      active.Kind, package_.ItemCount, package_.Interval, package_.ChosenEffects, TempDir,
+      [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); });
+  return StartUp::Continue;
+}
+
+void TMainForm::FirstMusicUnpacked(const std::string& path) { mpBack->StartFirst(path); }
+
+void TMainForm::FirstMovieUnpacked(const std::string& path) {
+  if (FlashPlayer)
+    StartFirstMovie(*FlashPlayer, package_.ActiveSettings.RemoveFlashSound != 0, TempDir, path);
+}
+
+void TMainForm::CoverOtherMonitors() {
+  struct Collect {
+    static BOOL CALLBACK Monitor(HMONITOR, HDC, LPRECT r, LPARAM lp) {
+      reinterpret_cast<std::vector<RECT>*>(lp)->push_back(*r);
+      return TRUE;
+    }
+  };
+  std::vector<RECT> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, &Collect::Monitor, reinterpret_cast<LPARAM>(&monitors));
+  for (const RECT& r : monitors) {
+    if (r.left == 0 && r.top == 0 && r.right == screenWidth_ && r.bottom == screenHeight_) continue;
+    blackouts_.push_back(std::make_unique<TBlackoutForm>(*this, r));
+  }
+}
+
+int TMainForm::Run() {
+  CoverOtherMonitors();
+  ShowWindow(hwnd(), SW_SHOW);
+  SetForegroundWindow(hwnd());
+  UpdateWindow(hwnd());
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    if (filterInstalled_ && FilterInput(m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  return static_cast<int>(m.wParam);
+}
+
+bool TMainForm::FilterInput(const MSG& m) {
+  InputMessage in;
+  switch (m.message) {
+    case WM_RBUTTONDOWN:
+      in.kind = InputKind::RightButtonDown;
+      break;
+    case WM_LBUTTONDOWN:
+      in.kind = InputKind::LeftButtonDown;
+      break;
+    case WM_MOUSEMOVE: {
+      in.kind = InputKind::MouseMove;
+      POINT p{0, 0};
+      GetCursorPos(&p);
+      in.cursorX = p.x;
+      in.cursorY = p.y;
+      break;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      in.kind = InputKind::KeyDown;
+      in.key = int(m.wParam);
+      break;
+    default:
+      return false;
+  }
+  const FilterResult r = input_.FilterInput(in);
+  if (r.endShow) {
+    EndShow();
+    return true;
+  }
+  return r.handled;
+}
+
+void TMainForm::SlidingTimerTimer() {
+  // An error box of a tick runs its own message loop; the ticks that arrive
+  // meanwhile must not stack more boxes on it.
+  if (!show_ || inTick_ || ending_.ended()) return;
+  inTick_ = true;
+  Guarded(hwnd(), [&] { show_->Tick(&PicShow1, FlashPlayer); });
+  inTick_ = false;
+}
+
+void TMainForm::FormKeyPress() {
+  // The form's QuitMode is known as soon as the settings chunk was read, even
+  // when the start-up stopped after it.
+  input_.QuitMode = package_.QuitMode;
+  if (input_.FormKeyPress()) EndShow();
+}
+
+void TMainForm::EndShow() {
+  if (!ending_.Request()) return;
+  FormClose();
+  DestroyWindow(hwnd());
+}
+
+void TMainForm::FormClose() {
+  KillTimer(hwnd(), kSlidingTimer);
+  taskbar_.Show();
+  SetActiveWindow(GetActiveWindow());
+  package_.MusicFiles.clear();
+  package_.ExtractedFiles.clear();
+}
+
+void TMainForm::FormPaint(HDC dc) {
+  if (imgBackGround.empty()) {
+    RECT r;
+    GetClientRect(hwnd(), &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return;
+  }
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = imgBackGround.width();
+  bi.bmiHeader.biHeight = -imgBackGround.height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = WORD(imgBackGround.bytesPerPixel() * 8);
+  bi.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, DWORD(imgBackGround.width()), DWORD(imgBackGround.height()), 0, 0, 0,
+                    UINT(imgBackGround.height()), imgBackGround.data(), &bi, DIB_RGB_COLORS);
+}
+
+bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  switch (msg) {
+    case WM_TIMER:
+      if (wp == kSlidingTimer) SlidingTimerTimer();
+      return true;
+    case MM_MCINOTIFY:
+      if (mpBack) mpBack->mpBackNotify(package_.MusicCount, package_.MusicFiles);
+      return true;
+    case WM_CHAR:
+      FormKeyPress();
+      return true;
+    case WM_SYSCOMMAND:
+      if (RefuseSystemCommand(uint32_t(wp))) {
+        result = 0;
+        return true;
+      }
+      return false;  // Alt+F4 among the rest
+    case WM_CLOSE:
+      EndShow();
+      return true;
+    case WM_ENDSESSION:
+      // Windows is ending the session: the taskbar must not stay hidden.
+      if (wp) taskbar_.Show();
+      return false;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      FormPaint(dc);
+      EndPaint(hwnd(), &ps);
+      return true;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace glimmer

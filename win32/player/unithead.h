@@ -1,0 +1,83 @@
+#pragma once
+// TMainForm: the full-screen show window. Its creation does the whole
+// start-up (unpacking, stored settings, layout, frame); a one-second timer
+// runs the slide show; every message of the program passes its input filter
+// before it is dispatched, and the QuitMode input closes it.
+#include <windows.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/imaging/bitmap.h"
+#include "core/player/input_filter.h"
+#include "core/player/music_playlist.h"
+#include "core/player/show_layout.h"
+#include "core/player/show_package.h"
+#include "core/player/slide_show.h"
+#include "win32/platform/win_platform.h"
+#include "win32/player/pic_show.h"
+#include "win32/player/taskbar.h"
+#include "win32/ui/window.h"
+
+namespace glimmer {
+
+class TBlackoutForm;
+
+class TMainForm : public Window, private PackageEvents {
+ public:
+  explicit TMainForm(TaskbarGuard& taskbar);
+  ~TMainForm() override;
+
+  // Creates the window, still hidden, and runs the start-up. False when the
+  // program ends at once (no package, no effect, a screen too small); after
+  // an error the window still shows, black, until it is closed.
+  bool FormCreate();
+  // Shows the window over the screen and runs the program's message loop
+  // until the window has closed.
+  int Run();
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  enum class StartUp { Continue, End };
+  StartUp StartShow();
+  StartUp SetUpShow();
+  void SlidingTimerTimer();
+  // True when the message must not be dispatched.
+  bool FilterInput(const MSG& m);
+  void FormKeyPress();
+  void EndShow();
+  void FormClose();
+  void FormPaint(HDC dc);
+  void Message(const char* text);
+  void CoverOtherMonitors();
+
+  void FirstMusicUnpacked(const std::string& path) override;
+  void FirstMovieUnpacked(const std::string& path) override;
+
+  TaskbarGuard& taskbar_;
+  int screenWidth_ = 0, screenHeight_ = 0;
+  std::string TempDir;
+  std::string programPath_;
+  ShowPackage package_;  // ActiveSettings, counts, effects, unpacked files
+  ShowLayout layout_;
+  InputFilter input_;
+  ShowEnding ending_;
+  bool filterInstalled_ = false;
+  bool inTick_ = false;
+  std::mt19937 random_;
+  std::unique_ptr<SlideShow> show_;
+  Bitmap imgBackGround;
+  TPicShow PicShow1;
+  // The Flash control of a Flash saver (its own change plugs it in here,
+  // with the resize handler that gives it its synthetic click).
+  MovieView* FlashPlayer = nullptr;
+  std::unique_ptr<WinMediaPlayer> mpBackPlayer_;
+  std::unique_ptr<MusicPlaylist> mpBack;
+  std::vector<std::unique_ptr<TBlackoutForm>> blackouts_;
+};
+
+}  // namespace glimmer
