@@ -149,7 +149,8 @@ Bitmap PhotoLike(int w, int h) {
 
 TEST(DecodeJpeg, ShrinkingWhileDecodingGivesTheCarefulResult) {
   // Decoded at 1/2 and at 3/8 before the area average.
-  for (auto [w, h] : {std::pair{2400, 1800}, std::pair{3000, 2250}}) {
+  for (const std::pair<int, int>& size : {std::pair{2400, 1800}, std::pair{3000, 2250}}) {
+    const int w = size.first, h = size.second;
     SCOPED_TRACE(w);
     const Bytes jpeg = test::MakeJpeg(PhotoLike(w, h), JpegKind::Baseline, 90);
     const Bitmap full = DecodeJpeg(jpeg.data(), jpeg.size());
