@@ -331,7 +331,7 @@ void Blocks(const Job& j, int kind) {
       for (int y = 0; y < ny; ++y)
         for (int x = 0; x < nx; ++x)
           rank[static_cast<std::size_t>(y) * nx + x] =
-              y * nx + ((kind == 5 && y % 2) ? nx - 1 - x : x);
+              kind == 4 ? y * nx + x : x * ny + (x % 2 ? ny - 1 - y : y);  // 5: down and up columns
       break;
     case 6:
     case 7:
@@ -369,11 +369,9 @@ void Blocks(const Job& j, int kind) {
           const int x0 = bx * cw, x1 = std::min(j.w, x0 + cw);
           if (window == 0) {
             const double f = j.p * ranks - r;  // > 1: done; 0..1: the cell being drawn
-            if (f >= 1 || (f > 0 && kind != 4 && kind != 5))
+            if (f >= 1 || (f > 0 && kind != 4))
               spans.addPixels(x0, x1);
-            else if (f > 0 && kind == 5 && by % 2)  // snake rows going left
-              spans.add(x1 - f * (x1 - x0), x1);
-            else if (f > 0)
+            else if (f > 0)  // row by row, the current block is typed in from the left
               spans.add(x0, x0 + f * (x1 - x0));
             continue;
           }

@@ -85,7 +85,7 @@ const StyleDef kStyles[kLastOwnStyle] = {
     {"Random vertical bars", F::Blocks, Blocks, 2},
     {"Random small blocks", F::Blocks, Blocks, 3},
     {"Blocks row by row", F::Blocks, Blocks, 4},
-    {"Blocks snaking", F::Blocks, Blocks, 5},
+    {"Blocks snaking down and up", F::Blocks, Blocks, 5},
     {"Blocks spiralling in", F::Blocks, Blocks, 6},
     {"Blocks spiralling out", F::Blocks, Blocks, 7},
     {"Blocks growing diagonally", F::Blocks, Blocks, 8},
