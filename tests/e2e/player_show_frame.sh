@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# A framed show whose stored settings change its QuitMode: the frame ring lies
+# where the layout puts it, the picture fills the ring's inside, transitions
+# play, mouse moves do not end a QuitMode 3 show and a key does.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/tools/show_helpers.bash"
+e2e_start
+RED="200 30 30" GREEN="30 170 60" GOLD="210 160 40" DARK="90 50 10" BLACK="0 0 0"
+
+# The package says QuitMode 1; the stored value says 3, keeps the frame on
+# and the resolution at 1024 x 768.
+show_saver framed.scr pictures=2 quit=1 interval=2 frame=40 effects=40,60
+stored=$(python3 -c '
+import struct
+print(struct.pack("<5B7i", 1, 1, 0, 0, 0, 0, 0, 0, 3, 2, 1024, 768).hex())')
+reg_set 'HKCU\Software\Quillmere' SaverConfig-framed.scr "$stored" REG_BINARY ||
+  fail "cannot store the settings"
+
+wine_start "$E2E_DIR/out.txt" 'C:\framed.scr' /s
+wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no show window"
+# Tile 40, screen 1280 x 1024, area 1024 x 768: ring from (140, 132) to
+# (1140, 892), PictureArea 920 x 680 at (180, 172).
+sleep 1.3
+shot "$E2E_OUT/transition.png"
+wait_colour 3 300 300 $RED || fail "no first picture inside the frame"
+# Past the end of the transition (a second long), before the next one.
+sleep 1.1
+f="$E2E_OUT/framed.png"
+shot "$f"
+expect_colour "$f" 160 500 $GOLD "left edge of the ring"
+expect_colour "$f" 1120 500 $GOLD "right edge of the ring"
+expect_colour "$f" 640 150 $GOLD "top edge of the ring"
+expect_colour "$f" 640 875 $GOLD "bottom edge of the ring"
+expect_colour "$f" 640 132 $DARK "outer row of the top edge"
+expect_colour "$f" 140 500 $DARK "outer column of the left edge"
+expect_colour "$f" 1139 500 $DARK "outer column of the right edge"
+expect_colour "$f" 139 500 $BLACK "left of the ring"
+expect_colour "$f" 640 131 $BLACK "above the ring"
+for p in "180 172" "1099 172" "180 851" "1099 851"; do
+  expect_colour "$f" $p $RED "corner of the PictureArea"
+done
+for p in "179 500" "1100 500" "640 171" "640 852"; do
+  expect_colour "$f" $p $GOLD "just outside the PictureArea"
+done
+
+for i in $(seq 15); do xdotool mousemove $((100 + i * 40)) $((200 + i * 20)); sleep 0.02; done
+xdotool click 1
+still_running 0.5 "by mouse input under the stored QuitMode 3"
+wait_colour 6 300 300 $GREEN || fail "no second picture"
+xdotool key x
+wine_wait 10
+[ "$WINE_RC" = 0 ] || fail "the show did not end on a key ($WINE_RC)"
+[ -f "$(temp_folder)/Frame.jpg" ] || fail "no Frame.jpg in the temporary folder"
+echo "ok"
