@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/composer/decorations.h"
+#include "core/composer/decorations_art.h"
 #include "core/imaging/frameManagerUnit.h"
 #include "core/imaging/picture.h"
 #include "core/platform/file.h"
@@ -133,6 +134,20 @@ TEST_F(FrameChooserTest, ThumbnailsAre64PixelsSquare) {
   ASSERT_EQ(thumb.height(), 64);
   EXPECT_EQ(thumb.at(30, 0)[0], 250);  // the tile's top row, stretched
   EXPECT_EQ(thumb.at(30, 40)[0], 40);
+}
+
+TEST_F(FrameChooserTest, TheFramedIllustrationShrinksTheTilesRing) {
+  std::string path = Tile("t.bmp", 250);  // 4 x 4, outer row bright
+  Bitmap plain = SampleLandscape(40, 30);
+  // At 2 pixels a tile the ring is drawn at twice the size and halved:
+  // 80 x 60 holds 20 x 15 tiles, so it starts at the very edge.
+  Bitmap framed = FramedIllustration(path, 40, 30, 2);
+  ASSERT_EQ(framed.width(), 40);
+  EXPECT_EQ(framed.at(20, 0)[0], (250 + 40) / 2);  // one tile row of 250 and one of 40
+  EXPECT_EQ(framed.at(0, 15)[1], (250 + 40) / 2);
+  for (int c = 0; c < 3; ++c)  // inside, the picture (drawn large and shrunk)
+    EXPECT_NEAR(framed.at(20, 8)[c], plain.at(20, 8)[c], 8) << c;
+  EXPECT_EQ(FramedIllustration(path + ".missing", 40, 30, 2), plain);
 }
 
 }  // namespace
