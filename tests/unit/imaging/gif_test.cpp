@@ -7,7 +7,7 @@ namespace glimmer {
 namespace {
 
 using test::Bytes;
-using test::GifSpec;
+using test::GifRecipe;
 using test::PixelAt;
 using test::Rgb;
 
@@ -24,7 +24,7 @@ void ExpectPixels(const Bitmap& b, const std::vector<std::vector<Rgb>>& rows) {
 Bitmap Decode(const Bytes& gif) { return DecodeGif(gif.data(), gif.size()); }
 
 TEST(DecodeGif, TransparentPixelsShowTheScreenBackground) {
-  GifSpec s;
+  GifRecipe s;
   s.sw = 4, s.sh = 3, s.background = 3;
   s.globalMap = {K, R, G, B};
   s.left = 1, s.top = 1, s.fw = 2, s.fh = 2;
@@ -36,7 +36,7 @@ TEST(DecodeGif, TransparentPixelsShowTheScreenBackground) {
 }
 
 TEST(DecodeGif, LocalColourTableWins) {
-  GifSpec s;
+  GifRecipe s;
   s.sw = 2, s.sh = 1, s.fw = 2, s.fh = 1;
   s.globalMap = {K, R};
   s.localMap = {Y, G};
@@ -45,7 +45,7 @@ TEST(DecodeGif, LocalColourTableWins) {
 }
 
 TEST(DecodeGif, InterlacedRowsComeBackInOrder) {
-  GifSpec s;
+  GifRecipe s;
   s.sw = 1, s.sh = 11, s.fw = 1, s.fh = 11;
   for (int i = 0; i < 16; ++i) s.globalMap.push_back(Rgb{uint8_t(i * 16), 0, 0});
   for (int y = 0; y < 11; ++y) s.pixels.push_back(uint8_t(y));
@@ -56,7 +56,7 @@ TEST(DecodeGif, InterlacedRowsComeBackInOrder) {
 }
 
 TEST(DecodeGif, ZeroScreenTakesTheFrameExtent) {
-  GifSpec s;
+  GifRecipe s;
   s.sw = 0, s.sh = 0, s.left = 1, s.top = 0, s.fw = 2, s.fh = 1;
   s.globalMap = {K, R};
   s.background = 1;
@@ -65,7 +65,7 @@ TEST(DecodeGif, ZeroScreenTakesTheFrameExtent) {
 }
 
 TEST(DecodeGif, BadInputIsAClearError) {
-  GifSpec s;
+  GifRecipe s;
   s.sw = 64, s.sh = 64, s.fw = 64, s.fh = 64;
   s.globalMap = {K, R, G, B};
   for (int i = 0; i < 64 * 64; ++i) s.pixels.push_back(uint8_t((i * 7 / 3) % 4));

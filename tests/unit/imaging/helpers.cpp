@@ -177,7 +177,7 @@ ColorMapObject* MakeMap(const std::vector<Rgb>& colors) {
 }
 }  // namespace
 
-Bytes MakeGif(const GifSpec& s) {
+Bytes MakeGif(const GifRecipe& s) {
   Bytes out;
   int err = 0;
   GifFileType* g = EGifOpen(&out, GifWrite, &err);

@@ -36,7 +36,7 @@ Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool littleEndian 
 
 // A one-frame GIF: a screen of sw x sh with the given background index and
 // global map; a frame at (left, top) of fw x fh pixels (indices).
-struct GifSpec {
+struct GifRecipe {
   int sw = 4, sh = 4, background = 0;
   std::vector<Rgb> globalMap;
   int left = 0, top = 0, fw = 4, fh = 4;
@@ -45,6 +45,6 @@ struct GifSpec {
   int transparent = -1;
   bool interlaced = false;
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifRecipe& recipe);
 
 }  // namespace glimmer::test
