@@ -20,6 +20,12 @@ if(GLIMMER_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# In the fuzz tree every library of ours is instrumented for coverage, or the
+# fuzzers would see only their own few branches.
+if(GLIMMER_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Our own code: warnings are errors. Libraries are not built with these.
 function(glimmer_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
