@@ -8,22 +8,15 @@
 
 namespace glimmer {
 
-class RecentList {
- public:
-  static constexpr const char* kFileName = "RecentProjList.ini";
+constexpr const char* kRecentListFileName = "RecentProjList.ini";
 
-  // Replaces the entries by the file's lines (empty lines skipped, duplicates
-  // dropped); a missing file leaves the list empty.
-  void LoadFromFile(const std::string& path);
-  void SaveToFile(const std::string& path) const;
+// Appends the path unless it is already there; true when it was added.
+bool AddRecentProject(std::vector<std::string>& list, const std::string& path);
+bool HasRecentProject(const std::vector<std::string>& list, const std::string& path);
 
-  // Appends the path unless it is already there; true when it was added.
-  bool Add(const std::string& path);
-  bool Contains(const std::string& path) const;
-  const std::vector<std::string>& items() const { return items_; }
-
- private:
-  std::vector<std::string> items_;
-};
+// The file's lines (empty lines skipped, duplicates dropped); a missing file
+// gives an empty list.
+std::vector<std::string> LoadRecentList(const std::string& path);
+void SaveRecentList(const std::string& path, const std::vector<std::string>& list);
 
 }  // namespace glimmer

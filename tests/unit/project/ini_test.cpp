@@ -110,30 +110,24 @@ TEST(TextCodec, FoldsLatinLettersOnly) {
 }
 
 TEST(RecentList, AppendsOnceWithoutRegardToCaseAndRoundTrips) {
-  RecentList list;
-  EXPECT_TRUE(list.Add("C:\\P\\one.gdp"));
-  EXPECT_FALSE(list.Add("c:\\p\\ONE.GDP"));
-  EXPECT_TRUE(list.Add("C:\\P\\\xC3\xA9t\xC3\xA9.gdp"));
-  EXPECT_FALSE(list.Add("C:\\P\\\xC3\x89T\xC3\x89.gdp"));
-  EXPECT_FALSE(list.Add(""));
-  const std::string path = ::testing::TempDir() + RecentList::kFileName;
-  list.SaveToFile(path);
+  std::vector<std::string> list;
+  EXPECT_TRUE(AddRecentProject(list, "C:\\P\\one.gdp"));
+  EXPECT_FALSE(AddRecentProject(list, "c:\\p\\ONE.GDP"));
+  EXPECT_TRUE(AddRecentProject(list, "C:\\P\\\xC3\xA9t\xC3\xA9.gdp"));
+  EXPECT_FALSE(AddRecentProject(list, "C:\\P\\\xC3\x89T\xC3\x89.gdp"));
+  EXPECT_FALSE(AddRecentProject(list, ""));
+  const std::string path = ::testing::TempDir() + kRecentListFileName;
+  SaveRecentList(path, list);
   auto bytes = ReadWholeFile(path);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
             "C:\\P\\one.gdp\r\nC:\\P\\\xC3\xA9t\xC3\xA9.gdp\r\n");
-
-  RecentList back;
-  back.Add("stays only until loaded");
-  back.LoadFromFile(path);
-  EXPECT_EQ(back.items(), list.items());
+  EXPECT_EQ(LoadRecentList(path), list);
 
   const std::string dupes = "a.gdp\n\nA.GDP\nb.gdp";
   WriteWholeFile(path, dupes.data(), dupes.size());
-  back.LoadFromFile(path);
-  EXPECT_EQ(back.items(), (std::vector<std::string>{"a.gdp", "b.gdp"}));
+  EXPECT_EQ(LoadRecentList(path), (std::vector<std::string>{"a.gdp", "b.gdp"}));
   RemoveFile(path);
-  back.LoadFromFile(path);
-  EXPECT_TRUE(back.items().empty());
+  EXPECT_TRUE(LoadRecentList(path).empty());
 }
 
 }  // namespace

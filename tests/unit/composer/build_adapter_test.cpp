@@ -1,0 +1,95 @@
+#include "core/composer/build_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/unit/composer/build_fixture.h"
+
+namespace glimmer {
+namespace build_test {
+namespace {
+
+class RecordingWindow : public BuildWindow {
+ public:
+  void SetBusyPointer(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
+  void SetProgress(int position) override { progress = position; }
+  std::vector<std::string> log;
+  int progress = -1;
+};
+
+class BuildFromStateTest : public BuildTest {
+ protected:
+  BuildFromStateTest() : composer({dialogs, music, registry, shell}, "C:\\Prog\\") {
+    composer.hooks.countCheckedEffects = [] { return 1; };
+    composer.hooks.fillEffectSelection = [] {
+      EffectSelection e;
+      e.bytes[9] = 1;
+      return e;
+    };
+  }
+  FakeMediaPlayer music;
+  FakeRegistry registry;
+  FakeShell shell;
+  ComposerState composer;
+  RecordingWindow window;
+};
+
+TEST_F(BuildFromStateTest, TheRequestIsWhatTheWizardHolds) {
+  dialogs.openAnswers.push_back({"C:\\a.jpg", "C:\\b.gif"});
+  composer.previewSourceChecked = false;
+  composer.AddSourceItems();
+  composer.SetQuitModeIndex(1);
+  composer.SetDelayTimeText("abc");  // not a number: 1
+  composer.SetScreenSizePosition(7);
+  composer.SetFitScreen(false);
+  composer.useFrameChecked = true;
+  composer.useMaskChecked = true;
+  composer.MaskPath = "C:\\Prog\\Masks\\m.jpg";
+  composer.SetOutPathText("D:\\out\\");
+  composer.SetOutputName("x");
+  composer.SetOutputTypeIndex(1);
+  const BuildRequest r = MakeBuildRequest(composer);
+  EXPECT_EQ(r.kind, SaverKind::Pictures);
+  EXPECT_EQ(r.sources, (std::vector<std::string>{"C:\\a.jpg", "C:\\b.gif"}));
+  EXPECT_EQ(r.quitMode, 2);
+  EXPECT_EQ(r.interval, 1);
+  EXPECT_EQ(r.screenWidth, 1600);
+  EXPECT_EQ(r.screenHeight, 1200);
+  EXPECT_FALSE(r.fitToScreen);
+  EXPECT_TRUE(r.useFrame);
+  EXPECT_EQ(r.framePath, "C:\\Prog\\Frames\\defalutFrm.bmp");
+  EXPECT_TRUE(r.useMask);
+  EXPECT_EQ(r.maskPath, "C:\\Prog\\Masks\\m.jpg");
+  EXPECT_EQ(r.checkedEffects, 1);
+  EXPECT_EQ(r.effects.bytes[9], 1);
+  EXPECT_EQ(r.outputFolder, "D:\\out\\");
+  EXPECT_EQ(r.outputName, "x");
+  EXPECT_EQ(r.outputType, OutputType::ExeFile);
+  EXPECT_EQ(r.placeholderPath, "C:\\Prog\\nofile.swf");
+}
+
+TEST_F(BuildFromStateTest, PathsFollowTheBuildEvenWhenItFails) {
+  dialogs.openAnswers.push_back({Jpeg("a.jpg", 30, 30, 1), Make("b.jpg", "junk")});
+  composer.previewSourceChecked = false;
+  composer.AddSourceItems();
+  composer.SetOutPathText(dir);
+  composer.SetOutputName("show");
+  composer.SetActivePage(WizardPage::Options);
+  EXPECT_THROW(BuildFromState(composer, resources, window), PictureError);
+  EXPECT_EQ(composer.SaverPath, dir + "show.scr");
+  EXPECT_EQ(composer.InstallerPath, dir + "Install-show.exe");
+  EXPECT_EQ(composer.CurrentSettings.PictureCount, 2);  // written before the failure
+  EXPECT_EQ(composer.ActivePage(), WizardPage::Build);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"busy", "idle"}));
+  EXPECT_FALSE(FileExists(dir + "show.scr"));
+
+  composer.sourceList.Delete(1);
+  EXPECT_EQ(BuildFromState(composer, resources, window), BuildStatus::Succeeded);
+  EXPECT_EQ(window.progress, 7);
+  EXPECT_EQ(CurrentOutputTarget(composer).saverPath, dir + "show.scr");
+  EXPECT_EQ(CurrentOutputTarget(composer).type, OutputType::Installer);
+  EXPECT_TRUE(FileExists(dir + "Install-show.exe"));
+}
+
+}  // namespace
+}  // namespace build_test
+}  // namespace glimmer
