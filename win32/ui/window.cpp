@@ -1,5 +1,8 @@
 #include "win32/ui/window.h"
 
+#include <utility>
+#include <vector>
+
 #include "win32/platform/text.h"
 
 namespace glimmer {
@@ -82,13 +85,66 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return handled ? result : DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+namespace {
+std::vector<std::pair<int, MessageFilter>>& Filters() {
+  static std::vector<std::pair<int, MessageFilter>> filters;
+  return filters;
+}
+
+bool Filtered(MSG& m) {
+  // A copy: a filter may add or remove filters while it runs.
+  auto filters = Filters();
+  for (auto& f : filters) {
+    bool handled = false;
+    Guarded(nullptr, [&] { handled = f.second(m); });
+    if (handled) return true;
+  }
+  return false;
+}
+}  // namespace
+
+int AddMessageFilter(MessageFilter filter) {
+  static int next = 1;
+  Filters().emplace_back(next, std::move(filter));
+  return next++;
+}
+
+void RemoveMessageFilter(int id) {
+  auto& f = Filters();
+  for (auto it = f.begin(); it != f.end(); ++it)
+    if (it->first == id) {
+      f.erase(it);
+      return;
+    }
+}
+
 int RunMessageLoop() {
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    if (Filtered(m)) continue;
     TranslateMessage(&m);
     DispatchMessageW(&m);
   }
   return static_cast<int>(m.wParam);
+}
+
+void RunModalLoop(HWND window, HWND owner, const bool& done) {
+  if (owner) EnableWindow(owner, FALSE);
+  MSG m;
+  while (!done && IsWindow(window)) {
+    const BOOL got = GetMessageW(&m, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    if (Filtered(m) || IsDialogMessageW(window, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  if (owner) {
+    EnableWindow(owner, TRUE);
+    SetActiveWindow(owner);
+  }
 }
 
 }  // namespace glimmer

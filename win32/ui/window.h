@@ -4,6 +4,7 @@
 // the system's frames (it shows the standard error box instead).
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace glimmer {
@@ -48,6 +49,18 @@ class Window {
 
 // Runs the message loop until WM_QUIT; returns its exit code.
 int RunMessageLoop();
+
+// Application-wide message filters: RunMessageLoop and RunModalLoop hand
+// every message they retrieve to each filter, in the order added, before it
+// is translated and dispatched; a filter returns true when it has handled
+// the message. A filter that throws shows the standard error box.
+using MessageFilter = std::function<bool(MSG&)>;
+int AddMessageFilter(MessageFilter filter);  // an id for RemoveMessageFilter
+void RemoveMessageFilter(int id);
+
+// A modal window: its owner is disabled while the loop runs, until `done`
+// turns true or WM_QUIT arrives (which is posted again for the outer loop).
+void RunModalLoop(HWND window, HWND owner, const bool& done);
 
 }  // namespace glimmer
 
