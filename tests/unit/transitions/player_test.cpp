@@ -126,9 +126,10 @@ TEST_F(PlayerTest, StopMidwayShowsTheNewPictureAtOnce) {
     SCOPED_TRACE(threaded ? "threaded" : "timer");
     player.setThreaded(threaded);
     player.loadPicture(threaded ? a : b);
+    const int waits = clock->waits();
     player.execute();
     if (threaded) {
-      ASSERT_TRUE(clock->awaitWaits(clock->waits() + 1));
+      ASSERT_TRUE(clock->awaitWaits(waits + 1));
     }
     clock->advance(milliseconds(40));
     player.tick();
