@@ -157,8 +157,12 @@ void TMainForm::CoverOtherMonitors() {
   };
   std::vector<RECT> monitors;
   EnumDisplayMonitors(nullptr, nullptr, &Collect::Monitor, reinterpret_cast<LPARAM>(&monitors));
+  const RECT primary{0, 0, screenWidth_, screenHeight_};
   for (const RECT& r : monitors) {
-    if (r.left == 0 && r.top == 0 && r.right == screenWidth_ && r.bottom == screenHeight_) continue;
+    // A monitor that shows part of the primary one (a mirrored projector)
+    // must not be covered.
+    RECT common;
+    if (IntersectRect(&common, &r, &primary)) continue;
     blackouts_.push_back(std::make_unique<TBlackoutForm>(*this, r));
   }
 }
