@@ -4,8 +4,10 @@
 // our own, group frames and panels, an image box, hints, and creation
 // helpers for the common controls (list box, edit, track bar, up-down,
 // progress bar, status bar, tab control) that put the skin on them.
-#include <commctrl.h>
 #include <windows.h>
+
+// commctrl.h needs windows.h first.
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
