@@ -1,0 +1,116 @@
+#include "core/composer/build_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/imaging/jpeg_codec.h"
+#include "core/package/reader.h"
+#include "core/platform/file.h"
+#include "core/project/project_manager.h"
+#include "tests/unit/composer/build_fixture.h"
+
+namespace glimmer {
+namespace {
+
+class CommandLineBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = ::testing::TempDir() + "cmdline_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    std::filesystem::remove_all(dir);
+    program = dir + "program/";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(dir + "out");
+    std::filesystem::copy_file(std::string(GLIMMER_SOURCE_DIR) + "/data/effects.xml",
+                               program + "effects.xml");
+    WriteWholeFile(program + "player.exe", std::vector<uint8_t>(400, 'P'));
+    WriteWholeFile(program + "setup.exe", std::vector<uint8_t>(200, 'S'));
+    WriteWholeFile(program + "nofile.swf", std::vector<uint8_t>{'F', 'W', 'S'});
+    for (int i = 0; i < 3; ++i) {
+      const std::string path = dir + "photo" + std::to_string(i) + ".jpg";
+      WriteWholeFile(path, EncodeJpeg(build_test::Pattern(120, 90, i), 90));
+      data.files.push_back(path);
+    }
+    data.type = "pic";
+    data.outPath = dir + "out/";
+    data.outType = 2;
+    data.delayTime = 5;
+    data.effects.bytes[1] = data.effects.bytes[2] = 1;
+  }
+  int Run(const std::string& project, int threads = 0) {
+    out.str("");
+    err.str("");
+    FolderResources resources(program);
+    return BuildProjectFromCommandLine({project, program, threads}, resources, out, err);
+  }
+  std::string Save(const ProjectData& d) {
+    TProjectManager pm(program);
+    pm.SetProjectPath(dir + "p.gdp");
+    pm.Write(d);
+    return dir + "p.gdp";
+  }
+
+  std::string dir, program;
+  ProjectData data;
+  std::ostringstream out, err;
+};
+
+TEST_F(CommandLineBuildTest, BuildsWhatTheProjectNamesAndRepeatsItByteForByte) {
+  const std::string project = Save(data);
+  ASSERT_EQ(Run(project), 0) << err.str();
+  EXPECT_EQ(out.str(), "Process succeed!\n");
+  EXPECT_EQ(err.str(), "");
+  const std::string saver = dir + "out/photo0.scr";
+  // Loading filled the empty output name from the first source.
+  const std::string installer = dir + "out/Install-photo0.exe";
+  ASSERT_TRUE(FileExists(saver));
+  ASSERT_TRUE(FileExists(installer));
+
+  ChunkWalker w(saver);
+  ASSERT_TRUE(w.Open());
+  Chunk c;
+  ASSERT_TRUE(w.Next(c));
+  const SaverSettings s = w.ReadSettings(c);
+  EXPECT_EQ(s.PictureCount, 3);
+  EXPECT_EQ(s.Interval, 5);
+  EXPECT_EQ(s.ScreenWidth, 1024);  // the project keeps no resolution
+  EXPECT_EQ(s.QuitMode, 1);
+  EffectSelection effects;
+  while (w.Next(c))
+    if (c.kind() == ChunkKind::Effects) effects = w.ReadEffects(c);
+  EXPECT_EQ(effects.Chosen(), (std::vector<int>{1, 2}));
+
+  const auto first = ReadWholeFile(saver);
+  const auto firstInstaller = ReadWholeFile(installer);
+  ASSERT_EQ(Run(project, 1), 0) << err.str();
+  EXPECT_EQ(ReadWholeFile(saver), first);
+  EXPECT_EQ(ReadWholeFile(installer), firstInstaller);
+  // Nothing of the user's recent projects is touched.
+  EXPECT_FALSE(FileExists(program + "RecentProjList.ini"));
+}
+
+TEST_F(CommandLineBuildTest, FailuresGiveTheWizardsMessageAndStatusOne) {
+  EXPECT_EQ(Run(dir + "missing.gdp"), 1);
+  EXPECT_EQ(err.str(), "The project file isn't exist.\n");
+
+  ProjectData noEffects = data;
+  noEffects.effects = EffectSelection{};
+  EXPECT_EQ(Run(Save(noEffects)), 1);
+  EXPECT_EQ(err.str(), "Please select at least one effect for the screensaver!\n");
+  EXPECT_EQ(out.str(), "");
+
+  ProjectData broken = data;
+  broken.files.push_back(dir + "gone.jpg");
+  EXPECT_EQ(Run(Save(broken)), 1);
+  EXPECT_NE(err.str().find("gone.jpg"), std::string::npos) << err.str();
+  EXPECT_FALSE(FileExists(dir + "out/photo0.scr"));
+
+  RemoveFile(program + "player.exe");
+  EXPECT_EQ(Run(Save(data)), 1);
+  EXPECT_NE(err.str().find("cannot be written"), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace glimmer
