@@ -91,6 +91,21 @@ void ComposerState::ShowMessage(const std::string& text) {
   dialogs().Message(text, title_, MsgIcon::None, MsgButtons::Ok);
 }
 
+// ---- Help menu -------------------------------------------------------------------
+
+void ComposerState::HelpClick() {
+  const std::string key = "SoftWare\\Quillmere\\";
+  registry().CreateKey(key);
+  RegistryValue v = registry().Read(key, "helppath");
+  const std::string path = v.type == RegistryValue::Type::String ? v.text : std::string();
+  // An empty path would make the shell open something else entirely.
+  if (!path.empty()) shell().OpenDefault(path, Shell::Show::Maximized);
+}
+
+void ComposerState::OnlineUpdateClick() {
+  shell().OpenDefault(onlineUpdateAddress, Shell::Show::Maximized);
+}
+
 // ---- Start and end ---------------------------------------------------------
 
 void ComposerState::Startup() {

@@ -235,6 +235,15 @@ class ComposerState {
   void StopMusic();  // SpeedButton7: closes the device only while it plays
   void RemoveFlashSoundClick(bool checked);
 
+  // ---- Help menu --------------------------------------------------------------
+  // "&Help": the document named by "helppath" under "SoftWare\Quillmere\",
+  // opened maximised; a missing key is created, a missing value or a failing
+  // shell shows nothing.
+  void HelpClick();
+  // "&Online update": the product's page; a failing shell shows nothing.
+  void OnlineUpdateClick();
+  std::string onlineUpdateAddress = "https://glimmerdeck.example/update";
+
   void ShowStatusText(const std::string& text);
   void ShowMessage(const std::string& text);  // the plain message box
 

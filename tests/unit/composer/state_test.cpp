@@ -219,5 +219,23 @@ TEST_F(ComposerTest, OutputFolderFollowsTheEditAndTheBrowser) {
   EXPECT_EQ(state.OutputFolder, "F:\\x\\");
 }
 
+TEST_F(ComposerTest, HelpOpensTheRegisteredDocumentMaximised) {
+  state.HelpClick();  // no key, no value: the key is made, nothing opens
+  EXPECT_TRUE(registry.HasKey("Software\\Quillmere"));
+  EXPECT_TRUE(shell.calls.empty());
+  EXPECT_TRUE(dialogs.shown.empty());
+  RegistryValue v;
+  v.type = RegistryValue::Type::String;
+  v.text = "C:\\Help\\Справка.chm";
+  registry.Set("SoftWare\\Quillmere", "helppath", v);
+  shell.succeed = false;  // a failing shell shows nothing either
+  state.HelpClick();
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].target, "C:\\Help\\Справка.chm");
+  EXPECT_TRUE(dialogs.shown.empty());
+  state.OnlineUpdateClick();
+  EXPECT_EQ(shell.calls.back().target, state.onlineUpdateAddress);
+}
+
 }  // namespace
 }  // namespace glimmer
