@@ -1,48 +1,38 @@
 #pragma once
-// TPicShow: the transition component of the show. A child window that holds
-// the picture it shows and plays a numbered transition style to the next one,
-// Step percent of the way every Delay milliseconds. Stretch and Center lay the
-// picture out in the window the way the engine's layout does.
+// TPicShow: the show's transition component as a child window. The engine's
+// transition player animates on a thread of its own; each frame it publishes
+// invalidates the window, and painting blits that frame as it is.
 #include <windows.h>
 
-#include "core/imaging/bitmap.h"
 #include "core/player/slide_show.h"
+#include "core/transitions/transition_player.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
 
 class TPicShow : public Window, public TransitionView {
  public:
-  // A hidden, black child of `parent`.
+  TPicShow();
+  // A hidden, black child of `parent`, with Stretch and Center on.
   void CreateIn(HWND parent);
   void SetBounds(int left, int top, int width, int height);
   void SetVisible(bool visible);
 
-  bool Busy() override { return running_; }
-  void Stop() override;
-  void SetStyle(int style) override { style_ = style; }
+  bool Busy() override { return player_.busy(); }
+  void Stop() override { player_.stop(); }
+  void SetStyle(int style) override { player_.setStyle(style); }
+  // Decodes the file; the loader's error names it.
   void LoadPicture(const std::string& path) override;
-  void Execute() override;
-
-  bool Stretch = true;
-  bool Center = true;
-  int Step = 4;    // percent of the way per frame
-  int Delay = 40;  // milliseconds between frames
+  void Execute() override { player_.execute(); }
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnDestroy() override;
 
  private:
-  void Advance();
   void Paint(HDC dc);
 
-  int width_ = 0, height_ = 0;
-  int style_ = 0;
-  int progress_ = 0;  // percent
-  bool running_ = false;
-  Bitmap picture_;  // as loaded
-  Bitmap shown_;    // what the window shows when no transition runs
-  Bitmap from_, to_, frame_;
+  TransitionPlayer player_;
 };
 
 }  // namespace glimmer

@@ -4,36 +4,45 @@ namespace glimmer {
 
 namespace {
 
-volatile LONG g_hidden = 0;
+// What is hidden, kept where the last-chance filter can reach it without
+// allocating.
+constexpr int kMaxBars = 16;
+HWND g_hidden[kMaxBars];
+volatile LONG g_count = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER g_previous = nullptr;
 
-void ShowTray() {
-  if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) ShowWindow(tray, SW_SHOW);
+BOOL CALLBACK HideBar(HWND w, LPARAM) {
+  wchar_t name[64];
+  if (!GetClassNameW(w, name, 64) || !IsWindowVisible(w)) return TRUE;
+  if (lstrcmpiW(name, L"Shell_TrayWnd") != 0 && lstrcmpiW(name, L"Shell_SecondaryTrayWnd") != 0)
+    return TRUE;
+  if (g_count >= kMaxBars) return FALSE;
+  ShowWindow(w, SW_HIDE);
+  g_hidden[g_count] = w;
+  InterlockedIncrement(&g_count);
+  return TRUE;
+}
+
+void ShowBars() {
+  for (LONG n = InterlockedExchange(&g_count, 0); n > 0; --n) ShowWindow(g_hidden[n - 1], SW_SHOW);
 }
 
 LONG WINAPI LastChance(EXCEPTION_POINTERS*) {
-  if (InterlockedExchange(&g_hidden, 0)) ShowTray();
+  ShowBars();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
 
-TaskbarGuard::TaskbarGuard() { previous_ = SetUnhandledExceptionFilter(&LastChance); }
+TaskbarGuard::TaskbarGuard() { g_previous = SetUnhandledExceptionFilter(&LastChance); }
 
 TaskbarGuard::~TaskbarGuard() {
-  if (hidden_) Show();
-  SetUnhandledExceptionFilter(previous_);
+  Show();
+  SetUnhandledExceptionFilter(g_previous);
 }
 
-void TaskbarGuard::Hide() {
-  if (HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr)) ShowWindow(tray, SW_HIDE);
-  hidden_ = true;
-  InterlockedExchange(&g_hidden, 1);
-}
+void TaskbarGuard::Hide() { EnumWindows(&HideBar, 0); }
 
-void TaskbarGuard::Show() {
-  ShowTray();
-  hidden_ = false;
-  InterlockedExchange(&g_hidden, 0);
-}
+void TaskbarGuard::Show() { ShowBars(); }
 
 }  // namespace glimmer

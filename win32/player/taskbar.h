@@ -5,6 +5,8 @@
 // destructor and from the last-chance exception filter.
 #include <windows.h>
 
+#include <vector>
+
 namespace glimmer {
 
 class TaskbarGuard {
@@ -14,13 +16,11 @@ class TaskbarGuard {
   TaskbarGuard(const TaskbarGuard&) = delete;
   TaskbarGuard& operator=(const TaskbarGuard&) = delete;
 
+  // Hides every visible taskbar: the main one and, with several monitors,
+  // the secondary ones.
   void Hide();
-  // Shows the taskbar again; safe to call more than once.
+  // Shows again what Hide hid; safe to call more than once.
   void Show();
-
- private:
-  bool hidden_ = false;
-  LPTOP_LEVEL_EXCEPTION_FILTER previous_ = nullptr;
 };
 
 }  // namespace glimmer

@@ -48,7 +48,9 @@ class TBlackoutForm : public Window {
 
 TMainForm::TMainForm(TaskbarGuard& taskbar) : taskbar_(taskbar) {}
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+  if (filterId_) RemoveMessageFilter(filterId_);
+}
 
 void TMainForm::Message(const char* text) {
   // Before the window shows, the box stands on its own.
@@ -105,7 +107,7 @@ TMainForm::StartUp TMainForm::StartShow() {
   input_.QuitMode = package_.QuitMode;
   SetTimer(hwnd(), kSlidingTimer, kSlidingTimerInterval, nullptr);
   if (SetUpShow() == StartUp::End) return StartUp::End;
-  filterInstalled_ = true;
+  filterId_ = AddMessageFilter([this](MSG& m) { return FilterInput(m); });
   return StartUp::Continue;
 }
 
@@ -172,13 +174,7 @@ int TMainForm::Run() {
   ShowWindow(hwnd(), SW_SHOW);
   SetForegroundWindow(hwnd());
   UpdateWindow(hwnd());
-  MSG m;
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
-    if (filterInstalled_ && FilterInput(m)) continue;
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
-  }
-  return static_cast<int>(m.wParam);
+  return RunMessageLoop();
 }
 
 bool TMainForm::FilterInput(const MSG& m) {

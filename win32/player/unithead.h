@@ -35,7 +35,7 @@ class TMainForm : public Window, private PackageEvents {
   // an error the window still shows, black, until it is closed.
   bool FormCreate();
   // Shows the window over the screen and runs the program's message loop
-  // until the window has closed.
+  // (every message passes FilterInput first) until the window has closed.
   int Run();
 
  protected:
@@ -66,7 +66,7 @@ class TMainForm : public Window, private PackageEvents {
   ShowLayout layout_;
   InputFilter input_;
   ShowEnding ending_;
-  bool filterInstalled_ = false;
+  int filterId_ = 0;  // FilterInput, once start-up has finished
   bool inTick_ = false;
   std::mt19937 random_;
   std::unique_ptr<SlideShow> show_;
