@@ -247,6 +247,10 @@ void Rotate(const Job& j, int out) {
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
   constexpr int kMaxTile = 32;
   const int tile = std::max(8, std::min(kMaxTile, static_cast<int>(32 * s)));
+  // Along a nearly level walk whole rows are best (the prefetcher follows
+  // them); the steeper the walk, the narrower the tile.
+  const int tileW = static_cast<int>(
+      std::min<double>(j.w, std::max<double>(tile, 8 / std::max(std::fabs(sa), 1e-6))));
   struct RowWalk {
     int xa, xb;
     int64_t u, v;  // 16.16 source position of pixel xa
@@ -291,10 +295,10 @@ void Rotate(const Job& j, int out) {
       CopyPx(o, back, rw.xa);
       CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
     }
-    for (int tx = 0; tx < j.w; tx += tile) {
+    for (int tx = 0; tx < j.w; tx += tileW) {
       for (int r = 0; r < rows; ++r) {
         const RowWalk& rw = walk[r];
-        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tile);
+        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tileW);
         if (x0 >= x1) continue;
         Px* o = j.outRow(y0 + r);
         // Inside the picture (TrimWalk), so 32 bits hold the positions.
