@@ -1,0 +1,177 @@
+#include "win32/composer/BuildActions.h"
+
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+
+#include "core/composer/build_command_line.h"
+#include "core/imaging/picture.h"
+#include "core/platform/file.h"
+#include "win32/platform/text.h"
+#include "win32/platform/win_platform.h"
+
+namespace glimmer {
+
+std::optional<std::vector<uint8_t>> ModuleResources::Load(const std::string& type,
+                                                          const std::string& name) {
+  HRSRC found = FindResourceW(nullptr, Wide(name).c_str(), Wide(type).c_str());
+  if (!found) return std::nullopt;
+  HGLOBAL loaded = LoadResource(nullptr, found);
+  const DWORD size = SizeofResource(nullptr, found);
+  const auto* bytes = static_cast<const uint8_t*>(loaded ? LockResource(loaded) : nullptr);
+  if (!bytes) return std::nullopt;
+  return std::vector<uint8_t>(bytes, bytes + size);
+}
+
+BuildActions::BuildActions(ComposerState& state, DecorationOption& frame, DecorationOption& mask,
+                           BuildActionControls controls)
+    : state_(state),
+      controls_(std::move(controls)),
+      project_(state, frame, mask),
+      // The mail program's dialog belongs to the application, not the form.
+      mapiTransport_(nullptr),
+      MapiControl1(mapiTransport_) {
+  HWND main = controls_.mainWindow;
+  project_.setCaption = [main](const std::string& caption) {
+    if (main) SetWindowTextW(main, Wide(caption).c_str());
+  };
+  project_.thumbnailLoader = [](const std::string& path) { return LoadPicture(path); };
+}
+
+void BuildActions::InstallHooks() {
+  project_.InstallHooks();
+  ComposerHooks& h = state_.hooks;
+  // A load changes every page: the window reads the whole state again, also
+  // when the load stopped with an error part-way.
+  auto reloading = [this](const std::function<void()>& load) {
+    struct Refresh {
+      const BuildActionControls& c;
+      ~Refresh() {
+        if (c.refresh) c.refresh();
+      }
+    } refresh{controls_};
+    load();
+  };
+  h.loadProject = [this, reloading](const std::string& path) {
+    reloading([&] { project_.LoadProject(path); });
+  };
+  h.loadProjectCommand = [this, reloading] { reloading([&] { project_.LoadProjectCommand(); }); };
+  h.build = [this] { scButBuildClick(); };
+  h.preview = [this] { btnPreviewClick(); };
+  h.install = [this] { btnSetupClick(); };
+  h.mail = [this] { actMailFileToExecute(); };
+}
+
+OutputServices BuildActions::Services() {
+  return OutputServices{state_.dialogs(), state_.shell(), state_.registry(), state_.Title()};
+}
+
+void BuildActions::scButBuildClick() {
+  if (BuildFromState(state_, resources_, *this) == BuildStatus::Succeeded &&
+      controls_.buildSucceeded)
+    controls_.buildSucceeded();
+}
+
+void BuildActions::btnPreviewClick() {
+  OutputServices services = Services();
+  glimmer::btnPreviewClick(CurrentOutputTarget(state_), services);
+}
+
+void BuildActions::btnSetupClick() {
+  OutputServices services = Services();
+  glimmer::btnSetupClick(CurrentOutputTarget(state_), services);
+}
+
+void BuildActions::actMailFileToExecute() {
+  OutputServices services = Services();
+  glimmer::actMailFileToExecute(CurrentOutputTarget(state_), services, MapiControl1);
+}
+
+void BuildActions::SetBusyPointer(bool busy) {
+  // The build holds the thread until it ends, so the pointer stays as set.
+  SetCursor(LoadCursorW(nullptr, busy ? IDC_APPSTARTING : IDC_ARROW));
+}
+
+void BuildActions::SetProgress(int position) {
+  if (controls_.setProgress) controls_.setProgress(position);
+}
+
+namespace {
+
+// Lines for a standard stream of a GUI program: the inherited handle when
+// the output is redirected, else the parent's console, else nowhere.
+class HandleBuf : public std::stringbuf {
+ public:
+  explicit HandleBuf(DWORD which) : which_(which) {}
+  ~HandleBuf() override { Flush(); }
+
+ protected:
+  int sync() override {
+    Flush();
+    return 0;
+  }
+
+ private:
+  HANDLE Target() {
+    HANDLE h = GetStdHandle(which_);
+    if (h && h != INVALID_HANDLE_VALUE) return h;
+    static bool attached = AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!attached) return nullptr;
+    if (!console_)
+      console_ =
+          CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, 0, nullptr);
+    return console_ == INVALID_HANDLE_VALUE ? nullptr : console_;
+  }
+  void Flush() {
+    const std::string text = str();
+    if (text.empty()) return;
+    str(std::string());
+    HANDLE h = Target();
+    if (!h) return;
+    DWORD mode, written;
+    if (GetConsoleMode(h, &mode)) {
+      const std::wstring w = Wide(text);
+      WriteConsoleW(h, w.data(), static_cast<DWORD>(w.size()), &written, nullptr);
+    } else {
+      WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+  }
+
+  DWORD which_;
+  HANDLE console_ = nullptr;
+};
+
+std::string ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return ExtractFilePath(Narrow(path));
+}
+
+}  // namespace
+
+bool RunCommandLineBuild(int& exitCode) {
+  const std::vector<std::string> args = CommandLineArguments();
+  if (args.empty() || LowerAscii(args[0]) != "/build") return false;
+  HandleBuf outBuf(STD_OUTPUT_HANDLE), errBuf(STD_ERROR_HANDLE);
+  std::ostream out(&outBuf), err(&errBuf);
+  if (args.size() != 2) {
+    err << "usage: composer /build PROJECT.gdp" << std::endl;
+    exitCode = 2;
+    return true;
+  }
+  ModuleResources resources;
+  exitCode = BuildProjectFromCommandLine({args[1], ProgramFolder(), 0}, resources, out, err);
+  out.flush();
+  err.flush();
+  return true;
+}
+
+}  // namespace glimmer

@@ -1,0 +1,73 @@
+#pragma once
+// The Build page's commands in the window: Build (button and F5), Preview,
+// Install and Mail, and the project menu's commands, each a thin call into
+// the core (build_adapter.h, output_actions.h, project_adapter.h). Also the
+// command-line build "composer /build PROJECT.gdp".
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/composer/build_adapter.h"
+#include "core/composer/decorations.h"
+#include "core/composer/project_adapter.h"
+#include "win32/composer/MapiControl.h"
+
+namespace glimmer {
+
+// composer's own resources "head" and "installer" of type "EXEFILE".
+class ModuleResources : public ResourceSource {
+ public:
+  std::optional<std::vector<uint8_t>> Load(const std::string& type,
+                                           const std::string& name) override;
+};
+
+// What the window gives the commands.
+struct BuildActionControls {
+  HWND mainWindow = nullptr;
+  std::function<void(int)> setProgress;  // prgsBarBuilding, repainted at once
+  std::function<void()> buildSucceeded;  // the Preview and Install glyphs change
+  std::function<void()> refresh;         // re-read the whole state (after a load)
+};
+
+class BuildActions : public BuildWindow {
+ public:
+  // frame and mask: the Decorate page's options.
+  BuildActions(ComposerState& state, DecorationOption& frame, DecorationOption& mask,
+               BuildActionControls controls);
+
+  // Fills the state's hooks: the build and output commands, and the project
+  // commands with their start-up and close-query parts.
+  void InstallHooks();
+
+  ProjectCommands& project() { return project_; }
+  TMapiControl& mapi() { return MapiControl1; }
+
+  void scButBuildClick();
+  void btnPreviewClick();
+  void btnSetupClick();
+  void actMailFileToExecute();
+
+  // BuildWindow
+  void SetBusyPointer(bool busy) override;
+  void SetProgress(int position) override;
+
+ private:
+  OutputServices Services();
+
+  ComposerState& state_;
+  BuildActionControls controls_;
+  ModuleResources resources_;
+  ProjectCommands project_;
+  WinMapiTransport mapiTransport_;
+  TMapiControl MapiControl1;
+};
+
+// "composer /build PROJECT.gdp": false when the command line asks for no
+// build; otherwise the build has run, its messages went to the standard
+// error stream (the parent's console when there is one), and exitCode is
+// the program's status.
+bool RunCommandLineBuild(int& exitCode);
+
+}  // namespace glimmer
