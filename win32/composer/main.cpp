@@ -1,12 +1,23 @@
 // composer.exe: the authoring wizard.
+#include <commctrl.h>
 #include <windows.h>
 
+#include "core/platform/file.h"
 #include "win32/composer/mainUnit.h"
+#include "win32/platform/win_platform.h"
+#include "win32/ui/skin.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace glimmer;
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
+                                           ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&icc);
   SetApplicationTitle("Glimmerdeck");
-  TSaverForm form;
+  WinSystemFolders folders;
+  const std::string programFolder = ExtractFilePath(folders.ModuleFileName());
+  // Without the skin file the program keeps the plain system look.
+  Skin::Current().Load(programFolder + "swing.mskn");
+  TSaverForm form(programFolder);
   if (!Guarded(nullptr, [&] { form.Show(); })) return 1;
   return RunMessageLoop();
 }

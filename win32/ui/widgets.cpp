@@ -534,6 +534,13 @@ bool ImageBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
   const RECT& r = p.rect();
   const Skin& s = Skin::Current();
   FillRect(p.dc(), &r, s.Brush(SkinColor::Face));
+  if (picture_.empty() && s.Active()) {
+    // An empty preview still shows where the picture will be.
+    FillRect(p.dc(), &r, s.Brush(SkinColor::Window));
+    HBRUSH b = CreateSolidBrush(s.Color(SkinColor::Border));
+    FrameRect(p.dc(), &r, b);
+    DeleteObject(b);
+  }
   if (!picture_.empty()) {
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -759,6 +766,9 @@ HWND MakeTabControl(HWND parent, int id, int x, int y, int width, int height,
                       width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                       GetModuleHandleW(nullptr), nullptr);
   SetFont(h);
+  // Tight padding: a wizard's tabs should all fit in one row without arrows.
+  SendMessageW(h, TCM_SETPADDING, 0, MAKELPARAM(6, 4));
+  SendMessageW(h, TCM_SETMINTABWIDTH, 0, 16);
   for (std::size_t i = 0; i < captions.size(); ++i) {
     std::wstring w = Wide(captions[i]);
     TCITEMW item{};
