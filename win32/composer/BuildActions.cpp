@@ -1,5 +1,7 @@
 #include "win32/composer/BuildActions.h"
 
+#include <commctrl.h>
+
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -7,6 +9,8 @@
 #include "core/composer/build_command_line.h"
 #include "core/imaging/picture.h"
 #include "core/platform/file.h"
+#include "win32/composer/BuildPage.h"
+#include "win32/composer/mainUnit.h"
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
 
@@ -23,11 +27,26 @@ std::optional<std::vector<uint8_t>> ModuleResources::Load(const std::string& typ
   return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-BuildActions::BuildActions(ComposerState& state, DecorationOption& frame, DecorationOption& mask,
+namespace {
+
+DecorationOption* OwnOption(std::unique_ptr<DecorationOption>& own, DecorationOption* given,
+                            bool& checked, std::string& path, std::string defaultPath) {
+  if (given) return given;
+  own = std::make_unique<DecorationOption>(checked, path, std::move(defaultPath));
+  return own.get();
+}
+
+}  // namespace
+
+BuildActions::BuildActions(ComposerState& state, DecorationOption* frame, DecorationOption* mask,
                            BuildActionControls controls)
     : state_(state),
       controls_(std::move(controls)),
-      project_(state, frame, mask),
+      project_(state,
+               *OwnOption(ownFrame_, frame, state.useFrameChecked, state.FramePath,
+                          DefaultFramePath(state.ProgramFolder())),
+               *OwnOption(ownMask_, mask, state.useMaskChecked, state.MaskPath,
+                          DefaultMaskPath(state.ProgramFolder()))),
       // The mail program's dialog belongs to the application, not the form.
       mapiTransport_(nullptr),
       MapiControl1(mapiTransport_) {
@@ -94,6 +113,27 @@ void BuildActions::SetBusyPointer(bool busy) {
 
 void BuildActions::SetProgress(int position) {
   if (controls_.setProgress) controls_.setProgress(position);
+}
+
+std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form, DecorationOption* frame,
+                                                  DecorationOption* mask) {
+  BuildActionControls c;
+  c.mainWindow = form.hwnd();
+  c.setProgress = [&form](int position) {
+    HWND bar = form.buildPage().prgsBarBuilding();
+    SendMessageW(bar, PBM_SETRANGE32, 0, kBuildProgressMax);
+    SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+    UpdateWindow(bar);
+  };
+  c.refresh = [&form] {
+    for (auto aspect : {StateAspect::Kind, StateAspect::SourceList, StateAspect::MusicList,
+                        StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
+                        StateAspect::Page, StateAspect::FlashSound, StateAspect::PreviewCheck})
+      form.StateChanged(aspect);
+  };
+  auto actions = std::make_unique<BuildActions>(form.state(), frame, mask, std::move(c));
+  actions->InstallHooks();
+  return actions;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ struct BuildActionControls {
 
 class BuildActions : public BuildWindow {
  public:
-  // frame and mask: the Decorate page's options.
-  BuildActions(ComposerState& state, DecorationOption& frame, DecorationOption& mask,
+  // frame and mask: the Decorate page's options; null makes options of
+  // this object's own over the state's fields.
+  BuildActions(ComposerState& state, DecorationOption* frame, DecorationOption* mask,
                BuildActionControls controls);
 
   // Fills the state's hooks: the build and output commands, and the project
@@ -58,11 +60,20 @@ class BuildActions : public BuildWindow {
 
   ComposerState& state_;
   BuildActionControls controls_;
+  std::unique_ptr<DecorationOption> ownFrame_, ownMask_;
   ModuleResources resources_;
   ProjectCommands project_;
   WinMapiTransport mapiTransport_;
   TMapiControl MapiControl1;
 };
+
+class TSaverForm;
+// The commands for the main window: the progress bar of its Build page, its
+// caption, and its pages re-read after a project load. Call before the
+// state's Startup, which runs the project's start-up hooks.
+std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form,
+                                                  DecorationOption* frame = nullptr,
+                                                  DecorationOption* mask = nullptr);
 
 // "composer /build PROJECT.gdp": false when the command line asks for no
 // build; otherwise the build has run, its messages went to the standard
