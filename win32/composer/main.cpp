@@ -6,6 +6,7 @@
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/win_platform.h"
 #include "win32/ui/skin.h"
+#include "win32/ui/widgets.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace glimmer;
