@@ -1,5 +1,4 @@
 // composer.exe: the authoring wizard.
-#include <commctrl.h>
 #include <windows.h>
 
 #include "core/platform/file.h"
