@@ -2,6 +2,7 @@
 
 #include "core/platform/file.h"
 #include "win32/composer/AboutBox.h"
+#include "win32/composer/BuildActions.h"
 #include "win32/composer/BuildPage.h"
 #include "win32/composer/DecoratePage.h"
 #include "win32/composer/EffectsPage.h"
@@ -83,6 +84,7 @@ void TSaverForm::Show() {
                       StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
                       StateAspect::FlashSound, StateAspect::PreviewCheck})
     StateChanged(aspect);
+  buildActions_ = ConnectBuildActions(*this);
   state_->Startup();
   InstallKeyboard();
   frame_.Show();

@@ -20,6 +20,7 @@ namespace glimmer {
 
 class SelectFilesPage;
 class BuildPage;
+class BuildActions;
 
 // Menu commands.
 enum MenuCommand : UINT {
@@ -86,6 +87,8 @@ class TSaverForm : public Window, public ComposerView {
   HACCEL accelerators_ = nullptr;
   int keyboardFilter_ = 0, flashFilter_ = 0;
   int projectMenu_ = 0;
+  // The Build page's and the project menu's commands (BuildActions.h).
+  std::unique_ptr<BuildActions> buildActions_;
 };
 
 }  // namespace glimmer
