@@ -1,24 +1,95 @@
 #pragma once
-// Page 5, "Decorate": the "Frames" and " Image mask " groups. This change
-// lays out the two groups and enables the mask group with the saver kind;
-// their controls (options, thumbnails, chooser links) are filled in by the
-// decorations change, which owns this file pair from then on.
+// The Decorate page of the wizard: the "Frames" group (frame option, the
+// current tile's thumbnail, "More frames ...", "Preview ") and the " Image
+// mask " group (mask option, thumbnail, "More mask ..."), each with its
+// illustration. The options' logic is core/composer/decorations.h; this
+// page shows it and reports clicks to it.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/composer/decorations.h"
+#include "core/composer/state.h"
+#include "core/imaging/bitmap.h"
 #include "win32/composer/WizardSheet.h"
+#include "win32/ui/gdi_handles.h"
+#include "win32/ui/widgets.h"
+#include "win32/ui/window.h"
 
 namespace glimmer {
 
+// A panel holding a stretched picture; with the highlight on it wears an
+// inner lowered and outer raised bevel. Clicks go to onClick.
+class TImagePanel : public Window {
+ public:
+  void CreatePanel(HWND parent, int x, int y, int width, int height);
+  void SetPicture(const Bitmap& picture);
+  void SetHighlight(bool on);
+  bool Highlighted() const { return highlight_; }
+  std::function<void()> onClick;
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  Bitmap picture_;
+  bool highlight_ = false;
+};
+
+// The ground a child of `parent` paints under itself: what the parent gives
+// its static children.
+HBRUSH ParentGround(HWND child, HDC dc);
+
+// An underlined text: blue while the mouse is over it, black otherwise.
+class TLinkLabel : public Window {
+ public:
+  void CreateLabel(HWND parent, int x, int y, const std::string& text, bool visible = true);
+  bool Hot() const { return hot_; }
+  std::function<void()> onClick;
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  std::wstring text_;
+  GdiFont font_;
+  bool hot_ = false;
+};
+
 class DecoratePage : public WizardSheet {
  public:
-  explicit DecoratePage(TSaverForm& form) : WizardSheet(form, WizardPage::Decorate) {}
+  explicit DecoratePage(TSaverForm& form);
+
+  // Shows the state again: both options, their highlights, thumbnails, and
+  // whether the mask group is enabled (Flash savers have none).
   void Sync(StateAspect aspect) override;
-  Group& frameGroup() { return frames_; }
-  Group& maskGroup() { return mask_; }
+  void Sync();
+
+  DecorationOption& Frame() { return *frame_; }
+  DecorationOption& Mask() { return *mask_; }
+
+  // The handlers.
+  void chkUseFrameClick();
+  void chkMaskClick();
+  void lblMoreFramesClick();
+  void lblPreviewFrameClick();
+  void lblMoreMaskClick();
 
  protected:
   void CreateControls() override;
+  void OnControl(int id, int code, HWND control) override;
 
  private:
-  Group frames_, mask_;
+  HWND Root() const { return GetAncestor(hwnd(), GA_ROOT); }
+
+  // Bound to the composer state's fields once the page is built.
+  std::unique_ptr<DecorationOption> frame_, mask_;
+  Group grpFrames_, grpMask_;
+  SkinButton chkUseFrame_, chkMask_;
+  TImagePanel pnlFrame1_, pnlmask1_, imgPreviewFrame_, imgPreviewMask_;
+  TLinkLabel lblMoreFrames_, lblPreviewFrame_, lblMoreMask_, lblPreviewMask_;
 };
 
 }  // namespace glimmer

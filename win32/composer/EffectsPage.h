@@ -1,17 +1,86 @@
 #pragma once
-// Page 4, "Effects". This change gives the page itself and its "Next"
-// button; the effect tree, the preview panel and "Select all" are filled in
-// by the effects change, which owns this file pair from then on.
+// The Effects page of the wizard: the effect tree (vttEffectsList) with
+// tri-state check boxes, the preview of the focused effect on the user's own
+// pictures (pnl_effectpre, playing our transition component), and "Select
+// all". The tree's model is core/catalogue/effect_tree.h; this page mirrors
+// it in a tree view and turns clicks into calls on it.
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/catalogue/effect_tree.h"
+#include "core/composer/state.h"
+#include "core/transitions/transition_player.h"
 #include "win32/composer/WizardSheet.h"
+#include "win32/ui/widgets.h"
+#include "win32/ui/window.h"
 
 namespace glimmer {
 
-class EffectsPage : public WizardSheet {
+// The transition component's window: shows the player's latest frame.
+class TEffectPreviewPanel : public Window {
  public:
-  explicit EffectsPage(TSaverForm& form) : WizardSheet(form, WizardPage::Effects) {}
+  TEffectPreviewPanel();
+  ~TEffectPreviewPanel() override;
+  void CreatePanel(HWND parent, int x, int y, int width, int height);
+  TransitionPlayer& Player() { return *player_; }
 
  protected:
-  void CreateControls() override { AddNextButton(); }
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  std::unique_ptr<TransitionPlayer> player_;
+};
+
+class EffectsPage : public WizardSheet {
+ public:
+  explicit EffectsPage(TSaverForm& form);
+  ~EffectsPage() override;
+
+  // Start-up step 2: reads "effects.xml" from the current folder. A missing
+  // or malformed file shows the standard error box and leaves the tree
+  // empty; start-up goes on.
+  void LoadEffectsCatalogue();
+  EffectSelection FillEffectSelection() { return tree_.FillEffectSelection(); }
+  void ApplyEffectSelection(const EffectSelection& selection);
+  int32_t CountCheckedEffects() { return tree_.CountCheckedEffects(); }
+
+  EffectTree& Tree() { return tree_; }
+  HWND TreeWindow() const { return vttEffectsList_; }
+  bool PreviewChecked() const { return scchkPreviewEffect_.Checked(); }
+
+  static constexpr int kNodeHeight = 17;
+
+ protected:
+  // The controls, and the composer state's effect hooks pointed here.
+  void CreateControls() override;
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnControl(int id, int code, HWND control) override;
+  bool OnNotify(NMHDR* nm, LRESULT& result) override;
+
+ private:
+  void BuildTreeItems();
+  void RefreshStates();
+  void TextRequest(NMTVDISPINFOW* info);
+  void FocusChanged(EffectNode node);
+  void ShowPreview(const std::string& path, uint8_t style);
+  void ToggleItem(HTREEITEM item);
+  void ReportOnce(EffectNode node, const std::string& message);
+
+  EffectTree tree_;
+  HWND vttEffectsList_ = nullptr;
+  Panel previewPanel_;  // "  Preview"
+  SkinButton scchkPreviewEffect_, chkSelectEffects_;
+  TEffectPreviewPanel pnl_effectpre_;
+  HIMAGELIST checkImages_ = nullptr;
+  std::vector<HTREEITEM> items_;  // in tree order
+  std::wstring textBuffer_;
+  std::set<std::pair<int, int>> reported_;  // nodes whose error was shown
 };
 
 }  // namespace glimmer

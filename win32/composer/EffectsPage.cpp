@@ -1,0 +1,326 @@
+#include "win32/composer/EffectsPage.h"
+
+#include <cwchar>
+
+#include "core/catalogue/effect_preview.h"
+#include "core/imaging/resample.h"
+#include "win32/composer/previewFrame.h"
+#include "win32/platform/text.h"
+
+namespace glimmer {
+
+namespace {
+
+enum : int { kTreeId = 101, kPreviewCheckId, kSelectAllId };
+constexpr UINT kShowLaterError = WM_APP + 61;
+
+// State image indexes of the tree's check boxes.
+int StateImage(CheckState s) {
+  return s == CheckState::Checked ? 2 : s == CheckState::Mixed ? 3 : 1;
+}
+
+LPARAM NodeParam(EffectNode n) { return static_cast<LPARAM>(n.group) * 65536 + (n.entry + 1); }
+EffectNode NodeOf(LPARAM p) {
+  return EffectNode{static_cast<int>(p / 65536), static_cast<int>(p % 65536) - 1};
+}
+
+// The XP look of a check box when the system draws themes; the classic one
+// otherwise. uxtheme is loaded by name so the program starts without it.
+void DrawCheck(HDC dc, const RECT& r, CheckState s) {
+  using Open = HANDLE(WINAPI*)(HWND, LPCWSTR);
+  using Draw = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
+  using Close = HRESULT(WINAPI*)(HANDLE);
+  static HMODULE ux = LoadLibraryW(L"uxtheme.dll");
+  if (ux) {
+    auto open =
+        reinterpret_cast<Open>(reinterpret_cast<void*>(GetProcAddress(ux, "OpenThemeData")));
+    auto draw =
+        reinterpret_cast<Draw>(reinterpret_cast<void*>(GetProcAddress(ux, "DrawThemeBackground")));
+    auto close =
+        reinterpret_cast<Close>(reinterpret_cast<void*>(GetProcAddress(ux, "CloseThemeData")));
+    if (open && draw && close) {
+      if (HANDLE theme = open(nullptr, L"BUTTON")) {
+        // BP_CHECKBOX; CBS_UNCHECKEDNORMAL, CBS_CHECKEDNORMAL, CBS_MIXEDNORMAL.
+        const int part = 3, state = s == CheckState::Checked ? 5 : s == CheckState::Mixed ? 9 : 1;
+        draw(theme, dc, part, state, &r, nullptr);
+        close(theme);
+        return;
+      }
+    }
+  }
+  RECT box = r;
+  UINT flags = DFCS_BUTTONCHECK | DFCS_FLAT;
+  if (s == CheckState::Checked) flags |= DFCS_CHECKED;
+  if (s == CheckState::Mixed) flags = DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_FLAT;
+  DrawFrameControl(dc, &box, DFC_BUTTON, flags);
+}
+
+HIMAGELIST MakeCheckImages() {
+  const int size = 16;
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24, 4, 0);
+  for (int i = 0; i < 4; ++i) {
+    Bitmap blank(size, size);
+    blank.fill(255, 255, 255);
+    GdiBitmap image(MakeGdiBitmap(blank));
+    HDC screen = GetDC(nullptr);
+    {
+      MemoryDC dc(screen, image.get());
+      if (i > 0) {
+        RECT box{1, 1, 14, 14};
+        DrawCheck(dc.get(), box,
+                  i == 2   ? CheckState::Checked
+                  : i == 3 ? CheckState::Mixed
+                           : CheckState::Unchecked);
+      }
+    }
+    ReleaseDC(nullptr, screen);
+    ImageList_Add(list, image.get(), nullptr);
+  }
+  return list;
+}
+
+}  // namespace
+
+TEffectPreviewPanel::TEffectPreviewPanel() : player_(std::make_unique<TransitionPlayer>()) {}
+
+TEffectPreviewPanel::~TEffectPreviewPanel() {
+  // The animation thread must be gone before the window it repaints.
+  player_->setFrameCallback(nullptr);
+  player_.reset();
+}
+
+void TEffectPreviewPanel::CreatePanel(HWND parent, int x, int y, int width, int height) {
+  Create(L"TEffectPreviewPanel", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, x, y, width, height,
+         parent, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RECT c;
+  GetClientRect(hwnd(), &c);
+  player_->setSize(c.right, c.bottom);
+  HWND self = hwnd();
+  // Runs on the animation thread: only asks for a repaint.
+  player_->setFrameCallback([self](const Bitmap&) { InvalidateRect(self, nullptr, FALSE); });
+}
+
+bool TEffectPreviewPanel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
+  if (msg == WM_ERASEBKGND) {
+    result = 1;
+    return true;
+  }
+  if (msg != WM_PAINT) return false;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd(), &ps);
+  RECT c;
+  GetClientRect(hwnd(), &c);
+  bool drawn = false;
+  player_->withFrame([&](const Bitmap& frame) {
+    if (!frame.empty()) {
+      DrawBitmap(dc, 0, 0, frame);
+      drawn = true;
+    }
+  });
+  if (!drawn) FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EndPaint(hwnd(), &ps);
+  return true;
+}
+
+EffectsPage::EffectsPage(TSaverForm& form) : WizardSheet(form, WizardPage::Effects) {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES};
+  InitCommonControlsEx(&icc);
+}
+
+EffectsPage::~EffectsPage() {
+  if (checkImages_) ImageList_Destroy(checkImages_);
+}
+
+void EffectsPage::CreateControls() {
+  vttEffectsList_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+          TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
+      8, 16, 193, 193, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
+      GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(vttEffectsList_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().Font()),
+               FALSE);
+  SendMessageW(vttEffectsList_, TVM_SETITEMHEIGHT, kNodeHeight, 0);
+  if (Skin::Current().Active()) {
+    TreeView_SetBkColor(vttEffectsList_, Skin::Current().Color(SkinColor::Window));
+    TreeView_SetTextColor(vttEffectsList_, Skin::Current().Color(SkinColor::WindowText));
+  }
+  checkImages_ = MakeCheckImages();
+  TreeView_SetImageList(vttEffectsList_, checkImages_, TVSIL_STATE);
+  // The "  Preview" panel with its check box, over the preview panel.
+  previewPanel_.Create(hwnd(), "  Preview", 208, 16, 185, 26);
+  scchkPreviewEffect_.Create(previewPanel_.hwnd(), kPreviewCheckId, ButtonKind::Check, "", 185 - 22,
+                             5, 16, 16);
+  scchkPreviewEffect_.SetChecked(true);
+  pnl_effectpre_.CreatePanel(hwnd(), 208, 48, 185, 161);
+  pnl_effectpre_.Player().setStretch(true);
+  chkSelectEffects_.Create(hwnd(), kSelectAllId, ButtonKind::Check, "Select all", 16, 216, 120, 20);
+  AddNextButton();
+
+  ComposerHooks& hooks = state().hooks;
+  hooks.loadEffectsCatalogue = [this] { LoadEffectsCatalogue(); };
+  hooks.fillEffectSelection = [this] { return FillEffectSelection(); };
+  hooks.applyEffectSelection = [this](const EffectSelection& s) { ApplyEffectSelection(s); };
+  hooks.countCheckedEffects = [this] { return static_cast<int>(CountCheckedEffects()); };
+}
+
+void EffectsPage::LoadEffectsCatalogue() {
+  try {
+    tree_.LoadEffectsCatalogue("effects.xml");
+  } catch (const CatalogueError& e) {
+    BuildTreeItems();
+    ShowErrorBox(GetAncestor(hwnd(), GA_ROOT), e.what());
+    return;
+  }
+  BuildTreeItems();
+}
+
+void EffectsPage::BuildTreeItems() {
+  TreeView_DeleteAllItems(vttEffectsList_);
+  items_.clear();
+  HTREEITEM group = nullptr;
+  for (EffectNode n : tree_.TreeOrder()) {
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = n.IsGroup() ? TVI_ROOT : group;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
+    ins.item.pszText = LPSTR_TEXTCALLBACKW;
+    ins.item.lParam = NodeParam(n);
+    ins.item.cChildren = n.IsGroup() && tree_.HasChildren(n.group) ? 1 : 0;
+    ins.item.stateMask = TVIS_STATEIMAGEMASK;
+    ins.item.state = INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(n)));
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
+        SendMessageW(vttEffectsList_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+    if (n.IsGroup()) group = item;
+    items_.push_back(item);
+  }
+}
+
+void EffectsPage::RefreshStates() {
+  const std::vector<EffectNode> order = tree_.TreeOrder();
+  for (std::size_t i = 0; i < order.size() && i < items_.size(); ++i)
+    TreeView_SetItemState(vttEffectsList_, items_[i],
+                          INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(order[i]))),
+                          TVIS_STATEIMAGEMASK);
+}
+
+void EffectsPage::ApplyEffectSelection(const EffectSelection& selection) {
+  struct Refresh {
+    EffectsPage* page;
+    ~Refresh() { page->RefreshStates(); }
+  } refresh{this};
+  tree_.ApplyEffectSelection(selection);
+}
+
+void EffectsPage::ReportOnce(EffectNode node, const std::string& message) {
+  if (!reported_.insert({node.group, node.entry}).second) return;
+  // Not from inside the tree's painting: the box comes once it has finished.
+  auto* text = new std::string(message);
+  if (!PostMessageW(hwnd(), kShowLaterError, 0, reinterpret_cast<LPARAM>(text))) delete text;
+}
+
+void EffectsPage::TextRequest(NMTVDISPINFOW* info) {
+  if (!(info->item.mask & TVIF_TEXT) || info->item.cchTextMax <= 0) return;
+  const EffectNode node = NodeOf(info->item.lParam);
+  textBuffer_.clear();
+  try {
+    tree_.NodeValue(node);  // the node's initialisation, on first sight
+    textBuffer_ = Wide(tree_.NodeText(node));
+  } catch (const std::exception& e) {
+    ReportOnce(node, e.what());
+  }
+  wcsncpy(info->item.pszText, textBuffer_.c_str(), info->item.cchTextMax - 1);
+  info->item.pszText[info->item.cchTextMax - 1] = 0;
+}
+
+void EffectsPage::ToggleItem(HTREEITEM item) {
+  if (!item) return;
+  TVITEMW it{};
+  it.mask = TVIF_PARAM;
+  it.hItem = item;
+  TreeView_GetItem(vttEffectsList_, &it);
+  tree_.Toggle(NodeOf(it.lParam));
+  RefreshStates();
+}
+
+void EffectsPage::ShowPreview(const std::string& path, uint8_t style) {
+  Bitmap decoded = state().pictureLoader ? state().pictureLoader(path) : Bitmap();
+  RECT c;
+  GetClientRect(pnl_effectpre_.hwnd(), &c);
+  Bitmap picture(c.right, c.bottom);
+  StretchDraw(picture, Rect{0, 0, c.right, c.bottom}, decoded);
+  TransitionPlayer& player = pnl_effectpre_.Player();
+  player.setStretch(true);
+  player.loadPicture(picture);
+  player.setStyle(style);
+  player.execute();
+}
+
+void EffectsPage::FocusChanged(EffectNode node) {
+  EffectPreviewContext context;
+  context.previewChecked = scchkPreviewEffect_.Checked();
+  context.kind = state().CurrentKind;
+  context.sources = &state().sourceList.Items();
+  RunEffectPreview(context, tree_, node, state().EffectPreviewIndex,
+                   [this](const std::string& path, uint8_t style) { ShowPreview(path, style); });
+}
+
+bool EffectsPage::OnNotify(NMHDR* nm, LRESULT& result) {
+  if (nm->hwndFrom != vttEffectsList_) return Container::OnNotify(nm, result);
+  switch (nm->code) {
+    case TVN_GETDISPINFOW:
+      TextRequest(reinterpret_cast<NMTVDISPINFOW*>(const_cast<NMHDR*>(nm)));
+      return true;
+    case NM_CLICK: {
+      TVHITTESTINFO hit{};
+      const DWORD pos = GetMessagePos();
+      hit.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+      ScreenToClient(vttEffectsList_, &hit.pt);
+      TreeView_HitTest(vttEffectsList_, &hit);
+      if (hit.hItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
+        ToggleItem(hit.hItem);
+        result = 1;
+        return true;
+      }
+      return false;
+    }
+    case TVN_KEYDOWN:
+      if (reinterpret_cast<const NMTVKEYDOWN*>(nm)->wVKey == VK_SPACE) {
+        ToggleItem(TreeView_GetSelection(vttEffectsList_));
+        result = 1;
+        return true;
+      }
+      return false;
+    case TVN_SELCHANGEDW: {
+      const NMTREEVIEWW* tv = reinterpret_cast<const NMTREEVIEWW*>(nm);
+      if (tv->itemNew.hItem) FocusChanged(NodeOf(tv->itemNew.lParam));
+      return true;
+    }
+  }
+  return false;
+}
+
+void EffectsPage::OnControl(int id, int code, HWND) {
+  if (id == kSelectAllId && code == BN_CLICKED) {
+    struct Refresh {
+      EffectsPage* page;
+      ~Refresh() { page->RefreshStates(); }
+    } refresh{this};
+    tree_.SelectAll(chkSelectEffects_.Checked());
+  } else if (id == kPreviewCheckId && code == BN_CLICKED) {
+    // This box shares the Select Files page's handler, which reads only that
+    // page's own box.
+    state().PreviewCheckClick(state().previewSourceChecked);
+  }
+}
+
+bool EffectsPage::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (msg == kShowLaterError) {
+    std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lp));
+    ShowErrorBox(GetAncestor(hwnd(), GA_ROOT), *text);
+    return true;
+  }
+  return Container::OnMessage(msg, wp, lp, result);
+}
+
+}  // namespace glimmer
