@@ -5,6 +5,12 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tools/show_helpers.bash"
 e2e_start
+# This test follows windows across several processes, so they must all meet
+# one server. The copied prefix names the template's server folder, which
+# every other test removes when it ends; a folder of its own keeps this
+# test's server reachable while tests run side by side.
+wineserver -k >/dev/null 2>&1 || true
+rm -f "$WINEPREFIX/wineserver"
 i686-w64-mingw32-gcc -O1 -mwindows -o "$E2E_DIR/tray.exe" "$(dirname "$0")/tools/tray_standin.c" ||
   fail "cannot build the taskbar stand-in"
 wine "$E2E_DIR/tray.exe" >/dev/null 2>&1 &

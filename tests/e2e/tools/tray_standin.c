@@ -12,6 +12,7 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE prev, LPSTR cmd, int show) {
   wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = inst;
   wc.lpszClassName = L"Shell_TrayWnd";
+  wc.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
   RegisterClassW(&wc);
   w = CreateWindowExW(0, L"Shell_TrayWnd", L"TrayStandIn", WS_POPUP | WS_VISIBLE, 0, 994, 1280,
                       30, NULL, NULL, inst, NULL);
