@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A framed show whose stored settings change its QuitMode: the frame ring lies
-# where the layout puts it, the picture fills the ring's inside, transitions
-# play, mouse moves do not end a QuitMode 3 show and a key does.
+# A framed show with music whose stored settings change its QuitMode: the
+# frame ring lies where the layout puts it, the picture fills the ring's
+# inside, transitions play, mouse moves do not end a QuitMode 3 show and a key
+# does; the music files are unpacked and play without an error.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tools/show_helpers.bash"
 e2e_start
@@ -9,7 +10,7 @@ RED="200 30 30" GREEN="30 170 60" GOLD="210 160 40" DARK="90 50 10" BLACK="0 0 0
 
 # The package says QuitMode 1; the stored value says 3, keeps the frame on
 # and the resolution at 1024 x 768.
-show_saver framed.scr pictures=2 quit=1 interval=2 frame=40 effects=40,60
+show_saver framed.scr pictures=2 quit=1 interval=2 frame=40 effects=40,60 music=2
 stored=$(python3 -c '
 import struct
 print(struct.pack("<5B7i", 1, 1, 0, 0, 0, 0, 0, 0, 3, 2, 1024, 768).hex())')
@@ -50,5 +51,8 @@ wait_colour 6 300 300 $GREEN || fail "no second picture"
 xdotool key x
 wine_wait 10
 [ "$WINE_RC" = 0 ] || fail "the show did not end on a key ($WINE_RC)"
-[ -f "$(temp_folder)/Frame.jpg" ] || fail "no Frame.jpg in the temporary folder"
+for f in Frame.jpg fscreen0.wav fscreen1.wav; do
+  [ -f "$(temp_folder)/$f" ] || fail "no $f in the temporary folder"
+done
+if grep -a MSGBOX "$E2E_DIR/out.txt"; then fail "the show showed a message"; fi
 echo "ok"

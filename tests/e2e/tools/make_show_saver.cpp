@@ -4,12 +4,14 @@
 // Keys (defaults in brackets): pictures [3], width [1024], height [768],
 // picwidth/picheight (size of the pictures) [width x height], fit [0],
 // quit [1], interval [2], effects (comma list, "none" for an empty
-// selection) [0], frame (tile side, 0 for none) [0], magic [GLM1].
+// selection) [0], frame (tile side, 0 for none) [0], music (number of short
+// silent WAV files) [0], magic [GLM1].
 // Picture i is one colour of a fixed table, with a white square in its
 // centre so a transition can be seen; the frame tile is gold with a dark
 // outer row.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,6 +27,32 @@ struct Colour {
 };
 const Colour kColours[] = {{200, 30, 30},  {30, 170, 60},  {40, 60, 210},
                            {220, 200, 40}, {180, 40, 180}, {30, 190, 190}};
+
+// A second-long silent WAV (8 kHz, 8-bit mono) per `seconds`.
+std::vector<uint8_t> SilentWav(int seconds) {
+  const uint32_t data = uint32_t(8000 * seconds);
+  std::vector<uint8_t> w(44 + data, 0x80);
+  auto put32 = [&](std::size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) w[at + std::size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  auto put16 = [&](std::size_t at, uint16_t v) {
+    w[at] = uint8_t(v);
+    w[at + 1] = uint8_t(v >> 8);
+  };
+  std::memcpy(&w[0], "RIFF", 4);
+  put32(4, 36 + data);
+  std::memcpy(&w[8], "WAVEfmt ", 8);
+  put32(16, 16);
+  put16(20, 1);  // PCM
+  put16(22, 1);  // mono
+  put32(24, 8000);
+  put32(28, 8000);
+  put16(32, 1);
+  put16(34, 8);
+  std::memcpy(&w[36], "data", 4);
+  put32(40, data);
+  return w;
+}
 
 int Int(const std::map<std::string, std::string>& o, const char* key, int fallback) {
   auto it = o.find(key);
@@ -55,6 +83,7 @@ int main(int argc, char** argv) {
     s.QuitMode = Int(o, "quit", 1);
     s.Interval = Int(o, "interval", 2);
     const int tile = Int(o, "frame", 0);
+    s.MusicCount = Int(o, "music", 0);
     s.UseFrame = tile > 0;
     const int pw = Int(o, "picwidth", s.ScreenWidth), ph = Int(o, "picheight", s.ScreenHeight);
 
@@ -69,6 +98,12 @@ int main(int argc, char** argv) {
       b.fill(c.r, c.g, c.b);
       b.fillRect(pw / 2 - ph / 8, ph * 3 / 8, pw / 2 + ph / 8, ph * 5 / 8, 255, 255, 255);
       w.WriteImage(i, EncodeJpeg(b));
+    }
+    for (int i = 0; i < s.MusicCount; ++i) {
+      const std::string wav = out + ".music.wav";
+      WriteWholeFile(wav, SilentWav(1 + i));
+      w.WriteMusic(i, wav);
+      RemoveFile(wav);
     }
     EffectSelection e;
     const std::string effects = o.count("effects") ? o["effects"] : "0";
