@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The Build command in the wizard: F5 with nothing chosen asks for pictures;
+# a project from the recent list (after the never-saved project's question)
+# builds with F5; Install then names the saver as the screen saver.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/tools/show_helpers.bash"
+e2e_start
+app="$C_DRIVE/Glimmerdeck"
+mkdir -p "$app" "$C_DRIVE/pics" "$C_DRIVE/out" "$C_DRIVE/proj"
+cp "$E2E_BIN/composer.exe" "$E2E_ROOT/data/effects.xml" "$E2E_ROOT/data/swing.mskn" "$app/"
+cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$app/"
+cp "$GLIMMER_NATIVE_DIR/generated-data/nofile.swf" "$app/"
+# A Flash saver: it needs no effect, so the build does not wait for the
+# Effects page. The sound wrapper serves as the two animations.
+cp "$app/nofile.swf" "$C_DRIVE/pics/one.swf"
+cp "$app/nofile.swf" "$C_DRIVE/pics/two.swf"
+printf '%s\r\n' '[saverType]' 'type=fla' '[dataFiles]' 'filenum=2' 'file0=C:\pics\one.swf' \
+  'file1=C:\pics\two.swf' '[myBuild]' 'OutPath=C:\out\' 'OutFileName=show' 'OutType=0' \
+  >"$C_DRIVE/proj/show.gdp"
+printf 'C:\\proj\\show.gdp\r\n' >"$app/RecentProjList.ini"
+
+log="$E2E_DIR/composer.txt"
+wine_start "$log" 'C:\Glimmerdeck\composer.exe'
+id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
+sleep 1
+
+# F5 with an empty list.
+xdotool key --window "$id" F5
+for _ in $(seq 50); do msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' && break; sleep 0.1; done
+msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' || fail "no message for an empty list"
+xdotool key Return
+sleep 0.5
+
+# The recent project: the seventh item of the Project menu.
+# The menu by mouse: after a message box the keyboard has no window of ours.
+eval "$(xdotool getwindowgeometry --shell "$id")"
+echo "window at $X,$Y ${WIDTH}x$HEIGHT" >"$E2E_DIR/geometry"
+xdotool mousemove $((X + 30)) $((Y + 38)) click 1
+sleep 0.6
+shot "$E2E_OUT/1-project-menu.png"
+xdotool mousemove $((X + 80)) $((Y + 164)) click 1
+for _ in $(seq 50); do msgbox_seen "$log" "You haven't save this project,save it now?" && break; sleep 0.1; done
+msgbox_seen "$log" "You haven't save this project,save it now?" || fail "the untitled project was not questioned"
+xdotool key n
+sleep 1
+shot "$E2E_OUT/2-loaded.png"
+
+# The Build button (F5 needs the keyboard focus, which the message box took).
+xdotool mousemove $((X + 372)) $((Y + 302)) click 1
+for _ in $(seq 100); do msgbox_seen "$log" 'Process succeed!' && break; sleep 0.1; done
+msgbox_seen "$log" 'Process succeed!' || fail "the build did not succeed: $(grep -a MSGBOX "$log")"
+shot "$E2E_OUT/3-built.png"
+xdotool key Return
+sleep 0.5
+[ -f "$C_DRIVE/out/show.scr" ] || fail "no saver: $(ls "$C_DRIVE/out")"
+[ -f "$C_DRIVE/out/Install-show.exe" ] && fail "an installer for the .scr type"
+shot "$E2E_OUT/4-build-page.png"
+
+xdotool mousemove $((X + 275)) $((Y + 302)) click 1
+sleep 1.5
+got=$(reg_get 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE) || fail "no SCRNSAVE.EXE value"
+[ "$got" = 'C:\out\show.scr' ] || fail "SCRNSAVE.EXE is $got"
+echo "ok"
