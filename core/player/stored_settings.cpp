@@ -19,9 +19,10 @@ std::optional<std::vector<uint8_t>> ReadStoredSettings(Registry& registry,
   RegistryValue v = registry.Read(kStoredSettingsKey, name);
   if (v.type == RegistryValue::Type::Absent) return std::vector<uint8_t>{};
   if (v.type != RegistryValue::Type::Binary)
-    throw std::runtime_error("Invalid data type for '" + name + "'");
+    throw std::runtime_error("The stored settings " + name + " are not a binary value.");
   if (v.data.size() > SaverSettings::kSize)
-    throw std::runtime_error("Invalid data size for '" + name + "'");
+    throw std::runtime_error("The stored settings " + name + " are longer than " +
+                             std::to_string(SaverSettings::kSize) + " bytes.");
   return std::move(v.data);
 }
 

@@ -11,7 +11,7 @@ e2e_start
 # test's server reachable while tests run side by side.
 wineserver -k >/dev/null 2>&1 || true
 rm -f "$WINEPREFIX/wineserver"
-i686-w64-mingw32-gcc -O1 -mwindows -o "$E2E_DIR/tray.exe" "$(dirname "$0")/tools/tray_standin.c" ||
+i686-w64-mingw32-gcc-posix -O1 -mwindows -o "$E2E_DIR/tray.exe" "$(dirname "$0")/tools/tray_standin.c" ||
   fail "cannot build the taskbar stand-in"
 wine "$E2E_DIR/tray.exe" >/dev/null 2>&1 &
 wait_window '^TrayStandIn$' 15 >/dev/null || fail "no taskbar stand-in"
