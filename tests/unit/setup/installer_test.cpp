@@ -30,7 +30,9 @@ TEST(InstallerNames, AsTheInstallerFileIsNamed) {
 
 class InstallTest : public ::testing::Test {
  protected:
-  std::string dir = MakeDir(::testing::TempDir() + "glimmer_install/");
+  // Each test in a folder of its own: CTest runs them side by side.
+  std::string dir = MakeDir(::testing::TempDir() + "glimmer_install_" +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/");
   static std::string MakeDir(const std::string& d) {
     std::filesystem::create_directories(d);
     return d;
