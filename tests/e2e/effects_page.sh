@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The Effects page: the catalogue's groups in a tri-state tree, the focused
+# effect previewed mid-transition on the user's pictures, the group's mixed
+# state; and a missing catalogue shows its error while start-up goes on.
+. "$(dirname "$0")/lib.sh"
+e2e_start
+# Closes composer by its caption's close button, answering "No" when it
+# asks to save the project.
+close_composer() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11))
+  sleep 0.2
+  xdotool click 1
+  local ask
+  if ask=$(wait_window '^Save\?$' 5); then
+    xdotool windowactivate --sync "$ask" 2>/dev/null || true
+    xdotool key n || true
+  else
+    shot "$E2E_OUT/closing.png"
+  fi
+  wine_wait 10
+}
+G="$C_DRIVE/Glimmer"
+mkdir -p "$G/pics"
+cp "$E2E_BIN/composer.exe" "$G/"
+cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$G/"
+# A catalogue of our own, so the rows are where this test expects them.
+cat >"$G/effects.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<effects>
+  <group name="Wipes">
+    <effect name="Wipe right" effect_id="1"/>
+    <effect name="Wipe left" effect_id="2"/>
+    <effect name="Wipe down" effect_id="3"/>
+  </group>
+  <group name="Empty">
+  </group>
+</effects>
+XML
+convert -size 400x300 gradient:'#ff3030-#3030ff' "$G/pics/a.jpg"
+convert -size 400x300 xc:'#20a040' -fill white -draw 'circle 200,150 200,60' "$G/pics/b.jpg"
+
+# No catalogue in the current folder: the XML error, then the window all the same.
+cd "$C_DRIVE"
+wine_start "$E2E_DIR/nocat.txt" 'C:\Glimmer\composer.exe'
+box=$(wait_window '^Glimmerdeck' 20) || fail "no error box and no window"
+sleep 1
+shot "$E2E_OUT/no_catalogue.png"
+grep -aq 'MSGBOX_OnInit L"Cannot open file' "$E2E_DIR/nocat.txt" ||
+  fail "no catalogue error box: $(grep -a MSGBOX "$E2E_DIR/nocat.txt")"
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+xdotool key Return
+sleep 1.5
+id=$(wait_window '^Glimmerdeck' 10) || fail "start-up stopped after the catalogue error"
+close_composer "$id"
+[ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC after the catalogue error"
+
+cd "$G"
+wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'
+id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$id")"
+shot "$E2E_OUT/start.png"
+echo "window $X,$Y ${WIDTH}x$HEIGHT"
+xdotool windowactivate --sync "$id" 2>/dev/null || true
+# A click at (x, y) of the window.
+at() {
+  xdotool mousemove $((X + $1)) $((Y + $2))
+  sleep 0.2
+  xdotool click 1
+}
+at 121 74 # "Select Files"
+sleep 0.5
+at 58 121 # add pictures
+dlg=$(wait_window '^Open$' 10) || fail "no open dialog"
+sleep 0.5
+xdotool type --delay 20 'C:\Glimmer\pics'
+xdotool key Return
+sleep 0.5
+xdotool type --delay 20 '"a.jpg" "b.jpg"'
+xdotool key Return
+gone_window '^Open$' 10 || fail "the open dialog stayed"
+sleep 0.5
+shot "$E2E_OUT/select.png"
+
+at 285 74 # "Effects"
+sleep 0.5
+shot "$E2E_OUT/effects.png"
+# The tree at (32, 102) of the window, rows of 17 pixels: open "Wipes" by
+# a double click, then focus "Wipe left" and catch its transition midway.
+xdotool mousemove $((X + 87)) $((Y + 112))
+sleep 0.2
+xdotool click --repeat 2 --delay 80 1
+sleep 0.5
+at 107 146
+sleep 0.35
+shot "$E2E_OUT/effects_mid_transition.png"
+sleep 1.5
+shot "$E2E_OUT/effects_after.png"
+# Mid-transition the panel shows part old (black) and part new picture;
+# afterwards all of it is the first picture (red at the top).
+mid_left=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 215)) $((Y + 86 + 100)))
+mid_right=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 385)) $((Y + 86 + 100)))
+after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 55)))
+echo "mid $mid_left / $mid_right, after $after"
+[ "$mid_left" != "$mid_right" ] || fail "no transition under way: $mid_left everywhere"
+r=${after%%,*}
+[ "$r" -gt 200 ] || fail "the preview does not show the first picture: $after"
+
+# Check the group (all three), then uncheck "Wipe left": the group is mixed.
+at 59 112
+sleep 0.3
+at 79 146
+sleep 0.4
+shot "$E2E_OUT/effects_mixed.png"
+close_composer "$id"
+[ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC"
+echo ok
