@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The Decorate page and the frame chooser: hover colour of the links, a tile
+# chosen in the chooser switches the frame on, the preview-only look, and a
+# mask chosen through "More mask ...".
+. "$(dirname "$0")/lib.sh"
+e2e_start
+# Closes composer by its caption's close button, answering "No" when it
+# asks to save the project.
+close_composer() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11))
+  sleep 0.2
+  xdotool click 1
+  local ask
+  if ask=$(wait_window '^Save\?$' 5); then
+    xdotool windowactivate --sync "$ask" 2>/dev/null || true
+    xdotool key n || true
+  else
+    shot "$E2E_OUT/closing.png"
+  fi
+  wine_wait 10
+}
+G="$C_DRIVE/Glimmer"
+mkdir -p "$G/pics"
+cp "$E2E_BIN/composer.exe" "$G/"
+cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$G/"
+# A catalogue of our own, so the rows are where this test expects them.
+cat >"$G/effects.xml" <<'XML'
+<?xml version="1.0" encoding="utf-8"?>
+<effects>
+  <group name="Wipes">
+    <effect name="Wipe right" effect_id="1"/>
+    <effect name="Wipe left" effect_id="2"/>
+    <effect name="Wipe down" effect_id="3"/>
+  </group>
+  <group name="Empty">
+  </group>
+</effects>
+XML
+convert -size 400x300 gradient:'#ff3030-#3030ff' "$G/pics/a.jpg"
+convert -size 400x300 xc:'#20a040' -fill white -draw 'circle 200,150 200,60' "$G/pics/b.jpg"
+
+cd "$G"
+wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'
+id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$id")"
+xdotool windowactivate --sync "$id" 2>/dev/null || true
+at() {
+  xdotool mousemove $((X + $1)) $((Y + $2))
+  sleep 0.2
+  xdotool click 1
+}
+at 338 74 # "Decorate"
+sleep 0.5
+shot "$E2E_OUT/decorate.png"
+# The page's corner is at (24, 86) of the window; "Frames" at (16, 11) in it.
+xdotool mousemove $((X + 148)) $((Y + 157)) # over "More frames ..."
+sleep 0.4
+shot "$E2E_OUT/decorate_hover.png"
+# Blue text in the link's box while the mouse is over it, none before.
+blue() {
+  convert "$1" -crop 90x18+$((X + 24 + 16 + 88 - 4))+$((Y + 86 + 11 + 54 - 4)) +repage \
+    -fill black +opaque '#0000ff' -fill white -opaque '#0000ff' -format '%[fx:int(mean*1000)]' info:
+}
+echo "blue in the link: $(blue "$E2E_OUT/decorate.png") before, $(blue "$E2E_OUT/decorate_hover.png") under the mouse"
+[ "$(blue "$E2E_OUT/decorate.png")" = 0 ] || fail "the link is blue before the mouse came"
+[ "$(blue "$E2E_OUT/decorate_hover.png")" -gt 20 ] || fail "the link is not blue under the mouse"
+
+xdotool click 1
+cid=$(wait_window '^Preview frames$' 10) || fail "no frame chooser"
+sleep 0.7
+shot "$E2E_OUT/chooser.png"
+eval "$(xdotool getwindowgeometry --shell "$cid")"
+wide=$WIDTH
+xdotool mousemove $((X + 55)) $((Y + 30 + 2 * 94 + 30))
+sleep 0.2
+xdotool click 1
+sleep 0.5
+shot "$E2E_OUT/chooser_third.png"
+xdotool key Return
+gone_window '^Preview frames$' 10 || fail "OK did not close the chooser"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$id")"
+shot "$E2E_OUT/decorate_chosen.png"
+
+at 143 183 # "Preview "
+pid=$(wait_window '^Preview frames$' 10) || fail "no preview window"
+sleep 0.7
+shot "$E2E_OUT/chooser_preview_only.png"
+eval "$(xdotool getwindowgeometry --shell "$pid")"
+echo "chooser $wide wide, preview-only $WIDTH wide"
+[ "$WIDTH" -lt "$wide" ] && [ "$WIDTH" -ge 500 ] && [ "$WIDTH" -le 520 ] ||
+  fail "the preview-only window is $WIDTH wide"
+xdotool key Return
+gone_window '^Preview frames$' 10 || fail "OK did not close the preview"
+eval "$(xdotool getwindowgeometry --shell "$id")"
+
+at 148 300 # "More mask ..."
+dlg=$(wait_window '^Open$' 10) || fail "no open dialog for the mask"
+sleep 0.5
+xdotool type --delay 20 'heart.jpg'
+xdotool key Return
+gone_window '^Open$' 10 || fail "the mask dialog stayed"
+sleep 0.5
+shot "$E2E_OUT/decorate_mask.png"
+
+close_composer "$id"
+[ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC"
+echo ok
