@@ -43,6 +43,10 @@ e2e_template() {
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
       wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
       wineserver -w
+      local sd
+      sd=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+      case $sd in wine-?*) rm -rf "/tmp/$sd" ;; esac
+      rm -f "$WINEPREFIX/wineserver"
       # Caption buttons and dialogs need these fonts inside the prefix.
       cp /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf \
         "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
@@ -79,6 +83,9 @@ e2e_start() {
   trap e2e_cleanup EXIT
   cp -a "$GLIMMER_WINE_TEMPLATE/prefix" "$E2E_DIR/prefix"
   cp -a "$GLIMMER_WINE_TEMPLATE/unixhome" "$E2E_DIR/unixhome"
+  # The prefix names its server folder in /tmp; a copy must get one of its
+  # own, or tests running side by side would share (and remove) one server.
+  rm -f "$E2E_DIR/prefix/wineserver"
   _e2e_env "$E2E_DIR"
   wineserver -k >/dev/null 2>&1 || true
   # Screenshots and logs a person may want to look at stay in the build tree.
