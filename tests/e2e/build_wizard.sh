@@ -20,12 +20,17 @@ printf '%s\r\n' '[saverType]' 'type=fla' '[dataFiles]' 'filenum=2' 'file0=C:\pic
 printf 'C:\\proj\\show.gdp\r\n' >"$app/RecentProjList.ini"
 
 log="$E2E_DIR/composer.txt"
+cd "$app"
 wine_start "$log" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
 sleep 1
 
-# F5 with an empty list.
-xdotool key --window "$id" F5
+# F5 with an empty list (a click on the status bar gives the window the
+# keyboard first).
+eval "$(xdotool getwindowgeometry --shell "$id")"
+xdotool mousemove $((X + 100)) $((Y + 371)) click 1
+sleep 0.3
+xdotool key F5
 for _ in $(seq 50); do msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' && break; sleep 0.1; done
 msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' || fail "no message for an empty list"
 xdotool key Return
@@ -33,8 +38,6 @@ sleep 0.5
 
 # The recent project: the seventh item of the Project menu.
 # The menu by mouse: after a message box the keyboard has no window of ours.
-eval "$(xdotool getwindowgeometry --shell "$id")"
-echo "window at $X,$Y ${WIDTH}x$HEIGHT" >"$E2E_DIR/geometry"
 xdotool mousemove $((X + 30)) $((Y + 38)) click 1
 sleep 0.6
 shot "$E2E_OUT/1-project-menu.png"
@@ -56,8 +59,16 @@ sleep 0.5
 [ -f "$C_DRIVE/out/Install-show.exe" ] && fail "an installer for the .scr type"
 shot "$E2E_OUT/4-build-page.png"
 
-xdotool mousemove $((X + 275)) $((Y + 302)) click 1
-sleep 1.5
-got=$(reg_get 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE) || fail "no SCRNSAVE.EXE value"
+# (A click while the message box is still going away is lost: click again.)
+got=
+for i in $(seq 0 29); do
+  if [ $((i % 10)) = 0 ]; then
+    xdotool mousemove $((X + 270)) $((Y + 300)) sleep 0.2 mousemove $((X + 275)) $((Y + 302)) \
+      sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
+  fi
+  got=$(reg_get 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE) && break
+  sleep 0.2
+done
+[ -n "$got" ] || { shot "$E2E_OUT/5-no-install.png"; fail "no SCRNSAVE.EXE value"; }
 [ "$got" = 'C:\out\show.scr' ] || fail "SCRNSAVE.EXE is $got"
 echo "ok"

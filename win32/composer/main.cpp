@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "core/platform/file.h"
+#include "win32/composer/BuildActions.h"
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/win_platform.h"
 #include "win32/ui/skin.h"
@@ -9,6 +10,9 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   using namespace glimmer;
+  // "composer /build PROJECT.gdp" builds without showing the wizard.
+  int status = 0;
+  if (RunCommandLineBuild(status)) return status;
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES |
                                            ICC_UPDOWN_CLASS | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&icc);
