@@ -6,10 +6,8 @@
 . "$(dirname "$0")/tools/show_helpers.bash"
 e2e_start
 app="$C_DRIVE/Glimmerdeck"
-mkdir -p "$app" "$C_DRIVE/pics" "$C_DRIVE/out" "$C_DRIVE/proj"
-cp "$E2E_BIN/composer.exe" "$E2E_ROOT/data/effects.xml" "$E2E_ROOT/data/swing.mskn" "$app/"
-cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$app/"
-cp "$GLIMMER_NATIVE_DIR/generated-data/nofile.swf" "$app/"
+mkdir -p "$C_DRIVE/pics" "$C_DRIVE/out" "$C_DRIVE/proj"
+program_folder "$app"
 # A Flash saver: it needs no effect, so the build does not wait for the
 # Effects page. The sound wrapper serves as the two animations.
 cp "$app/nofile.swf" "$C_DRIVE/pics/one.swf"

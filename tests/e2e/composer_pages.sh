@@ -5,9 +5,7 @@
 . "$(dirname "$0")/lib.sh"
 e2e_start
 app="$C_DRIVE/Glimmerdeck"
-mkdir -p "$app"
-cp "$E2E_BIN/composer.exe" "$app/"
-cp "$E2E_ROOT/data/swing.mskn" "$app/"
+program_folder "$app"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
 sleep 1

@@ -108,6 +108,19 @@ e2e_start() {
   wine cmd.exe /c "ping -n 600 127.0.0.1 >nul" >/dev/null 2>&1 &
 }
 
+# program_folder DIR: lays out the program folder as users get it (what
+# scripts/build puts in dist/): composer.exe, player.exe and setup.exe with
+# every data file beside them.
+program_folder() {
+  local dir=$1
+  mkdir -p "$dir"
+  cp "$E2E_BIN/composer.exe" "$E2E_BIN/player.exe" "$E2E_BIN/setup.exe" "$dir/"
+  cp -r "$E2E_ROOT/data/." "$dir/"
+  if [ -d "${GLIMMER_NATIVE_DIR:-}/generated-data" ]; then
+    cp -r "$GLIMMER_NATIVE_DIR/generated-data/." "$dir/"
+  fi
+}
+
 # A Unix path as the Windows program sees it.
 winpath() { wine winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 

@@ -131,6 +131,10 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form, DecorationOp
                         StateAspect::Page, StateAspect::FlashSound, StateAspect::PreviewCheck})
       form.StateChanged(aspect);
   };
+  c.buildSucceeded = [&form] {
+    form.buildPage().btnPreview().SetGlyph(Glyph::Preview);
+    form.buildPage().btnSetup().SetGlyph(Glyph::Install);
+  };
   auto actions = std::make_unique<BuildActions>(form.state(), frame, mask, std::move(c));
   actions->InstallHooks();
   return actions;

@@ -29,10 +29,11 @@ void BuildPage::CreateControls() {
   MakeLabel(hwnd(), "Building progress :  ", 8, 166, 104, 14);
   prgsBarBuilding_ = MakeProgress(hwnd(), kProgress, 112, 165, 289, 14, 0, 7);
   btnMail_.Create(hwnd(), kMail, ButtonKind::FlatTop, "Mail", 24, 188, 72, 50, Glyph::Mail);
+  // Muted until a build succeeds; then they take the ready glyphs for good.
   btnPreview_.Create(hwnd(), kPreview, ButtonKind::FlatTop, "Preview", 122, 188, 72, 50,
-                     Glyph::Preview);
+                     Glyph::PreviewIdle);
   btnSetup_.Create(hwnd(), kInstall, ButtonKind::FlatTop, "Install", 220, 188, 72, 50,
-                   Glyph::Install);
+                   Glyph::InstallIdle);
   scButBuild_.Create(hwnd(), kBuild, ButtonKind::FlatTop, "Build", 318, 188, 72, 50, Glyph::Build);
   form_.hints().Set(SpeedButton8_.hwnd(), "Choose the output folder");
 }

@@ -166,7 +166,9 @@ void EffectsPage::CreateControls() {
 
 void EffectsPage::LoadEffectsCatalogue() {
   try {
-    tree_.LoadEffectsCatalogue("effects.xml");
+    // From the program folder, like every other data file: a shortcut with
+    // another working folder must still find the catalogue.
+    tree_.LoadEffectsCatalogue(state().ProgramFolder() + "effects.xml");
   } catch (const CatalogueError& e) {
     BuildTreeItems();
     ShowErrorBox(GetAncestor(hwnd(), GA_ROOT), e.what());

@@ -84,7 +84,10 @@ void TSaverForm::Show() {
                       StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
                       StateAspect::FlashSound, StateAspect::PreviewCheck})
     StateChanged(aspect);
-  buildActions_ = ConnectBuildActions(*this);
+  // The build and project load switch the Decorate page's own options, so
+  // its highlight and thumbnails follow.
+  auto& decorate = static_cast<DecoratePage&>(Sheet(WizardPage::Decorate));
+  buildActions_ = ConnectBuildActions(*this, &decorate.Frame(), &decorate.Mask());
   state_->Startup();
   InstallKeyboard();
   frame_.Show();

@@ -597,14 +597,19 @@ void Skin::GlyphAt(HDC dc, const RECT& r, Glyph g, COLORREF color) const {
       line({P(1, 3), P(8, 9), P(15, 3)}, 1);
       break;
     case Glyph::Preview:
-      rect(P(1, 2), P(15, 12), RGB(0x8C, 0xC4, 0xF0));
-      poly({P(2, 11), P(6, 6), P(9, 9), P(11, 7), P(14, 11)}, RGB(0x2E, 0x9E, 0x48));
+    case Glyph::PreviewIdle: {
+      const bool ready = g == Glyph::Preview;
+      rect(P(1, 2), P(15, 12), ready ? RGB(0x8C, 0xC4, 0xF0) : RGB(0xD4, 0xD8, 0xDE));
+      poly({P(2, 11), P(6, 6), P(9, 9), P(11, 7), P(14, 11)},
+           ready ? RGB(0x2E, 0x9E, 0x48) : RGB(0xA4, 0xAA, 0xB2));
       rect(P(6, 13), P(10, 15), color);
       break;
+    }
     case Glyph::Install:
+    case Glyph::InstallIdle:
       rect(P(1, 10), P(15, 15), paper);
       poly({P(6, 1), P(10, 1), P(10, 6), P(13, 6), P(8, 11), P(3, 6), P(6, 6)},
-           RGB(0x2E, 0x9E, 0x48));
+           g == Glyph::Install ? RGB(0x2E, 0x9E, 0x48) : RGB(0xA4, 0xAA, 0xB2));
       break;
     case Glyph::Build: {
       // A cog: eight teeth around a hub.

@@ -64,8 +64,10 @@ enum class Glyph {
   Next,
   Folder,
   Mail,
-  Preview,
+  Preview,      // ready: a saver has been built
   Install,
+  PreviewIdle,  // the same, muted, until the first build succeeds
+  InstallIdle,
   Build,
   Close,
   Minimise,
