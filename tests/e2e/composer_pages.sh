@@ -102,9 +102,15 @@ shot "$E2E_OUT/13-decorate-checked.png"
 xdotool key Escape
 sleep 0.3
 
-# Closing the window ends the program.
-xdotool key alt+F4
-wine_wait 10
+# Closing the window ends the program, after the question every project
+# that was never saved gets.
+close_unsaved() {
+  xdotool key alt+F4
+  wait_window '^Save\?$' 10 >/dev/null || fail "no question about saving the project"
+  xdotool key n
+  wine_wait 10
+}
+close_unsaved
 [ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC"
 gone_window '^Glimmerdeck' 10 || fail "the window stayed after closing"
 
@@ -114,7 +120,6 @@ wine_start "$E2E_DIR/plain.txt" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer without a skin showed no window"
 sleep 1
 view_page o 14-plain-options
-xdotool key alt+F4
-wine_wait 10
+close_unsaved
 [ "$WINE_RC" = 0 ] || fail "plain composer ended with $WINE_RC"
 echo ok

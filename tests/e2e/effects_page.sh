@@ -41,8 +41,9 @@ XML
 convert -size 400x300 gradient:'#ff3030-#3030ff' "$G/pics/a.jpg"
 convert -size 400x300 xc:'#20a040' -fill white -draw 'circle 200,150 200,60' "$G/pics/b.jpg"
 
-# No catalogue in the current folder: the XML error, then the window all the same.
+# No catalogue beside the program: the XML error, then the window all the same.
 cd "$C_DRIVE"
+mv "$G/effects.xml" "$G/effects.xml.away"
 wine_start "$E2E_DIR/nocat.txt" 'C:\Glimmer\composer.exe'
 box=$(wait_window '^Glimmerdeck' 20) || fail "no error box and no window"
 sleep 1
@@ -55,6 +56,7 @@ sleep 1.5
 id=$(wait_window '^Glimmerdeck' 10) || fail "start-up stopped after the catalogue error"
 close_composer "$id"
 [ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC after the catalogue error"
+mv "$G/effects.xml.away" "$G/effects.xml"
 
 cd "$G"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'

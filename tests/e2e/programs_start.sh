@@ -21,8 +21,9 @@ check_start() { # program, title, screenshot name [question asked on close]
 }
 program_folder "$C_DRIVE/Glimmerdeck"
 cp "$E2E_BIN/setup.exe" "$C_DRIVE/Install-Sunset.exe"
-# A new project that was never saved always asks on close.
-check_start 'C:\Glimmerdeck\composer.exe' '^Glimmerdeck$' composer \
+# A new project that was never saved always asks on close. (Wine names a
+# skinned, captionless window with a trailing space.)
+check_start 'C:\Glimmerdeck\composer.exe' '^Glimmerdeck ?$' composer \
   "You haven't save this project,save it now?"
 check_start 'C:\Install-Sunset.exe' '^Install Screensaver$' setup
 echo "ok"
