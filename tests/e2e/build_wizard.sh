@@ -8,12 +8,13 @@ e2e_start
 app="$C_DRIVE/Glimmerdeck"
 mkdir -p "$C_DRIVE/pics" "$C_DRIVE/out" "$C_DRIVE/proj"
 program_folder "$app"
-# A Flash saver: it needs no effect, so the build does not wait for the
-# Effects page. The sound wrapper serves as the two animations.
-cp "$app/nofile.swf" "$C_DRIVE/pics/one.swf"
-cp "$app/nofile.swf" "$C_DRIVE/pics/two.swf"
-printf '%s\r\n' '[saverType]' 'type=fla' '[dataFiles]' 'filenum=2' 'file0=C:\pics\one.swf' \
-  'file1=C:\pics\two.swf' '[myBuild]' 'OutPath=C:\out\' 'OutFileName=show' 'OutType=0' \
+# A picture saver with two effects checked on the Effects page by the load,
+# and a framed one, so the whole wizard path runs.
+convert -size 1600x1200 gradient:'#d04020-#2040d0' "$C_DRIVE/pics/one.jpg"
+convert -size 640x480 xc:'#30a050' "$C_DRIVE/pics/two.bmp"
+printf '%s\r\n' '[saverType]' 'type=pic' '[dataFiles]' 'filenum=2' 'file0=C:\pics\one.jpg' \
+  'file1=C:\pics\two.bmp' '[myBuild]' 'OutPath=C:\out\' 'OutFileName=show' 'OutType=0' \
+  '[Effects]' 'Effects1=1' 'Effects83=1' '[Frames]' 'useFrame=1' 'FrameFile=defalutFrm.bmp' \
   >"$C_DRIVE/proj/show.gdp"
 printf 'C:\\proj\\show.gdp\r\n' >"$app/RecentProjList.ini"
 
@@ -69,4 +70,15 @@ for i in $(seq 0 29); do
 done
 [ -n "$got" ] || { shot "$E2E_OUT/5-no-install.png"; fail "no SCRNSAVE.EXE value"; }
 [ "$got" = 'C:\out\show.scr' ] || fail "SCRNSAVE.EXE is $got"
+
+# What the wizard wrote: two pictures, the two effects, the frame tile.
+cp "$E2E_BIN/walkself.exe" "$E2E_DIR/walk.exe"
+head -c "$(stat -c %s "$E2E_BIN/player.exe")" "$C_DRIVE/out/show.scr" | cmp - "$E2E_BIN/player.exe" ||
+  fail "the saver does not start with player.exe"
+tail -c +$(($(stat -c %s "$E2E_BIN/player.exe") + 1)) "$C_DRIVE/out/show.scr" >>"$E2E_DIR/walk.exe"
+cp "$E2E_DIR/walk.exe" "$C_DRIVE/walk.exe"
+wine_run 20 'C:\walk.exe' >"$E2E_DIR/walk.txt"
+tags=$(tr -d '\r' <"$E2E_DIR/walk.txt" | cut -d' ' -f1 | tr '\n' ' ')
+[ "$tags" = "0 1 1 4 5 6 end " ] || fail "chunks of the built saver: $tags ($(cat "$E2E_DIR/walk.txt"))"
+grep -q '^4 123 1 83' <(tr -d '\r' <"$E2E_DIR/walk.txt") || fail "effects of the built saver: $(cat "$E2E_DIR/walk.txt")"
 echo "ok"

@@ -12,7 +12,7 @@ diff <(tr -d '\r' <"$E2E_DIR/pics.txt") - <<'EXPECTED' || fail "pictures saver w
 1 1011 0 jpg 1
 1 1012 1 jpg 1
 1 1013 2 jpg 1
-4 123
+4 123 1
 6 0
 end
 EXPECTED

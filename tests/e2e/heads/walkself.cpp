@@ -1,5 +1,6 @@
 // Walks the package appended to its own file and prints one line a chunk:
-// "<tag> <length> [<index> <extension> <type>]", then "end" or the error.
+// "<tag> <length> [<index> <extension> <type> | <chosen effects>]", then
+// "end" or the error.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +24,8 @@ int wmain() {
         MediaHeader m = w.ReadMediaHeader(c);
         std::printf(" %d %s %d", m.Index, m.Extension.c_str(), m.MediaType);
       }
+      if (c.kind() == ChunkKind::Effects)
+        for (int e : w.ReadEffects(c).Chosen()) std::printf(" %d", e);
       if (c.kind() == ChunkKind::Settings) {
         SaverSettings s = w.ReadSettings(c);
         std::printf(" pictures=%d interval=%d", s.PictureCount, s.Interval);
