@@ -132,6 +132,12 @@ void TSaverForm::InstallKeyboard() {
     if (!IsWindowEnabled(self)) return false;
     if (m.message == WM_SYSCHAR && TeMenuBar1_.OpenByAccessKey(static_cast<wchar_t>(m.wParam)))
       return true;
+    // Alt+F4 closes the form from whichever control has the focus (the tree
+    // view of the Effects page swallowed it).
+    if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F4) {
+      PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return true;
+    }
     if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F10) {
       TeMenuBar1_.Open(0);
       return true;
