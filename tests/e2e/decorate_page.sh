@@ -4,42 +4,7 @@
 # mask chosen through "More mask ...".
 . "$(dirname "$0")/lib.sh"
 e2e_start
-# Closes composer by its caption's close button, answering "No" when it
-# asks to save the project.
-close_composer() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11))
-  sleep 0.2
-  xdotool click 1
-  local ask
-  if ask=$(wait_window '^Save\?$' 5); then
-    xdotool windowactivate --sync "$ask" 2>/dev/null || true
-    xdotool key n || true
-  else
-    shot "$E2E_OUT/closing.png"
-  fi
-  wine_wait 10
-}
-G="$C_DRIVE/Glimmer"
-mkdir -p "$G/pics"
-cp "$E2E_BIN/composer.exe" "$G/"
-cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$G/"
-# A catalogue of our own, so the rows are where this test expects them.
-cat >"$G/effects.xml" <<'XML'
-<?xml version="1.0" encoding="utf-8"?>
-<effects>
-  <group name="Wipes">
-    <effect name="Wipe right" effect_id="1"/>
-    <effect name="Wipe left" effect_id="2"/>
-    <effect name="Wipe down" effect_id="3"/>
-  </group>
-  <group name="Empty">
-  </group>
-</effects>
-XML
-convert -size 400x300 gradient:'#ff3030-#3030ff' "$G/pics/a.jpg"
-convert -size 400x300 xc:'#20a040' -fill white -draw 'circle 200,150 200,60' "$G/pics/b.jpg"
+. "$(dirname "$0")/tools/effects_setup.bash"
 
 cd "$G"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'
