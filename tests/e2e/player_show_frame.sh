@@ -26,6 +26,8 @@ shot "$E2E_OUT/transition.png"
 wait_colour 3 300 300 $RED || fail "no first picture inside the frame"
 # Past the end of the transition (a second long), before the next one.
 sleep 1.1
+# On a busy machine the background may still be painting: give it a moment.
+wait_colour 3 640 150 $GOLD || true
 f="$E2E_OUT/framed.png"
 shot "$f"
 expect_colour "$f" 160 500 $GOLD "left edge of the ring"
