@@ -251,13 +251,24 @@ void WinShell::BroadcastSettingChange() {
   SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
 }
 
-WinMediaPlayer::WinMediaPlayer(HWND notifyWindow) : notifyWindow_(notifyWindow) {
+namespace {
+std::wstring NewAlias() {
   static std::atomic<int> counter{0};
-  alias_ = L"glimmer" + std::to_wstring(++counter);
+  return L"glimmer" + std::to_wstring(++counter);
 }
+}  // namespace
+
+WinMediaPlayer::WinMediaPlayer(HWND notifyWindow) : notifyWindow_(notifyWindow) {}
 
 WinMediaPlayer::~WinMediaPlayer() {
-  if (open_) mciSendStringW((L"close " + alias_).c_str(), nullptr, 0, nullptr);
+  if (open_) CloseAlias(alias_);
+  CloseAlias(retired_);
+}
+
+void WinMediaPlayer::CloseAlias(std::wstring& alias) {
+  if (alias.empty()) return;
+  mciSendStringW((L"close " + alias).c_str(), nullptr, 0, nullptr);
+  alias.clear();
 }
 
 std::wstring WinMediaPlayer::Send(const std::wstring& command, bool notify) {
@@ -274,7 +285,13 @@ std::wstring WinMediaPlayer::Send(const std::wstring& command, bool notify) {
 }
 
 void WinMediaPlayer::Open(const std::string& path) {
-  Close();
+  CloseAlias(retired_);
+  if (open_) {
+    mciSendStringW((L"stop " + alias_).c_str(), nullptr, 0, nullptr);
+    retired_ = alias_;
+    open_ = false;
+  }
+  alias_ = NewAlias();
   // The device follows the file's type: MIDI sequencer, wave audio, or the
   // media player device for the compressed formats.
   std::string ext = LowerAscii(ExtractFileExt(path));
@@ -303,7 +320,7 @@ void WinMediaPlayer::Stop() {
 void WinMediaPlayer::Close() {
   if (!open_) return;
   open_ = false;
-  mciSendStringW((L"close " + alias_).c_str(), nullptr, 0, nullptr);
+  CloseAlias(alias_);
 }
 
 MediaPlayer::ModeValue WinMediaPlayer::Mode() {

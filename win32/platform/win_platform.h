@@ -63,8 +63,14 @@ class WinMediaPlayer : public MediaPlayer {
 
  private:
   std::wstring Send(const std::wstring& command, bool notify = false);
+  void CloseAlias(std::wstring& alias);
   HWND notifyWindow_;
   std::wstring alias_;
+  // The device replaced by the last Open, closed at the next one: a device
+  // whose play has just completed may still be winding down on the MCI
+  // driver's own thread, and closing it at once (from the completion
+  // notice, as a playlist does) crashed that thread under Wine.
+  std::wstring retired_;
   bool open_ = false;
   bool notify_ = false;
 };
