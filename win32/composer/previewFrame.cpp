@@ -96,9 +96,8 @@ void TPreviewFrameForm::OnCreate() {
 }
 
 int TPreviewFrameForm::ShowModal(HWND owner) {
-  Create(L"TPreviewFrameForm", "Preview frames",
-         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_DLGMODALFRAME, CW_USEDEFAULT,
-         CW_USEDEFAULT, kClientWidth, kClientHeight, owner);
+  frame_.Create(*this, L"TPreviewFrameForm", "Preview frames", kClientWidth, kClientHeight, owner,
+                SkinnedFrame::kClose);
   // The show handler runs before the form appears; a bad tile ends the run
   // there.
   FormShow();
@@ -185,6 +184,7 @@ void TPreviewFrameForm::End(int result) {
 }
 
 bool TPreviewFrameForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (frame_.Handle(msg, wp, lp, result)) return true;
   switch (msg) {
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) {

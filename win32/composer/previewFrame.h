@@ -14,6 +14,7 @@
 
 #include "core/composer/decorations_chooser.h"
 #include "core/imaging/bitmap.h"
+#include "win32/ui/frame.h"
 #include "win32/ui/gdi_handles.h"
 #include "win32/ui/widgets.h"
 #include "win32/ui/window.h"
@@ -70,6 +71,7 @@ class TPreviewFrameForm : public Window {
   int result_ = IDCANCEL;
   bool done_ = false;
   bool showing_ = false;  // inside FormShow: selection changes are ours
+  SkinnedFrame frame_;    // the composer's skin, like every window of it
 };
 
 }  // namespace glimmer

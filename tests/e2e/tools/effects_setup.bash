@@ -1,4 +1,4 @@
-# Shared by the Effects and Decorate page tests: composer in C:\Glimmer with
+# Shared by the Effects and Decorate page tests: composer and its skin in C:\Glimmer with
 # the frames and masks, a small catalogue of our own (so the tree's rows are
 # where the tests expect them) and two pictures; and a way to close composer.
 
@@ -22,7 +22,7 @@ close_composer() {
 
 G="$C_DRIVE/Glimmer"
 mkdir -p "$G/pics"
-cp "$E2E_BIN/composer.exe" "$G/"
+cp "$E2E_BIN/composer.exe" "$E2E_ROOT/data/swing.mskn" "$G/"
 cp -r "$E2E_ROOT/data/Frames" "$E2E_ROOT/data/Masks" "$G/"
 cat >"$G/effects.xml" <<'XML'
 <?xml version="1.0" encoding="utf-8"?>
