@@ -15,8 +15,4 @@ int RunShow() {
   return form.Run();
 }
 
-int RunSettings() { return 0; }
-
-int RunPreview(const PlayerCommand&) { return 0; }
-
 }  // namespace glimmer
