@@ -1,0 +1,51 @@
+#pragma once
+// TSaverPreviewForm: the saver in the small monitor picture of the Display
+// Properties dialog. A borderless black child of the monitor's window that
+// plays the package as built: pictures with random transitions, or the
+// animations one after another. No sound, no frame, no input.
+#include <windows.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/player/preview_package.h"
+#include "core/player/slide_show.h"
+#include "win32/player/pic_show.h"
+#include "win32/ui/window.h"
+
+namespace glimmer {
+
+class TSaverPreviewForm : public Window {
+ public:
+  // Creates the window as a child of `parent`, covering it, and reads the
+  // package. False when the program ends at once (no package, no effect);
+  // after an error the window stays, black, with its parent.
+  bool FormCreate(HWND parent);
+  // Shows the window and runs its modal loop until the window is gone.
+  void ShowModal();
+
+  // The Flash control plugs in here with its own change; until then Flash
+  // savers show black.
+  MovieView* FlashPlayer = nullptr;
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  bool StartPreview();
+  void SetUpPreview();
+  void PlayMovie(const std::string& path);
+  void Timer1Timer();
+  void FormClose() {}  // the monitor's owner ends the preview
+
+  std::string TempDir;
+  PreviewPackage package_;  // ActiveSettings, counts, effects, unpacked files
+  std::unique_ptr<SlideShow> show_;
+  std::mt19937 random_;
+  TPicShow PicShow1;
+  bool inTick_ = false;
+  bool done_ = false;
+};
+
+}  // namespace glimmer
