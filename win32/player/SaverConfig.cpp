@@ -1,8 +1,231 @@
+#include "win32/player/SaverConfig.h"
+
+#include <climits>
+
+#include "core/platform/file.h"
+#include "core/player/show_texts.h"
+#include "win32/platform/text.h"
+#include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
 
 namespace glimmer {
 
-// The settings dialog comes with its own change.
-int RunSettings() { return 0; }
+namespace {
+
+constexpr int kClientWidth = 453, kClientHeight = 312;
+enum {
+  kPageControl = 1,
+  kQuitMode,
+  kDelay,
+  kSpin,
+  kScreenSize,
+  kUseFrame,
+  kSave,
+  kCancel,
+};
+
+void Message(const char* text) {
+  MessageBoxW(nullptr, Wide(text).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_TASKMODAL);
+}
+
+}  // namespace
+
+void FramePicture::Paint(HDC dc, const RECT& r) {
+  const Skin& s = Skin::Current();
+  FillRect(dc, &r, s.Brush(SkinColor::Face));
+  // Sky and hills, then either a wooden frame or a soft oval mask over them.
+  RECT sky = r;
+  InflateRect(&sky, -8, -8);
+  s.Gradient(dc, sky, RGB(0x5B, 0x9B, 0xE0), RGB(0xD8, 0xEA, 0xF8));
+  HBRUSH hill = CreateSolidBrush(RGB(0x4C, 0x8C, 0x3A));
+  HGDIOBJ oldBrush = SelectObject(dc, hill);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const int w = sky.right - sky.left, h = sky.bottom - sky.top;
+  Ellipse(dc, sky.left - w / 4, sky.top + h / 2, sky.left + w * 3 / 4, sky.bottom + h / 2);
+  Ellipse(dc, sky.left + w / 3, sky.top + h * 3 / 5, sky.right + w / 3, sky.bottom + h / 2);
+  SelectObject(dc, oldBrush);
+  DeleteObject(hill);
+  if (masked_) {
+    // Everything outside the oval takes the face colour.
+    HRGN outside = CreateRectRgnIndirect(&r);
+    HRGN oval = CreateEllipticRgn(sky.left, sky.top, sky.right, sky.bottom);
+    CombineRgn(outside, outside, oval, RGN_DIFF);
+    FillRgn(dc, outside, s.Brush(SkinColor::Face));
+    DeleteObject(oval);
+    DeleteObject(outside);
+  } else {
+    HBRUSH wood = CreateSolidBrush(RGB(0x8B, 0x5A, 0x2B));
+    RECT band = r;
+    InflateRect(&band, -2, -2);
+    FrameRect(dc, &band, wood);
+    for (int k = 0; k < 6; ++k) {
+      InflateRect(&band, -1, -1);
+      FrameRect(dc, &band, wood);
+    }
+    DeleteObject(wood);
+  }
+  SelectObject(dc, oldPen);
+}
+
+bool TSaverConfigForm::FormCreate() {
+  WinSystemFolders folders;
+  programPath_ = folders.ModuleFileName();
+  // Without the skin file the dialog keeps the plain system look.
+  Skin::Current().Load(ExtractFilePath(programPath_) + "swing.mskn");
+  frame_.Create(*this, L"TSaverConfigForm", "Config", kClientWidth, kClientHeight, nullptr,
+                SkinnedFrame::kClose);
+  CreateControls();
+  // A damaged package or stored value shows the error box; the dialog then
+  // opens with the controls' defaults.
+  ConfigLoad loaded = ConfigLoad::Loaded;
+  bool ok = Guarded(nullptr, [&] {
+    WinRegistry registry;
+    loaded = config_.Open(registry, programPath_);
+  });
+  if (ok && loaded == ConfigLoad::NoPackage) {
+    Message(kNoPackageText);
+    return false;
+  }
+  if (ok && loaded == ConfigLoad::NoEffects) {
+    Message(kNoEffectsText);
+    return false;
+  }
+  ShowControls();
+  return true;
+}
+
+void TSaverConfigForm::CreateControls() {
+  scPageWiz_ =
+      MakeTabControl(hwnd(), kPageControl, 8, 8, kClientWidth - 16, 254, {"Options", "Decorate"});
+  RECT area{0, 0, kClientWidth - 16, 254};
+  SendMessageW(scPageWiz_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  for (ConfigPage* page : {&options_, &decorate_}) {
+    page->CreateChild(scPageWiz_, area.left, area.top, area.right - area.left,
+                      area.bottom - area.top);
+    page->onCommand = [this](int id, int code) {
+      if (id == kQuitMode && code == BN_CLICKED) config_.quitModeIndex = RdoGpQuitMode_.ItemIndex();
+      if (id == kDelay && code == EN_CHANGE) config_.delayTimeText = WindowText(SpnDelayTime_);
+      if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = chkUseFrame_.Checked();
+    };
+    page->onScroll = [this](HWND control) {
+      if (control == trkbScreenSize_) trkbScreenSizeChange();
+    };
+  }
+  const HWND o = options_.hwnd();
+  RdoGpQuitMode_.Create(
+      o, kQuitMode, "Quit mode  (Wake up  on)",
+      {"Mouse move", "Mouse click", "Key press", "Either one of the three", "None (Alt + F4)"}, 1,
+      12, 8, 196, 138);
+  grpInterval_.Create(o, " Interval ", 12, 152, 196, 64);
+  MakeLabel(grpInterval_.hwnd(), "Interval between two images:", 10, 18, 176, 14);
+  SpnDelayTime_ = MakeEdit(grpInterval_.hwnd(), kDelay, 10, 36, 72, 20);
+  // The spin edit has no range of its own: any whole number goes.
+  spinButtons_ = MakeUpDown(grpInterval_.hwnd(), kSpin, SpnDelayTime_, INT_MIN + 1, INT_MAX);
+  MakeLabel(grpInterval_.hwnd(), "seconds", 90, 39, 60, 14);
+
+  grpbScreenSolution_.Create(o, "Screen resolution:  ", 220, 8, 196, 138);
+  trkbScreenSize_ = MakeTrackBar(grpbScreenSolution_.hwnd(), kScreenSize, 8, 28, 180, 30, 0,
+                                 kResolutionCount - 1);
+  lblScreenSizeDisplay_ =
+      MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
+  SendMessageW(lblScreenSizeDisplay_, WM_SETFONT,
+               reinterpret_cast<WPARAM>(Skin::Current().BoldFont()), FALSE);
+
+  const HWND d = decorate_.hwnd();
+  TeGroupBox2_.Create(d, "Frames", 12, 8, 404, 200);
+  const HWND g = TeGroupBox2_.hwnd();
+  chkUseFrame_.Create(g, kUseFrame, ButtonKind::Check, "Apply a frame on pictures ", 12, 22, 220,
+                      20);
+  imgFrame_.CreateChild(g, 16, 56, 150, 108);
+  imgMask_.CreateChild(g, 186, 56, 150, 108);
+  // Shown for the look only: they do nothing.
+  EnableWindow(MakeLabel(g, "More frames ...", 16, 172, 120, 14), FALSE);
+  EnableWindow(MakeLabel(g, "Preview ", 186, 172, 120, 14), FALSE);
+  ShowWindow(d, SW_HIDE);
+
+  TeButton1_.Create(hwnd(), kSave, ButtonKind::Push, "Save", kClientWidth - 196, 274, 88, 28,
+                    Glyph::None, WS_GROUP);
+  TeButton2_.Create(hwnd(), kCancel, ButtonKind::Push, "Cancel", kClientWidth - 98, 274, 88, 28,
+                    Glyph::None, WS_GROUP);
+}
+
+void TSaverConfigForm::ShowControls() {
+  RdoGpQuitMode_.SetItemIndex(config_.quitModeIndex);
+  SetWindowTextUtf8(SpnDelayTime_, config_.delayTimeText);
+  chkUseFrame_.SetChecked(config_.useFrame);
+  SendMessageW(trkbScreenSize_, TBM_SETPOS, TRUE, config_.screenSizePosition);
+  SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
+}
+
+void TSaverConfigForm::trkbScreenSizeChange() {
+  config_.SetScreenSizePosition(static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0)));
+  SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
+}
+
+void TSaverConfigForm::TeButton1Click() {
+  config_.quitModeIndex = RdoGpQuitMode_.ItemIndex() < 0 ? 0 : RdoGpQuitMode_.ItemIndex();
+  config_.delayTimeText = WindowText(SpnDelayTime_);
+  config_.useFrame = chkUseFrame_.Checked();
+  config_.screenSizePosition = static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0));
+  WinRegistry registry;
+  config_.Save(registry, programPath_);
+  saved_ = true;
+  done_ = true;
+}
+
+void TSaverConfigForm::SelectPage(int page) {
+  ShowWindow(options_.hwnd(), page == 0 ? SW_SHOW : SW_HIDE);
+  ShowWindow(decorate_.hwnd(), page == 1 ? SW_SHOW : SW_HIDE);
+}
+
+bool TSaverConfigForm::ShowModal() {
+  frame_.Show();
+  SetFocus(scPageWiz_);
+  RunModalLoop(hwnd(), nullptr, done_);
+  if (IsWindow(hwnd())) DestroyWindow(hwnd());
+  return saved_;
+}
+
+bool TSaverConfigForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (frame_.Handle(msg, wp, lp, result)) return true;
+  switch (msg) {
+    case WM_ERASEBKGND: {
+      RECT r;
+      GetClientRect(hwnd(), &r);
+      FillRect(reinterpret_cast<HDC>(wp), &r, Skin::Current().Brush(SkinColor::Face));
+      result = 1;
+      return true;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wp) == kSave && HIWORD(wp) == BN_CLICKED)
+        Guarded(hwnd(), [&] { TeButton1Click(); });
+      else if (LOWORD(wp) == kCancel || LOWORD(wp) == IDCANCEL)
+        done_ = true;
+      result = 0;
+      return true;
+    case WM_NOTIFY: {
+      auto* h = reinterpret_cast<NMHDR*>(lp);
+      if (h->hwndFrom == scPageWiz_ && h->code == static_cast<UINT>(TCN_SELCHANGE))
+        SelectPage(static_cast<int>(SendMessageW(scPageWiz_, TCM_GETCURSEL, 0, 0)));
+      result = 0;
+      return true;
+    }
+    case WM_CLOSE:
+      done_ = true;
+      result = 0;
+      return true;
+  }
+  return false;
+}
+
+int RunSettings() {
+  INITCOMMONCONTROLSEX icc{
+      sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_TAB_CLASSES | ICC_UPDOWN_CLASS};
+  InitCommonControlsEx(&icc);
+  TSaverConfigForm form;
+  if (!form.FormCreate()) return 0;
+  form.ShowModal();
+  return 0;
+}
 
 }  // namespace glimmer

@@ -1,0 +1,105 @@
+#include "core/player/saver_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "core/package/reader.h"
+#include "core/player/preview_package.h"
+#include "core/player/stored_settings.h"
+
+namespace glimmer {
+
+ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
+                               std::vector<uint8_t>& usableEffects) {
+  ChunkWalker walker(path);
+  if (!walker.Open()) return ConfigLoad::NoPackage;
+  Chunk c;
+  while (walker.Next(c)) {
+    if (c.kind() == ChunkKind::Settings) {
+      active = walker.ReadSettings(c);
+    } else if (c.kind() == ChunkKind::Effects) {
+      for (int i : walker.ReadEffects(c).Chosen())
+        if (!IsPreviewExcludedEffect(i)) usableEffects.push_back(static_cast<uint8_t>(i));
+      if (active.Kind == uint8_t(SaverKind::Pictures) && usableEffects.empty())
+        return ConfigLoad::NoEffects;
+    }
+    // Media, frame and end chunks hold nothing the dialog needs.
+  }
+  return ConfigLoad::Loaded;
+}
+
+std::string ScreenSizeLabel(int position) {
+  const Resolution& r = ResolutionTable.at(static_cast<std::size_t>(position));
+  return std::to_string(r.width) + " x " + std::to_string(r.height) + " Pixels";
+}
+
+int32_t SpinEditValue(const std::string& text) {
+  std::size_t i = 0, end = text.size();
+  while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  bool negative = false;
+  if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == end) return 0;
+  int64_t v = 0;
+  for (; i < end; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    v = v * 10 + (text[i] - '0');
+    if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) return 0;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
+  return static_cast<int32_t>(v);
+}
+
+ConfigLoad SaverConfig::Open(Registry& registry, const std::string& programPath) {
+  const ConfigLoad loaded = LoadPackageSettings(programPath, ActiveSettings, UsableEffects);
+  if (loaded != ConfigLoad::Loaded) return loaded;
+  LoadStoredSettings(registry, programPath);
+  // A mode beyond the last item selects the last one, as a radio group does.
+  if (ActiveSettings.QuitMode >= 1)
+    quitModeIndex = std::min<int32_t>(ActiveSettings.QuitMode - 1, 4);
+  delayTimeText = std::to_string(ActiveSettings.Interval);
+  useFrame = ActiveSettings.UseFrame != 0;
+  return loaded;
+}
+
+void SaverConfig::LoadStoredSettings(Registry& registry, const std::string& programPath) {
+  const auto bytes = ReadStoredSettings(registry, programPath);
+  if (!bytes) return;
+  const SaverSettings stored = SaverSettings::Decode(bytes->data(), bytes->size());
+  if (!bytes->empty()) {
+    ActiveSettings.QuitMode = stored.QuitMode;
+    ActiveSettings.Interval = stored.Interval;
+    ActiveSettings.UseFrame = stored.UseFrame;
+  }
+  // Only the width picks the position: the first entry of that width wins.
+  for (int k = 0; k < kResolutionCount; ++k) {
+    if (ResolutionTable[std::size_t(k)].width == stored.ScreenWidth) {
+      SetScreenSizePosition(k);
+      break;
+    }
+  }
+}
+
+void SaverConfig::SetScreenSizePosition(int position) {
+  screenSizePosition = std::clamp(position, 0, kResolutionCount - 1);
+  const Resolution& r = ResolutionTable[std::size_t(screenSizePosition)];
+  ActiveSettings.ScreenWidth = r.width;
+  ActiveSettings.ScreenHeight = r.height;
+}
+
+std::optional<std::array<uint8_t, SaverSettings::kSize>> SaverConfig::Save(
+    Registry& registry, const std::string& programPath) {
+  ActiveSettings.QuitMode = quitModeIndex + 1;
+  ActiveSettings.Interval = SpinEditValue(delayTimeText);
+  ActiveSettings.UseFrame = useFrame ? 1 : 0;
+  SetScreenSizePosition(screenSizePosition);
+  if (!registry.CreateKey(kStoredSettingsKey)) return std::nullopt;
+  const auto bytes = ActiveSettings.Encode();
+  registry.WriteBinary(kStoredSettingsKey, StoredSettingsValueName(programPath),
+                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  return bytes;
+}
+
+}  // namespace glimmer

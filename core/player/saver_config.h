@@ -1,0 +1,67 @@
+#pragma once
+// The settings dialog's logic, without any window: its own reading of the
+// package (only the settings and the effect list matter here), the first
+// values of the controls from the package and the stored value, and the
+// 33 bytes "Save" stores.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/package/settings.h"
+#include "core/platform/platform.h"
+
+namespace glimmer {
+
+enum class ConfigLoad {
+  NoPackage,  // the file carries no package
+  Loaded,
+  NoEffects,  // a picture saver with no usable effect
+};
+
+// Reads the Settings chunk into `active` and collects the usable effects
+// (chosen and not in PreviewExcludedEffects, ascending): a saver whose only
+// effects are ones the preview never plays cannot open the dialog. Throws PackageError for a
+// damaged package; what was read before stays in the outputs.
+ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
+                               std::vector<uint8_t>& usableEffects);
+
+// "1024 x 768 Pixels" for a track bar position.
+std::string ScreenSizeLabel(int position);
+
+// The spin edit's value: a whole number that fits 32 bits, else 0.
+int32_t SpinEditValue(const std::string& text);
+
+// The dialog's state: the controls' values (their defaults until Open sets
+// them) and the record "Save" writes.
+class SaverConfig {
+ public:
+  int quitModeIndex = 0;  // radio item k stands for QuitMode k + 1
+  std::string delayTimeText = "8";
+  bool useFrame = false;
+  int screenSizePosition = kDefaultResolution;
+  SaverSettings ActiveSettings = SaverSettings::Zero();
+  std::vector<uint8_t> UsableEffects;
+
+  // Reads the package and the stored value and sets the controls. Throws for
+  // a damaged package or a stored value of the wrong type or size; the
+  // controls then keep their defaults.
+  ConfigLoad Open(Registry& registry, const std::string& programPath);
+
+  // The stored value's QuitMode, Interval and UseFrame, and the track bar at
+  // the first table entry of the stored width. Nothing when the key cannot
+  // be opened.
+  void LoadStoredSettings(Registry& registry, const std::string& programPath);
+
+  // The track bar moved: the label and the record follow.
+  void SetScreenSizePosition(int position);
+  std::string ScreenSizeText() const { return ScreenSizeLabel(screenSizePosition); }
+
+  // "Save": the controls go into the record, which is stored whole. Returns
+  // the stored bytes, or nullopt when the key cannot be opened (silently).
+  std::optional<std::array<uint8_t, SaverSettings::kSize>> Save(Registry& registry,
+                                                                const std::string& programPath);
+};
+
+}  // namespace glimmer

@@ -1,0 +1,75 @@
+#pragma once
+// TSaverConfigForm: the settings dialog Windows opens with /c. It lets the
+// user change, for this one saver file, the quit mode, the interval, the
+// frame and the screen resolution; "Save" stores them in the current user's
+// registry and the package stays untouched.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "core/player/saver_config.h"
+#include "win32/ui/frame.h"
+#include "win32/ui/widgets.h"
+
+namespace glimmer {
+
+// One tab's page: its controls' notifications go to the form.
+class ConfigPage : public Container {
+ public:
+  std::function<void(int id, int code)> onCommand;
+  std::function<void(HWND control)> onScroll;
+
+ protected:
+  void OnCommand(int id, int code, HWND) override {
+    if (onCommand) onCommand(id, code);
+  }
+  void OnScroll(HWND control, int) override {
+    if (onScroll) onScroll(control);
+  }
+};
+
+// A fixed picture drawn in place: a small landscape in a frame.
+class FramePicture : public Container {
+ public:
+  explicit FramePicture(bool masked) : masked_(masked) {}
+
+ protected:
+  void Paint(HDC dc, const RECT& r) override;
+
+ private:
+  bool masked_;
+};
+
+class TSaverConfigForm : public Window {
+ public:
+  // False when the program should end without showing the dialog.
+  bool FormCreate();
+  // Shows the dialog modally; true when it closed with "Save".
+  bool ShowModal();
+
+ protected:
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+ private:
+  void CreateControls();
+  void ShowControls();
+  void trkbScreenSizeChange();
+  void TeButton1Click();
+  void SelectPage(int page);
+
+  SaverConfig config_;
+  std::string programPath_;
+  SkinnedFrame frame_;
+  HWND scPageWiz_ = nullptr;
+  ConfigPage options_, decorate_;
+  RadioGroup RdoGpQuitMode_;
+  Group grpInterval_, grpbScreenSolution_, TeGroupBox2_;
+  HWND SpnDelayTime_ = nullptr, spinButtons_ = nullptr;
+  HWND trkbScreenSize_ = nullptr, lblScreenSizeDisplay_ = nullptr;
+  SkinButton chkUseFrame_, TeButton1_, TeButton2_;
+  FramePicture imgFrame_{false}, imgMask_{true};
+  bool done_ = false, saved_ = false;
+};
+
+}  // namespace glimmer
