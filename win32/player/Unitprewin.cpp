@@ -118,6 +118,9 @@ bool TSaverPreviewForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
     case WM_DESTROY:
       KillTimer(hwnd(), kTimer1);
       done_ = true;
+      // When the monitor window goes, this arrives as a sent message inside
+      // the loop's wait; the loop must wake up to see that it is done.
+      PostQuitMessage(0);
       return false;
     default:
       return false;

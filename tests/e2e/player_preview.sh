@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The preview in a stand-in monitor window (prevhost.exe, 152 x 112): the
+# saver's window is a borderless child covering the monitor, its timer ticks,
+# it unpacks the pictures (and nothing else) into the temporary folder, and
+# it ends with the monitor window. Its drawing is checked natively: a child
+# window of another process does not reach the screen under Wine.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/tools/show_helpers.bash"
+e2e_start
+cp "$E2E_BIN/prevhost.exe" "$C_DRIVE/"
+temp=$(temp_folder)
+
+# Music and a frame too: the preview unpacks neither.
+show_saver pics.scr pictures=3 interval=1 effects=7,12 music=1 frame=20
+out="$E2E_DIR/host.txt"
+WINEDEBUG=-all,trace+msg,trace+msgbox wine 'C:\prevhost.exe' 'C:\pics.scr' 3 >"$out" 2>&1 ||
+  fail "the host failed: $(grep -av '^[0-9a-f]*:trace' "$out")"
+report=$(grep -av ':trace:' "$out" | tr -d '\r')
+echo "$report"
+child=$(grep -a '^child TSaverPreviewForm "SaverPreviewForm" ' <<<"$report") ||
+  fail "no preview window in the monitor"
+for want in parent=1 rect=0,0,152,112 child=1 visible=1 border=0; do
+  grep -q " $want" <<<"$child" || fail "preview window: wanted $want in: $child"
+done
+grep -qx 'inner TPicShow 152x112 visible=1' <<<"$report" || fail "the pictures do not fill the preview"
+hwnd=$(sed -n 's/.* hwnd=\(0x[0-9a-f]*\) .*/\1/p' <<<"$child")
+ticks=$(grep -ac "msg 113 (WM_TIMER) hwnd $hwnd wp 1 " "$out" || true)
+[ "$ticks" -ge 2 ] || fail "the preview's timer ticked $ticks times in 3 s"
+grep -qx 'child gone=1' <<<"$report" || fail "the preview outlived the monitor window"
+grep -qx 'saver exit 0' <<<"$report" || fail "the saver did not end with its monitor window"
+grep -aq 'MSGBOX_OnInit' "$out" && fail "a message box showed: $(grep -a MSGBOX_OnInit "$out")"
+for i in 0 1 2; do
+  [ "$(head -c 2 "$temp/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
+    fail "fpics$i.jpg was not unpacked"
+done
+left=$(ls "$temp" | grep -v '^fpics[012]\.jpg$' || true)
+[ -z "$left" ] || fail "the preview unpacked more than the pictures: $left"
+
+# A saver that ends at once: the message shows, the monitor stays empty.
+cp "$E2E_BIN/player.exe" "$C_DRIVE/bare.scr"
+show_saver heavy.scr pictures=1 effects=7,9,119
+for c in "bare.scr|Initialize screen saver error. Try to create it over again please." \
+  "heavy.scr|Load effect data error, please recreate this screensaver and try again!"; do
+  saver=${c%%|*} text=${c#*|}
+  wine_start "$E2E_DIR/$saver.txt" 'C:\prevhost.exe' "C:\\$saver" 1
+  wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no message box for $saver"
+  msgbox_seen "$E2E_DIR/$saver.txt" "$text" ||
+    fail "$saver: wrong message: $(grep -a MSGBOX "$E2E_DIR/$saver.txt")"
+  xdotool key Return
+  wine_wait 20
+  # The window may exist, hidden, while the message shows; it never appears.
+  grep -aq '^child .* visible=1' "$E2E_DIR/$saver.txt" && fail "$saver showed a preview window"
+  grep -aq '^saver exit 0' "$E2E_DIR/$saver.txt" || fail "$saver: $(tr -d '\r' <"$E2E_DIR/$saver.txt")"
+done
+
+# A handle that is no number ends with the run time's message.
+wine_start "$E2E_DIR/nan.txt" 'C:\pics.scr' /p 12ab
+wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no message for a handle that is no number"
+msgbox_seen "$E2E_DIR/nan.txt" "'12ab' is not a valid integer value." ||
+  fail "wrong message: $(grep -a MSGBOX "$E2E_DIR/nan.txt")"
+xdotool key Return
+wine_wait 10
+echo "ok ($ticks ticks in 3 s)"
