@@ -50,10 +50,14 @@ function(glimmer_unit_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# glimmer_fuzz_target(NAME SOURCE LIBS ...) -- a libFuzzer target; in the fuzz
-# tree CTest runs each one for a short fixed number of runs.
+# glimmer_fuzz_target(NAME SOURCES ... LIBS ... [CORPUS dir] [RUNS n]) -- a
+# libFuzzer target; in the fuzz tree CTest runs each one for a short fixed
+# number of runs (20000 unless RUNS says fewer for a slow target).
 function(glimmer_fuzz_target name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  cmake_parse_arguments(A "" "RUNS" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(NOT A_RUNS)
+    set(A_RUNS 20000)
+  endif()
   if(NOT GLIMMER_FUZZ)
     return()
   endif()
@@ -67,6 +71,6 @@ function(glimmer_fuzz_target name)
   file(MAKE_DIRECTORY ${work})
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.seeds "${A_CORPUS}")
   add_test(NAME fuzz.${name}
-    COMMAND ${name} -runs=20000 -max_len=65536 -rss_limit_mb=2048 -timeout=10 ${work} ${A_CORPUS})
+    COMMAND ${name} -runs=${A_RUNS} -max_len=65536 -rss_limit_mb=2048 -timeout=10 ${work} ${A_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

@@ -38,8 +38,10 @@ void WriteProjectData(IniFile& ini, const ProjectData& data);
 ProjectData ReadProjectData(const IniFile& ini);
 
 // More entries than this are not read from a list, however large "filenum"
-// or "musicnum" claims to be: a damaged file must not stall the program.
-constexpr int kMaxProjectListEntries = 1 << 16;
+// or "musicnum" claims to be: a damaged file must not stall the program
+// (writing a list back costs time with the square of its length). It is far
+// above the 256 items a saver can carry.
+constexpr int kMaxProjectListEntries = 4096;
 
 class TProjectManager {
  public:
