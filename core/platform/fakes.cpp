@@ -34,10 +34,7 @@ void FakeRegistry::WriteString(const std::string& key, const std::string& name,
 
 void FakeRegistry::WriteBinary(const std::string& key, const std::string& name,
                                const std::vector<uint8_t>& value) {
-  RegistryValue v;
-  v.type = RegistryValue::Type::Binary;
-  v.data = value;
-  Set(key, name, v);
+  Set(key, name, RegistryValue::Binary(value));
 }
 
 bool FakeRegistry::HasKey(const std::string& key) const { return keys_.count(Fold(key)) != 0; }
@@ -47,7 +44,7 @@ void FakeRegistry::Set(const std::string& key, const std::string& name, Registry
 }
 
 MsgAnswer FakeDialogs::Message(const std::string& text, const std::string& caption, MsgIcon icon,
-                                  MsgButtons buttons) {
+                               MsgButtons buttons) {
   shown.push_back({text, caption, icon, buttons});
   if (!answers.empty()) {
     MsgAnswer a = answers.front();

@@ -17,6 +17,13 @@ struct RegistryValue {
   Type type = Type::Absent;
   std::string text;           // String
   std::vector<uint8_t> data;  // Binary (and the raw bytes of Other)
+
+  static RegistryValue Binary(std::vector<uint8_t> bytes) {
+    RegistryValue v;
+    v.type = Type::Binary;
+    v.data = std::move(bytes);
+    return v;
+  }
 };
 
 class Registry {
@@ -59,7 +66,7 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   virtual MsgAnswer Message(const std::string& text, const std::string& caption, MsgIcon icon,
-                               MsgButtons buttons) = 0;
+                            MsgButtons buttons) = 0;
   // Empty when the user cancels.
   virtual std::vector<std::string> OpenFiles(const OpenFileRequest& request) = 0;
   virtual std::optional<std::string> SaveFile(const SaveFileRequest& request) = 0;

@@ -28,13 +28,6 @@ SaverSettings Package() {
   return s;
 }
 
-RegistryValue Binary(std::vector<uint8_t> bytes) {
-  RegistryValue v;
-  v.type = RegistryValue::Type::Binary;
-  v.data = std::move(bytes);
-  return v;
-}
-
 class SaverConfigTest : public PlayerTest {
  protected:
   std::vector<uint8_t> EffectsBody(std::initializer_list<int> chosen, uint8_t mark = 1) {
@@ -142,7 +135,7 @@ TEST_F(SaverConfigTest, StoredValueReopensWithItsChoices) {
     stored.ScreenHeight = c.height;
     stored.PictureCount = 1234;  // never taken back
     const auto e = stored.Encode();
-    reg.Set(kKey, kValue, Binary({e.begin(), e.end()}));
+    reg.Set(kKey, kValue, RegistryValue::Binary({e.begin(), e.end()}));
     SaverConfig d;
     ASSERT_EQ(d.Open(reg, path), ConfigLoad::Loaded);
     EXPECT_EQ(d.quitModeIndex, 3);
@@ -161,7 +154,8 @@ TEST_F(SaverConfigTest, StoredValueReopensWithItsChoices) {
 TEST_F(SaverConfigTest, ShortStoredValueReadsMissingBytesAsZero) {
   const std::string path = SaverWith(Package(), EffectsBody({0}));
   // First, UseFrame and three more bytes, then a QuitMode cut after 2 bytes.
-  reg.Set(kKey, kValue, Binary({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0}));
+  reg.Set(kKey, kValue,
+          RegistryValue::Binary({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0}));
   ASSERT_EQ(dialog.Open(reg, path), ConfigLoad::Loaded);
   EXPECT_EQ(dialog.quitModeIndex, 1);
   EXPECT_EQ(dialog.delayTimeText, "0");
@@ -288,7 +282,7 @@ TEST_F(SaverConfigTest, DamagedPackageOrStoredValueLeavesTheDefaults) {
   RegistryValue text;
   text.type = RegistryValue::Type::String;
   text.text = "x";
-  for (const RegistryValue& v : {text, Binary(std::vector<uint8_t>(34, 1))}) {
+  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(34, 1))}) {
     reg.Set(kKey, kValue, v);
     SaverConfig d;
     EXPECT_THROW(d.Open(reg, path), std::runtime_error);

@@ -24,13 +24,6 @@ SaverSettings Package() {
   return s;
 }
 
-RegistryValue Binary(std::vector<uint8_t> bytes) {
-  RegistryValue v;
-  v.type = RegistryValue::Type::Binary;
-  v.data = std::move(bytes);
-  return v;
-}
-
 TEST(StoredSettings, ValueIsNamedAfterTheSaverFile) {
   EXPECT_EQ(StoredSettingsValueName(kProgram), "SaverConfig-Sunset.scr");
   EXPECT_EQ(StoredSettingsValueName("D:\\Other\\Sunset.scr"), "SaverConfig-Sunset.scr");
@@ -46,7 +39,7 @@ TEST(StoredSettings, NoValueKeepsThePackageAndCreatesTheKey) {
   EXPECT_TRUE(show.ActiveSettings == Package());
   EXPECT_TRUE(reg.HasKey("Software\\Quillmere"));
   // An empty binary value takes nothing either.
-  reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr", Binary({}));
+  reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr", RegistryValue::Binary({}));
   EXPECT_FALSE(ApplyStoredSettings(reg, kProgram, show));
   EXPECT_TRUE(show.ActiveSettings == Package());
 }
@@ -77,8 +70,9 @@ TEST(StoredSettings, OnlyFiveFieldsComeFromTheValueAndShortValuesReadAsZero) {
   };
   for (const auto& c : cases) {
     FakeRegistry reg;
-    reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr",
-            Binary(std::vector<uint8_t>(full.begin(), full.begin() + long(c.bytes))));
+    reg.Set(
+        kStoredSettingsKey, "SaverConfig-Sunset.scr",
+        RegistryValue::Binary(std::vector<uint8_t>(full.begin(), full.begin() + long(c.bytes))));
     ShowPackage show;
     show.ActiveSettings = Package();
     ASSERT_TRUE(ApplyStoredSettings(reg, kProgram, show)) << c.bytes;
@@ -104,7 +98,7 @@ TEST(StoredSettings, WrongTypeOrSizeIsAnError) {
   RegistryValue text;
   text.type = RegistryValue::Type::String;
   text.text = "hello";
-  for (const RegistryValue& v : {text, Binary(std::vector<uint8_t>(34, 1))}) {
+  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(34, 1))}) {
     FakeRegistry reg;
     reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr", v);
     SaverSettings a = Package();
@@ -115,7 +109,8 @@ TEST(StoredSettings, WrongTypeOrSizeIsAnError) {
 
 TEST(StoredSettings, KeyThatCannotBeOpenedChangesNothing) {
   FakeRegistry reg;
-  reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr", Binary(std::vector<uint8_t>(33, 0)));
+  reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr",
+          RegistryValue::Binary(std::vector<uint8_t>(33, 0)));
   reg.failOpen = true;
   SaverSettings a = Package();
   EXPECT_FALSE(ApplyStoredSettings(reg, kProgram, a));
