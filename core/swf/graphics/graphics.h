@@ -1,0 +1,86 @@
+#pragma once
+// The characters that draw (shapes, morph shapes, bitmaps, fonts and text,
+// buttons) and the canvas that draws them into a Bitmap. The timeline keeps
+// sprites and the display list itself; for each visible leaf it asks the
+// canvas to draw a character of this library with the concatenated matrix
+// and colour transform.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/imaging/bitmap.h"
+#include "core/swf/records.h"
+
+namespace glimmer::swf {
+
+// One up-state entry of a button: the timeline places these as the
+// button's children (they may be sprites).
+struct ButtonRecord {
+  uint16_t characterId = 0;
+  uint16_t depth = 0;
+  Matrix matrix;
+  ColorTransform colorTransform;
+};
+
+class GraphicsLibrary {
+ public:
+  explicit GraphicsLibrary(int swfVersion);
+  ~GraphicsLibrary();
+  GraphicsLibrary(const GraphicsLibrary&) = delete;
+  GraphicsLibrary& operator=(const GraphicsLibrary&) = delete;
+
+  // True for the tag codes define() takes: DefineShape 1-4, DefineMorphShape
+  // 1-2, DefineBits, JPEGTables, DefineBitsJPEG2-4, DefineBitsLossless 1-2,
+  // DefineFont 1-3 and their info/alignment/name tags, DefineText 1-2,
+  // DefineEditText, DefineButton 1-2, DefineButtonCxform.
+  static bool Handles(uint16_t tagCode);
+
+  // Reads one such tag's body (the bytes after the tag header). A damaged
+  // body throws SwfError; the caller skips that character and plays on.
+  void define(uint16_t tagCode, const uint8_t* body, std::size_t size);
+
+  bool has(uint16_t id) const;
+  // Bounds in the character's own twips, at the morph ratio for morphs.
+  Rect bounds(uint16_t id, uint16_t ratio = 0) const;
+  // Null for an id that is not a button.
+  const std::vector<ButtonRecord>* buttonUpState(uint16_t id) const;
+
+  struct Impl;
+  const Impl& impl() const { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Draws into a Bgra32 bitmap (premultiplied source-over; the target is
+// opaque after clear()).
+class Canvas {
+ public:
+  explicit Canvas(Bitmap& target);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  void clear(Rgba background);
+
+  // `toPixels` maps the character's twips to target pixels (the stage
+  // scaling and the division by 20 included). `ratio` is the morph ratio,
+  // 0..65535. Ids the library lacks draw nothing.
+  void draw(const GraphicsLibrary& library, uint16_t id, const Matrix& toPixels,
+            const ColorTransform& colorTransform, uint16_t ratio = 0);
+
+  // A clip-depth mask: what is drawn between beginMask() and endMask() makes
+  // the mask's coverage (colours ignored); what is drawn after endMask() up
+  // to popMask() shows only inside it. Masks nest, each inside the last.
+  void beginMask();
+  void endMask();
+  void popMask();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace glimmer::swf
