@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "tools/swfwriter/swf_writer.h"
+
 namespace glimmer::swf {
 namespace {
 
@@ -91,6 +93,30 @@ TEST(SwfRecords, ReadsPastTheEndThrow) {
   Reader r2(bytes.data(), bytes.size());
   EXPECT_EQ(r2.ub(12), 0x414u);
   EXPECT_THROW(r2.ub(5), SwfError);
+}
+
+TEST(SwfRecords, WriterRecordsReadBack) {
+  swfw::Bits b;
+  Matrix m{1.5, -0.25, 0.75, -2, -333, 4000};
+  swfw::PutMatrix(b, m);
+  ColorTransform t;
+  t.rm = 0.5;
+  t.aa = -100;
+  swfw::PutColorTransform(b, t, true);
+  swfw::PutRect(b, {-1, 0, 5, -7});
+  Reader r(b.b.data(), b.b.size());
+  Matrix m2 = ReadMatrix(r);
+  EXPECT_DOUBLE_EQ(m2.a, 1.5);
+  EXPECT_DOUBLE_EQ(m2.b, -0.25);
+  EXPECT_DOUBLE_EQ(m2.c, 0.75);
+  EXPECT_DOUBLE_EQ(m2.d, -2);
+  EXPECT_DOUBLE_EQ(m2.tx, -333);
+  EXPECT_DOUBLE_EQ(m2.ty, 4000);
+  ColorTransform t2 = ReadColorTransform(r, true);
+  EXPECT_DOUBLE_EQ(t2.rm, 0.5);
+  EXPECT_DOUBLE_EQ(t2.aa, -100);
+  EXPECT_EQ(ReadRect(r), (Rect{-1, 0, 5, -7}));
+  EXPECT_TRUE(r.atEnd());
 }
 
 }  // namespace
