@@ -135,6 +135,12 @@ int RunPreview(const PlayerCommand& cmd) {
     throw std::runtime_error("'" + text + "' is not a valid integer value");
   }
   HWND parent = reinterpret_cast<HWND>(static_cast<uintptr_t>(cmd.parentWindow));
+  // A child of a window that is not there would be a window of its own,
+  // out of sight, that nothing ever closes.
+  if (!IsWindow(parent)) {
+    const auto args = CommandLineArguments();
+    throw std::runtime_error("There is no window with the handle " + args[1] + ".");
+  }
   TSaverPreviewForm form;
   if (!form.FormCreate(parent)) return 0;
   form.ShowModal();
