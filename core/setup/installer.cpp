@@ -18,6 +18,11 @@ std::string DestinationPath(const std::string& ownPath, const std::string& destF
   return ChangeFileExt(destFolder + name, ".scr");
 }
 
+std::string InstalledSaverName(const std::string& ownPath) {
+  const std::string name = ExtractFileName(DestinationPath(ownPath, ""));
+  return name.substr(0, name.size() - 4);
+}
+
 namespace {
 
 uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }

@@ -18,6 +18,10 @@ std::string DestinationFolder(const std::string& systemFolder);
 // "Install-" (case counts), with its extension changed to ".scr".
 std::string DestinationPath(const std::string& ownPath, const std::string& destFolder);
 
+// The name of the saver an installer installs, as its window shows it: the
+// destination file's name without ".scr" ("Sunset" for Install-Sunset.exe).
+std::string InstalledSaverName(const std::string& ownPath);
+
 // The message for an installer whose saver is not whole.
 extern const char* const kDamagedInstallerText;
 

@@ -26,6 +26,10 @@ TEST(InstallerNames, AsTheInstallerFileIsNamed) {
       {"D:\\dl.d\\Install-Закат.exe", "C:\\WINDOWS\\system32\\Закат.scr"},
   };
   for (const auto& c : cases) EXPECT_EQ(DestinationPath(c.installer, sys), c.installed);
+  // The window names the saver it installs.
+  EXPECT_EQ(InstalledSaverName("D:\\dl\\Install-Sunset.exe"), "Sunset");
+  EXPECT_EQ(InstalledSaverName("D:\\dl\\Install-My.Saver.exe"), "My.Saver");
+  EXPECT_EQ(InstalledSaverName("D:\\dl\\Install-NoExt"), "NoExt");
 }
 
 // A Windows executable as small as the installer's checks allow: the DOS
