@@ -317,3 +317,43 @@ TEST_F(ShowPackageTest, SettingsThatContradictTheChunksHoldNothingToShow) {
 
 }  // namespace
 }  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+using UnpackFolderTest = PlayerTest;
+
+TEST_F(UnpackFolderTest, EachProcessUnpacksIntoItsOwnFolderAndRemovesIt) {
+  SaverSettings s;
+  s.PictureCount = 1;
+  s.MusicCount = 1;
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(s));
+  Chunk(p, 1, Media(0, "jpg", 1, Jpeg(3)));
+  Chunk(p, 2, Media(0, ".wav", 2, {'R', 'I', 'F', 'F'}));
+  Chunk(p, 6, {});
+  const std::string saver = Saver("two.scr", p);
+  // A folder a crashed process of one id left behind is cleared.
+  std::filesystem::create_directories(temp + "glimmerdeck-12");
+  WriteWholeFile(temp + "glimmerdeck-12/fpics7.jpg", std::vector<uint8_t>{1});
+  {
+    UnpackFolder a(temp, 12), b(temp, 13);
+    EXPECT_EQ(a.path(), temp + "glimmerdeck-12/");
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(ListDirectory(a.path()).empty());
+    // Two shows of one saver at once: neither touches the other's files.
+    ShowPackage first, second;
+    ASSERT_EQ(LoadPackage(saver, a.path(), first), LoadResult::Loaded);
+    ASSERT_EQ(LoadPackage(saver, b.path(), second), LoadResult::Loaded);
+    EXPECT_EQ(first.MusicFiles, std::vector<std::string>{a.path() + "fscreen0.wav"});
+    EXPECT_EQ(second.MusicFiles, std::vector<std::string>{b.path() + "fscreen0.wav"});
+    EXPECT_EQ(ListDirectory(temp).size(), 2u);
+  }
+  // Both went when their processes ended, with everything in them.
+  EXPECT_TRUE(ListDirectory(temp).empty());
+  // A temporary folder that cannot hold a folder is an error at start-up.
+  EXPECT_THROW(UnpackFolder(root + "missing/", 1), FileError);
+}
+
+}  // namespace
+}  // namespace glimmer
