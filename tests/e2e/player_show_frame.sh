@@ -46,6 +46,8 @@ for p in "179 500" "1100 500" "640 171" "640 852"; do
   expect_colour "$f" $p $GOLD "just outside the PictureArea"
 done
 
+folder=$(wait_unpacked 30 Frame.jpg fscreen0.wav fscreen1.wav) ||
+  fail "the frame and the music are not unpacked"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 40)) $((200 + i * 20)); sleep 0.02; done
 xdotool click 1
 still_running 0.5 "by mouse input under the stored QuitMode 3"
@@ -53,8 +55,6 @@ wait_colour 6 300 300 $GREEN || fail "no second picture"
 xdotool key x
 wine_wait 10
 [ "$WINE_RC" = 0 ] || fail "the show did not end on a key ($WINE_RC)"
-for f in Frame.jpg fscreen0.wav fscreen1.wav; do
-  [ -f "$(temp_folder)/$f" ] || fail "no $f in the temporary folder"
-done
+[ ! -e "$folder" ] || fail "the show left its files behind: $(ls "$folder")"
 if grep -a MSGBOX "$E2E_DIR/out.txt"; then fail "the show showed a message"; fi
 echo "ok"

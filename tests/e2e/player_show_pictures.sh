@@ -33,6 +33,13 @@ gap=$((second - first))
 [ "$gap" -ge 1500 ] && [ "$gap" -le 3500 ] || fail "second picture after ${gap} ms, not about 2 s"
 echo "first picture $((first - shown)) ms after the window, the next $gap ms later"
 
+# The show unpacks into a folder of its own, removed when it ends.
+folder=$(wait_unpacked 30 fpics0.jpg fpics1.jpg fpics2.jpg) || fail "the pictures are not unpacked"
+for i in 0 1 2; do
+  [ "$(head -c 2 "$folder/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
+    fail "fpics$i.jpg is not a JPEG picture"
+done
+
 # Small moves near the corner, however many, do not end the show.
 for i in $(seq 15); do xdotool mousemove $((5 + i % 2 * 10)) $((5 + i % 2 * 10)); sleep 0.02; done
 xdotool key a
@@ -41,11 +48,7 @@ still_running 0.5 "by moves near the corner, a key or a click in QuitMode 1"
 for i in $(seq 6); do xdotool mousemove $((100 + i * 40)) 300; sleep 0.02; done
 wine_wait 10
 [ "$WINE_RC" = 0 ] || fail "the QuitMode 1 show ended with $WINE_RC"
-temp=$(temp_folder)
-for i in 0 1 2; do
-  [ "$(head -c 2 "$temp/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
-    fail "fpics$i.jpg is not in the temporary folder after the show"
-done
+[ ! -e "$folder" ] || fail "the show left its files behind: $(ls "$folder")"
 
 # QuitMode 2: a right press ends the show; keys and moves do not.
 show_saver click.scr pictures=1 quit=2
