@@ -114,14 +114,7 @@ void InstallAction(const std::string& ownPath, const std::string& destFolder,
   }
   // Checked before the destination is touched, so a damaged installer never
   // truncates a saver that is already installed.
-  const InstallerPayload payload = FindSaverPayload(ownPath);
-  {
-    File in(ownPath, File::Mode::Read);
-    in.seek(payload.offset);
-    File out(written, File::Mode::Write);
-    CopyBytes(in, out, payload.length);
-    out.close();
-  }
+  ExtractInstallerPayload(ownPath, FindSaverPayload(ownPath), written);
   if (sys.registry.CreateKey("Control Panel\\Desktop")) {
     try {
       sys.registry.WriteString("Control Panel\\Desktop", "SCRNSAVE.EXE", dest);
