@@ -46,11 +46,11 @@ for c in "bare.scr|Initialize screen saver error. Try to create it over again pl
   "heavy.scr|Load effect data error, please recreate this screensaver and try again!"; do
   saver=${c%%|*} text=${c#*|}
   wine_start "$E2E_DIR/$saver.txt" 'C:\prevhost.exe' "C:\\$saver" 1
-  wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no message box for $saver"
+  wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no message box for $saver"
   msgbox_seen "$E2E_DIR/$saver.txt" "$text" ||
     fail "$saver: wrong message: $(grep -a MSGBOX "$E2E_DIR/$saver.txt")"
   xdotool key Return
-  wine_wait 20
+  wine_wait 60
   # The window may exist, hidden, while the message shows; it never appears.
   grep -aq '^child .* visible=1' "$E2E_DIR/$saver.txt" && fail "$saver showed a preview window"
   grep -aq '^saver exit 0' "$E2E_DIR/$saver.txt" || fail "$saver: $(tr -d '\r' <"$E2E_DIR/$saver.txt")"

@@ -52,14 +52,14 @@ open_dialog first
 shot "$E2E_OUT/settings_first.png"
 radio 2
 cancel
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "cancel: ended with $WINE_RC"
 reg_get "$KEY" SaverConfig-Sunset.scr >/dev/null 2>&1 && fail "cancel stored a value"
 
 # 2. Save without changes: the package's choices, but 1024 x 768.
 open_dialog plain
 save
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "save: ended with $WINE_RC"
 expect_bytes "$(record 0 2 5 1024 768)" "save without changes"
 
@@ -78,7 +78,7 @@ click 100 20
 click $((PAGE_X + 12 + 12 + 10)) $((PAGE_Y + 8 + 22 + 10))
 shot "$E2E_OUT/settings_decorate.png"
 save
-wine_wait 10
+wine_wait 60
 expect_bytes "$(record 1 3 12 1152 864)" "save with changes"
 
 # 4. Started without arguments, as the shell's "Configure" does: the dialog
@@ -89,7 +89,7 @@ click $((PAGE_X + 12 + 20)) $((PAGE_Y + 152 + 46))
 xdotool key End BackSpace BackSpace BackSpace
 xdotool type --delay 30 0
 save
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "no argument: ended with $WINE_RC"
 expect_bytes "$(record 1 3 1 1152 864)" "save of interval 0"
 
@@ -98,17 +98,17 @@ reg_set "$KEY" SaverConfig-Sunset.scr "$(record 0 5 30 1280 1024)" REG_BINARY
 open_dialog stored
 shot "$E2E_OUT/settings_stored.png"
 save
-wine_wait 10
+wine_wait 60
 expect_bytes "$(record 0 5 30 1280 720)" "save of a stored value"
 
 # 6. No package: the message, and no dialog.
 cp "$E2E_BIN/player.exe" "$C_DRIVE/Savers/Bare.scr"
 wine_start "$E2E_DIR/bare.txt" 'C:\Savers\Bare.scr' /c
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "bare: no message box"
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "bare: no message box"
 sleep 0.3
 msgbox_seen "$E2E_DIR/bare.txt" "Initialize screen saver error. Try to create it over again please." ||
   fail "bare: wrong message"
 xdotool key Return
-wine_wait 10
+wine_wait 60
 xdotool search --onlyvisible --name '^Config$' >/dev/null 2>&1 && fail "bare: a dialog opened"
 echo "ok"

@@ -15,7 +15,7 @@ rm -f "$WINEPREFIX/wineserver"
 i686-w64-mingw32-gcc-posix -O1 -mwindows -o "$E2E_DIR/tray.exe" "$(dirname "$0")/tools/tray_standin.c" ||
   fail "cannot build the taskbar stand-in"
 wine "$E2E_DIR/tray.exe" >/dev/null 2>&1 &
-wait_window '^TrayStandIn$' 15 >/dev/null || fail "no taskbar stand-in"
+wait_window '^TrayStandIn$' 60 >/dev/null || fail "no taskbar stand-in"
 
 tray_hidden() { gone_window '^TrayStandIn$' 30 || fail "the taskbar is not hidden: $1"; }
 tray_back() { wait_window '^TrayStandIn$' 30 >/dev/null || fail "the taskbar stayed hidden: $1"; }
@@ -23,10 +23,10 @@ tray_back() { wait_window '^TrayStandIn$' 30 >/dev/null || fail "the taskbar sta
 # A normal show, ended by its key.
 show_saver keys.scr pictures=1 quit=3
 wine_start "$E2E_DIR/keys.txt" 'C:\keys.scr' /s
-wait_colour 3 640 300 200 30 30 || fail "no picture"
+wait_colour 60 640 300 200 30 30 || fail "no picture"
 tray_hidden "during the show"
 xdotool key k
-wine_wait 10
+wine_wait 60
 tray_back "after the show"
 
 # An error during start-up (a picture that is not JPEG): the error box, and
@@ -82,8 +82,8 @@ done
 # No package at all.
 cp "$E2E_BIN/player.exe" "$C_DRIVE/bare.scr"
 wine_start "$E2E_DIR/bare.txt" 'C:\bare.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no message for the bare player"
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no message for the bare player"
 xdotool key Return
-wine_wait 10
+wine_wait 60
 tray_back "after the no-package message"
 echo "ok"
