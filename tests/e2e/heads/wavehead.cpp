@@ -1,0 +1,107 @@
+// wavehead.exe MUSIC.wav: plays a generated 440 Hz tone through the wave
+// output while the MCI music plays MUSIC.wav, and reports on standard
+// output whether both played at once, whether the tone played on after the
+// music stopped, and whether the music could start again beside the tone.
+// Exit 0 when every step was seen, 1 otherwise.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "core/swf/sound/mixer.h"
+#include "win32/platform/text.h"
+#include "win32/platform/win_platform.h"
+#include "win32/platform/win_wave_output.h"
+
+using namespace glimmer;
+using glimmer::swf::sound::DecodedSound;
+using glimmer::swf::sound::SoundInfo;
+using glimmer::swf::sound::SoundMixer;
+
+namespace {
+
+void Say(const char* fmt, unsigned long long a = 0) {
+  std::printf(fmt, a);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+// Waits up to `seconds` for both to be playing while the wave output's
+// frames grow; true when seen.
+bool BothPlay(WinMediaPlayer& music, WinWaveOutput& wave, int seconds) {
+  const DWORD end = GetTickCount() + seconds * 1000;
+  uint64_t last = wave.FramesWritten();
+  while (GetTickCount() < end) {
+    Sleep(20);
+    const uint64_t now = wave.FramesWritten();
+    if (music.Mode() == MediaPlayer::ModeValue::Playing && now > last) return true;
+    last = now;
+  }
+  return false;
+}
+
+bool WaveGrows(WinWaveOutput& wave, int seconds) {
+  const uint64_t from = wave.FramesWritten();
+  const DWORD end = GetTickCount() + seconds * 1000;
+  while (GetTickCount() < end) {
+    Sleep(20);
+    if (wave.FramesWritten() >= from + 3 * wave.BlockFrames()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return 2;
+  const std::string musicPath = Narrow(argv[1]);
+  try {
+    auto tone = std::make_shared<DecodedSound>();
+    tone->rate = 22050;
+    tone->channels = 1;
+    for (int i = 0; i < 22050; ++i)
+      tone->samples.push_back(
+          static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 22050.0)));
+    SoundInfo loops;
+    loops.hasLoops = true;
+    loops.loopCount = 600;
+    SoundMixer mixer;
+    mixer.startSound(tone, loops);
+
+    WinMediaPlayer music;
+    music.Open(musicPath);
+    music.Play();
+    WinWaveOutput wave;
+    if (!wave.Open(SoundMixer::kRate, SoundMixer::kChannels, mixer)) {
+      Say("wave open=0");
+      return 1;
+    }
+    Say("wave open=1 block=%llu", wave.BlockFrames());
+    int ok = 0;
+    if (BothPlay(music, wave, 30)) {
+      Say("both playing=1");
+      ++ok;
+    }
+    music.Stop();
+    if (WaveGrows(wave, 30)) {
+      Say("wave after music stop=1");
+      ++ok;
+    }
+    // The music starts again while the tone plays.
+    music.Open(musicPath);
+    music.Play();
+    if (BothPlay(music, wave, 30)) {
+      Say("music again with wave=1");
+      ++ok;
+    }
+    music.Close();
+    Say("wave frames=%llu", wave.FramesWritten());
+    wave.Close();
+    Say("wave closed=%llu", wave.IsOpen() ? 0 : 1);
+    return ok == 3 ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::printf("error: %s\n", e.what());
+    return 1;
+  }
+}

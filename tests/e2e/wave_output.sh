@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The wave output that movie sound plays through, beside the MCI music:
+# wavehead.exe plays a tone through waveOut while MCI plays a WAV file, and
+# neither stops the other (both play at once, the tone plays on after the
+# music stops, and the music starts again beside the tone).
+. "$(dirname "$0")/lib.sh"
+e2e_start
+cp "$E2E_BIN/wavehead.exe" "$C_DRIVE/"
+# Ten seconds of a 220 Hz tone as the music.
+python3 - "$C_DRIVE/music.wav" <<'PY'
+import math, struct, sys, wave
+w = wave.open(sys.argv[1], "wb")
+w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
+w.writeframes(b"".join(struct.pack("<h", int(6000 * math.sin(2 * math.pi * 220 * i / 22050)))
+                       for i in range(22050 * 10)))
+w.close()
+PY
+wine_run 200 'C:\wavehead.exe' 'C:\music.wav' >"$E2E_DIR/wave.txt"
+report=$(tr -d '\r' <"$E2E_DIR/wave.txt")
+echo "$report"
+grep -qx 'wave open=1 block=1102' <<<"$report" || fail "the wave output did not open with 25 ms blocks"
+grep -qx 'both playing=1' <<<"$report" || fail "the tone and the music never played at once"
+grep -qx 'wave after music stop=1' <<<"$report" || fail "the tone stopped with the music"
+grep -qx 'music again with wave=1' <<<"$report" || fail "the music did not start again beside the tone"
+grep -qx 'wave closed=1' <<<"$report" || fail "the wave output did not close"
+[ "$WINE_RC" = 0 ] || fail "wavehead exited $WINE_RC"
+echo "ok"
