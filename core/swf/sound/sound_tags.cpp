@@ -136,4 +136,14 @@ SoundStreamBlockTag ParseSoundStreamBlock(const SoundStreamHeadTag& head, const 
   return b;
 }
 
+std::string SkippedSoundNote(int tagCode, const uint8_t* body, std::size_t size) {
+  try {
+    if (tagCode == kDefineSound) return SkippedSoundName(ParseDefineSound(body, size).info.format);
+    if (tagCode == kSoundStreamHead || tagCode == kSoundStreamHead2)
+      return SkippedSoundName(ParseSoundStreamHead(body, size).stream.format);
+  } catch (const SwfError&) {
+  }
+  return {};
+}
+
 }  // namespace glimmer::swf::sound

@@ -87,6 +87,21 @@ struct SoundStreamBlockTag {
   std::size_t size = 0;
 };
 
+// The tag codes of sound.
+enum SoundTagCode : int {
+  kDefineSound = 14,
+  kStartSound = 15,
+  kSoundStreamHead = 18,
+  kSoundStreamBlock = 19,
+  kSoundStreamHead2 = 45,
+  kStartSound2 = 89,
+};
+
+// For `glimmer-swf info`: the SkippedSoundName of a DefineSound or
+// SoundStreamHead/2 body whose format we do not play ("Nellymoser sound");
+// empty for every other tag, a playable format or a body too short to say.
+std::string SkippedSoundNote(int tagCode, const uint8_t* body, std::size_t size);
+
 // Each throws SwfError for a body too short for its fields.
 DefineSoundTag ParseDefineSound(const uint8_t* body, std::size_t size);
 SoundInfo ParseSoundInfo(const uint8_t* body, std::size_t size, std::size_t* used = nullptr);

@@ -130,10 +130,8 @@ TEST(Mp3, StreamBlocksOfAnySizeDecodeToWholeFrames) {
   std::vector<int16_t> whole;
   Mp3Decoder one;
   one.decode(mp3.data(), mp3.size(), kMaxSoundFrames, whole);
-  // 11025 samples take 20 frames of 576, with the encoder's padding.
-  EXPECT_EQ(whole.size() % 576, 0u);
-  EXPECT_GE(whole.size(), 11025u);
-  EXPECT_LE(whole.size(), 11025u + 3 * 576);
+  // 11025 samples take 22 frames of 576 with the encoder's delay and padding.
+  EXPECT_EQ(whole.size(), 22u * 576);
 
   StreamDecoder stream(SoundFormatInfo{SoundFormat::Mp3, 2, true, false});
   std::vector<int16_t> pieces;

@@ -1,6 +1,8 @@
 #pragma once
 // Tag bodies and sounds built by hand for the sound tests.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,10 +64,10 @@ inline std::vector<uint8_t> Mp3Fixture() {
 
 // Frequency from the rising zero crossings of one channel.
 inline double Frequency(const std::vector<int16_t>& s, int channels, double rate,
-                        std::size_t from = 0) {
+                        std::size_t from = 0, std::size_t to = SIZE_MAX) {
   int crossings = 0;
   std::size_t first = 0, last = 0;
-  for (std::size_t i = from + 1; i < s.size() / channels; ++i) {
+  for (std::size_t i = from + 1; i < std::min(to, s.size() / channels); ++i) {
     if (s[(i - 1) * channels] < 0 && s[i * channels] >= 0) {
       if (crossings == 0) first = i;
       last = i;

@@ -106,6 +106,19 @@ TEST(SoundTags, SkippedFormatsHaveNames) {
   EXPECT_EQ(SkippedSoundName(SoundFormat::Mp3), "");
   EXPECT_TRUE(IsDecodable(SoundFormat::LittleEndianPcm));
   EXPECT_FALSE(IsDecodable(SoundFormat::Nellymoser));
+
+  Body nelly;
+  nelly.u16(1).u8(FormatByte(6, 1, true, false)).u32(10);
+  EXPECT_EQ(SkippedSoundNote(kDefineSound, nelly.b.data(), nelly.b.size()), "Nellymoser sound");
+  EXPECT_EQ(SkippedSoundNote(kStartSound, nelly.b.data(), nelly.b.size()), "");
+  Body speexHead;
+  speexHead.u8(0x02).u8(FormatByte(11, 1, true, false)).u16(320);
+  EXPECT_EQ(SkippedSoundNote(kSoundStreamHead2, speexHead.b.data(), speexHead.b.size()),
+            "Speex sound");
+  Body mp3;
+  mp3.u16(1).u8(FormatByte(2, 3, true, true)).u32(10);
+  EXPECT_EQ(SkippedSoundNote(kDefineSound, mp3.b.data(), mp3.b.size()), "");
+  EXPECT_EQ(SkippedSoundNote(kDefineSound, mp3.b.data(), 2), "");  // too short to say
 }
 
 }  // namespace

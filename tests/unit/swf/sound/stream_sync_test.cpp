@@ -150,6 +150,40 @@ TEST(StreamSync, BlocksAfterASilentStretchStartAtTheirFrame) {
   EXPECT_EQ(at(25), 260);
 }
 
+TEST(StreamSync, AnMp3StreamPlaysItsToneAtTheOutputRate) {
+  const std::vector<uint8_t> mp3 = test::Mp3Fixture();
+  SoundStreamHeadTag head;
+  head.stream = {SoundFormat::Mp3, 2, true, false};
+  head.playback = head.stream;
+  head.sampleCount = 1838;
+  SoundMixer mixer;
+  auto id = mixer.openStream(head, kFps);
+  std::vector<int16_t> out;
+  // Blocks of 700 bytes hold a little more than a frame's 1838 samples.
+  int64_t frame = 0;
+  for (std::size_t at = 0; at < mp3.size(); at += 700, ++frame) {
+    test::Body b;
+    b.u16(1838).u16(0).add(
+        std::vector<uint8_t>(mp3.begin() + at, mp3.begin() + std::min(at + 700, mp3.size())));
+    mixer.streamBlock(id, frame, b.b.data(), b.b.size());
+    std::vector<int16_t> buf(2 * kPerFrame);
+    mixer.mix(buf.data(), kPerFrame);
+    out.insert(out.end(), buf.begin(), buf.end());
+  }
+  for (int i = 0; i < 4; ++i) {
+    std::vector<int16_t> buf(2 * kPerFrame);
+    mixer.mix(buf.data(), kPerFrame);
+    out.insert(out.end(), buf.begin(), buf.end());
+  }
+  // All 22 MP3 frames (12672 samples at 22050 Hz) play once, at twice as
+  // many output frames, then silence.
+  std::size_t lastSound = 0;
+  for (std::size_t i = 0; i < out.size() / 2; ++i)
+    if (out[2 * i] != 0) lastSound = i;
+  EXPECT_NEAR(static_cast<double>(lastSound), 2 * 12672, 300);
+  EXPECT_NEAR(test::Frequency(out, 2, SoundMixer::kRate, 4000, 22000), 1000, 10);
+}
+
 TEST(StreamSync, StreamsFollowTheVolumeAndSkippedFormatsStillKeepTime) {
   SoundMixer mixer;
   mixer.setVolume(0);
