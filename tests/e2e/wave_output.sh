@@ -2,10 +2,12 @@
 # The wave output that movie sound plays through, beside the MCI music:
 # wavehead.exe plays a tone through waveOut while MCI plays a WAV file, and
 # neither stops the other (both play at once, the tone plays on after the
-# music stops, and the music starts again beside the tone).
+# music stops, and the music starts again beside the tone). The tone is the
+# unit tests' MP3 fixture, so the cross-built libmpg123 decodes it on Windows.
 . "$(dirname "$0")/lib.sh"
 e2e_start
 cp "$E2E_BIN/wavehead.exe" "$C_DRIVE/"
+cp "$E2E_ROOT/tests/unit/swf/sound/data/tone1k_22050_mono.mp3" "$C_DRIVE/tone.mp3"
 # Ten seconds of a 220 Hz tone as the music.
 python3 - "$C_DRIVE/music.wav" <<'PY'
 import math, struct, sys, wave
@@ -15,9 +17,11 @@ w.writeframes(b"".join(struct.pack("<h", int(6000 * math.sin(2 * math.pi * 220 *
                        for i in range(22050 * 10)))
 w.close()
 PY
-wine_run 200 'C:\wavehead.exe' 'C:\music.wav' >"$E2E_DIR/wave.txt"
+wine_run 200 'C:\wavehead.exe' 'C:\music.wav' 'C:\tone.mp3' >"$E2E_DIR/wave.txt"
 report=$(tr -d '\r' <"$E2E_DIR/wave.txt")
 echo "$report"
+grep -qx 'mp3 frames=12672 rate=22050 channels=1' <<<"$report" ||
+  fail "the MP3 tone did not decode to its 22 frames of 576 samples"
 grep -qx 'wave open=1 block=1102' <<<"$report" || fail "the wave output did not open with 25 ms blocks"
 grep -qx 'both playing=1' <<<"$report" || fail "the tone and the music never played at once"
 grep -qx 'wave after music stop=1' <<<"$report" || fail "the tone stopped with the music"

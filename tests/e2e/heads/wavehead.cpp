@@ -1,14 +1,17 @@
-// wavehead.exe MUSIC.wav: plays a generated 440 Hz tone through the wave
-// output while the MCI music plays MUSIC.wav, and reports on standard
-// output whether both played at once, whether the tone played on after the
-// music stopped, and whether the music could start again beside the tone.
-// Exit 0 when every step was seen, 1 otherwise.
+// wavehead.exe MUSIC.wav [TONE.mp3]: plays a tone through the wave output
+// while the MCI music plays MUSIC.wav, and reports on standard output
+// whether both played at once, whether the tone played on after the music
+// stopped, and whether the music could start again beside the tone. The
+// tone is TONE.mp3 decoded by libmpg123 (its frames and rate reported), or
+// a generated 440 Hz sine. Exit 0 when every step was seen, 1 otherwise.
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
+#include "core/platform/file.h"
+#include "core/swf/sound/decoders.h"
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
@@ -60,12 +63,23 @@ int wmain(int argc, wchar_t** argv) {
     auto tone = std::make_shared<DecodedSound>();
     tone->rate = 22050;
     tone->channels = 1;
-    for (int i = 0; i < 22050; ++i)
-      tone->samples.push_back(
-          static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 22050.0)));
+    if (argc >= 3) {
+      const std::vector<uint8_t> mp3 = ReadWholeFile(Narrow(argv[2]));
+      glimmer::swf::sound::Mp3Decoder decoder;
+      decoder.decode(mp3.data(), mp3.size(), glimmer::swf::sound::kMaxSoundFrames, tone->samples);
+      tone->rate = static_cast<double>(decoder.rate());
+      tone->channels = decoder.channels() > 0 ? decoder.channels() : 1;
+      std::printf("mp3 frames=%u rate=%ld channels=%d\n", static_cast<unsigned>(tone->frames()),
+                  decoder.rate(), decoder.channels());
+      if (tone->samples.empty()) return 1;
+    } else {
+      for (int i = 0; i < 22050; ++i)
+        tone->samples.push_back(
+            static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 22050.0)));
+    }
     SoundInfo loops;
     loops.hasLoops = true;
-    loops.loopCount = 600;
+    loops.loopCount = 2000;
     SoundMixer mixer;
     mixer.startSound(tone, loops);
 
