@@ -65,9 +65,12 @@ class SoundMixer : public WaveSource {
   // How many frames the timeline at frameIndex should advance now.
   int64_t streamFramesDue(StreamId id, int64_t frameIndex) const;
   // Frames of output a stream's clock runs ahead of the mixing, so that a
-  // timeline paced by it hands over each block before the output pulls it:
-  // a real output's block (BlockFrames) and a little; 0 where the caller
-  // mixes frame by frame after each frame's tags (a WAV file).
+  // timeline paced by it hands over each block before the output pulls it.
+  // Over a real output: its BlockFrames() plus one frame period
+  // (kRate / frame rate), since the timeline only looks at its ticks; 0
+  // where the caller mixes frame by frame after each frame's tags (a WAV
+  // file with a virtual clock). A block that comes later than its time is
+  // cut by what it missed: the sound never falls behind its frames.
   void setStreamLead(std::size_t outputFrames);
 
   // 0 (silent) .. 100 (as recorded); values outside are clamped.
