@@ -87,6 +87,7 @@ int wmain(int argc, wchar_t** argv) {
     music.Open(musicPath);
     music.Play();
     WinWaveOutput wave;
+    const DWORD started = GetTickCount();
     if (!wave.Open(SoundMixer::kRate, SoundMixer::kChannels, mixer)) {
       Say("wave open=0");
       return 1;
@@ -110,7 +111,11 @@ int wmain(int argc, wchar_t** argv) {
       ++ok;
     }
     music.Close();
-    Say("wave frames=%llu", wave.FramesWritten());
+    // For the record: how fast the device drains (a null sound card may not
+    // keep real time).
+    std::printf("wave frames=%llu in %lu ms\n",
+                static_cast<unsigned long long>(wave.FramesWritten()),
+                static_cast<unsigned long>(GetTickCount() - started));
     wave.Close();
     Say("wave closed=%llu", wave.IsOpen() ? 0 : 1);
     return ok == 3 ? 0 : 1;
