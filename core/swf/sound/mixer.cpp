@@ -100,8 +100,8 @@ SoundMixer::StreamId SoundMixer::openStream(const SoundStreamHeadTag& head, doub
   Stream s;
   s.decoder = std::make_unique<StreamDecoder>(head.stream);
   s.tag = head;
-  // A rate of 0 plays as fast as it can in the reference player; for the
-  // sound's clock one frame in a hundredth of a second stands for it.
+  // A timeline without a rate still gets a clock that moves: a frame in a
+  // hundredth of a second.
   s.frameRate = frameRate > 0 ? frameRate : 100;
   const StreamId id = nextStream_++;
   streams_.emplace(id, std::move(s));
@@ -123,23 +123,28 @@ void SoundMixer::streamBlock(StreamId id, int64_t frameIndex, const uint8_t* bod
   }
   const std::size_t ch = static_cast<std::size_t>(s.decoder->channels());
   const std::size_t queued = s.queue.size() / ch - s.head;
-  const double cap = s.decoder->rate() * kMaxStreamSeconds;
+  const std::size_t cap = static_cast<std::size_t>(s.decoder->rate()) * kMaxStreamSeconds;
   if (queued >= cap) return;
-  const std::size_t before = s.queue.size();
-  s.decoder->decodeBlock(block.data, block.size, static_cast<std::size_t>(cap) - queued, s.queue);
-  if (s.queue.size() == before) return;
+  std::vector<int16_t> pcm;
+  s.decoder->decodeBlock(block.data, block.size, cap - queued, pcm);
+  if (pcm.empty()) return;
   // A block after a silent stretch starts at its own frame; blocks in a row
   // follow each other without a gap, whatever their lengths.
   const double perFrame = s.decoder->rate() / s.frameRate;
   const double framePos = static_cast<double>(frameIndex) * perFrame;
   const uint64_t queueEnd = s.queueStart + queued;
-  if (queued == 0 && queueEnd + perFrame < framePos) {
-    s.queueStart = static_cast<uint64_t>(framePos);
-  } else if (queued > 0 && queueEnd + perFrame < framePos) {
-    // Fill the gap with silence so the queue stays one run.
-    const std::size_t gap = static_cast<std::size_t>(framePos) - queueEnd;
-    s.queue.insert(s.queue.begin() + static_cast<std::ptrdiff_t>(before), gap * ch, 0);
+  if (static_cast<double>(queueEnd) + perFrame < framePos) {
+    const uint64_t at = static_cast<uint64_t>(framePos);
+    if (queued == 0) {
+      s.queueStart = at;
+    } else {
+      // Silence over the gap keeps the queue one run, within its cap.
+      const uint64_t gap = at - queueEnd;
+      if (queued + gap + pcm.size() / ch > cap) return;
+      s.queue.insert(s.queue.end(), static_cast<std::size_t>(gap) * ch, 0);
+    }
   }
+  s.queue.insert(s.queue.end(), pcm.begin(), pcm.end());
 }
 
 void SoundMixer::closeStream(StreamId id) {

@@ -150,6 +150,20 @@ TEST(StreamSync, BlocksAfterASilentStretchStartAtTheirFrame) {
   EXPECT_EQ(at(25), 260);
 }
 
+TEST(StreamSync, ABlockFarAheadIsDroppedNotPaddedWithSilence) {
+  SoundMixer mixer;
+  auto id = mixer.openStream(PcmHead(), kFps);
+  auto b0 = Block(0);
+  mixer.streamBlock(id, 0, b0.data(), b0.size());
+  // A billion frames ahead would take terabytes of silence to reach.
+  auto far = Block(7);
+  mixer.streamBlock(id, 1000000000, far.data(), far.size());
+  std::vector<int16_t> out(2 * 2 * kPerFrame);
+  mixer.mix(out.data(), 2 * kPerFrame);
+  EXPECT_EQ(out[0], 10);
+  EXPECT_EQ(out[2 * (kPerFrame + 10)], 0);
+}
+
 TEST(StreamSync, AnMp3StreamPlaysItsToneAtTheOutputRate) {
   const std::vector<uint8_t> mp3 = test::Mp3Fixture();
   SoundStreamHeadTag head;
