@@ -14,7 +14,11 @@
 //                         last one only); 0 means wait for the sound
 //   Sound.setVolume    -> setVolume(0..100)
 // The stream clock is the mixed output itself, so a timeline paced by it
-// stays with its sound however slowly it draws.
+// stays with its sound however slowly it draws. frameIndex keeps counting
+// through a loop back to frame 1 (the head met again keeps its stream); a
+// goto or a stopped clip closes the stream, and the next head opens a new
+// one. Where no output pulls (it failed to open, or a silent preview), the
+// clock stands still: pace the timeline by its own timer then.
 //
 // Every call is safe from two threads: the output pulls through FillWave on
 // its own thread while the timeline calls the rest.
