@@ -28,4 +28,33 @@ grep -qx 'wave after music stop=1' <<<"$report" || fail "the tone stopped with t
 grep -qx 'music again with wave=1' <<<"$report" || fail "the music did not start again beside the tone"
 grep -qx 'wave closed=1' <<<"$report" || fail "the wave output did not close"
 [ "$WINE_RC" = 0 ] || fail "wavehead exited $WINE_RC"
+
+# What reaches the sound card: ALSA's file plugin keeps it as a WAV file.
+# The tone is there at 44.1 kHz stereo, 1 kHz on both sides, at the
+# amplitude it was made with.
+cap="$E2E_DIR/captured.wav"
+printf 'pcm.!default { type file slave.pcm "null" file "%s" format "wav" }\nctl.!default { type hw card 0 }\n' \
+  "$cap" >"$HOME/.asoundrc"
+wine_run 60 'C:\wavehead.exe' --tone 'C:\tone.mp3' 1500 >"$E2E_DIR/tone.txt"
+[ "$WINE_RC" = 0 ] || fail "wavehead --tone exited $WINE_RC: $(cat "$E2E_DIR/tone.txt")"
+[ -s "$cap" ] || fail "nothing reached the sound card"
+check=$(python3 - "$cap" <<'PY'
+import struct, sys, wave
+w = wave.open(sys.argv[1])
+ch, width, rate = w.getnchannels(), w.getsampwidth(), w.getframerate()
+n = min(w.getnframes(), 40000)
+raw = w.readframes(n)
+s = struct.unpack("<%dh" % (len(raw) // 2), raw)
+left, right = s[0::2], s[1::2]
+# Rising zero crossings past the decoder's start-up, within the first loop.
+xs = [i for i in range(2000, 24000) if left[i - 1] < 0 <= left[i]]
+freq = (len(xs) - 1) * rate / (xs[-1] - xs[0]) if len(xs) > 1 else 0
+peak = max(left[2000:24000])
+same = all(left[i] == right[i] for i in range(len(right)))
+print("format=%d/%d/%d freq=%.0f peak=%d same=%d" % (ch, width * 8, rate, freq, peak, same))
+ok = ch == 2 and width == 2 and rate == 44100 and abs(freq - 1000) < 10 and 10000 < peak < 14000 and same
+sys.exit(0 if ok else 1)
+PY
+) || fail "the captured sound is not the tone: $check"
+echo "captured: $check"
 echo "ok"

@@ -4,6 +4,9 @@
 // stopped, and whether the music could start again beside the tone. The
 // tone is TONE.mp3 decoded by libmpg123 (its frames and rate reported), or
 // a generated 440 Hz sine. Exit 0 when every step was seen, 1 otherwise.
+//
+// wavehead.exe --tone TONE.mp3 MS: the tone alone for MS milliseconds, for
+// a test that captures what reaches the sound card.
 #include <windows.h>
 
 #include <cmath>
@@ -54,29 +57,58 @@ bool WaveGrows(WinWaveOutput& wave, int seconds) {
   return false;
 }
 
+// The MP3 decoded, or the sine where path is empty.
+std::shared_ptr<DecodedSound> MakeTone(const std::string& path) {
+  auto tone = std::make_shared<DecodedSound>();
+  tone->rate = 22050;
+  tone->channels = 1;
+  if (path.empty()) {
+    for (int i = 0; i < 22050; ++i)
+      tone->samples.push_back(
+          static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 22050.0)));
+    return tone;
+  }
+  const std::vector<uint8_t> mp3 = ReadWholeFile(path);
+  glimmer::swf::sound::Mp3Decoder decoder;
+  decoder.decode(mp3.data(), mp3.size(), glimmer::swf::sound::kMaxSoundFrames, tone->samples);
+  tone->rate = static_cast<double>(decoder.rate());
+  tone->channels = decoder.channels() > 0 ? decoder.channels() : 1;
+  std::printf("mp3 frames=%u rate=%ld channels=%d\n", static_cast<unsigned>(tone->frames()),
+              decoder.rate(), decoder.channels());
+  return tone;
+}
+
+int ToneOnly(const std::string& mp3, DWORD ms) {
+  auto tone = MakeTone(mp3);
+  if (tone->samples.empty()) return 1;
+  SoundInfo loops;
+  loops.hasLoops = true;
+  loops.loopCount = 2000;
+  SoundMixer mixer;
+  mixer.startSound(tone, loops);
+  WinWaveOutput wave;
+  if (!wave.Open(SoundMixer::kRate, SoundMixer::kChannels, mixer)) {
+    Say("wave open=0");
+    return 1;
+  }
+  Sleep(ms);
+  Say("wave frames=%llu", wave.FramesWritten());
+  wave.Close();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
-  const std::string musicPath = Narrow(argv[1]);
   try {
-    auto tone = std::make_shared<DecodedSound>();
-    tone->rate = 22050;
-    tone->channels = 1;
-    if (argc >= 3) {
-      const std::vector<uint8_t> mp3 = ReadWholeFile(Narrow(argv[2]));
-      glimmer::swf::sound::Mp3Decoder decoder;
-      decoder.decode(mp3.data(), mp3.size(), glimmer::swf::sound::kMaxSoundFrames, tone->samples);
-      tone->rate = static_cast<double>(decoder.rate());
-      tone->channels = decoder.channels() > 0 ? decoder.channels() : 1;
-      std::printf("mp3 frames=%u rate=%ld channels=%d\n", static_cast<unsigned>(tone->frames()),
-                  decoder.rate(), decoder.channels());
-      if (tone->samples.empty()) return 1;
-    } else {
-      for (int i = 0; i < 22050; ++i)
-        tone->samples.push_back(
-            static_cast<int16_t>(8000 * std::sin(2 * 3.14159265358979 * 440 * i / 22050.0)));
+    if (std::wstring(argv[1]) == L"--tone") {
+      if (argc < 4) return 2;
+      return ToneOnly(Narrow(argv[2]), static_cast<DWORD>(_wtoi(argv[3])));
     }
+    const std::string musicPath = Narrow(argv[1]);
+    auto tone = MakeTone(argc >= 3 ? Narrow(argv[2]) : std::string());
+    if (tone->samples.empty()) return 1;
     SoundInfo loops;
     loops.hasLoops = true;
     loops.loopCount = 2000;
