@@ -123,6 +123,7 @@ class Player {
   std::shared_ptr<DisplayObject> instantiate(MovieClip& parent, uint16_t id, int depth);
   void initClip(MovieClip& clip);
   void unlink(DisplayObject& obj);
+  static void Detach(DisplayObject& obj);
   void runQueue();
   void runLoads();
   void loadInto(const PendingLoad& load);
