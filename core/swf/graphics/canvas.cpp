@@ -11,6 +11,7 @@
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
+#include <agg_scanline_bin.h>
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
 #include <agg_vertex_sequence.h>
@@ -175,6 +176,7 @@ struct Canvas::Impl {
   agg::rendering_buffer rbuf;
   Rasterizer ras;
   agg::scanline_u8 scanline;
+  agg::scanline_bin coverage;  // the union of a scanline's styles, for the stroke sweep
   agg::span_allocator<agg::rgba8> colorAlloc;
   agg::span_allocator<agg::gray8> grayAlloc;
   Stroker stroker;
@@ -203,7 +205,7 @@ void Canvas::Impl::render(bool layered) {
     if (layered)
       agg::render_scanlines_compound_layered(ras, scanline, base, alloc, styles);
     else
-      agg::render_scanlines_compound(ras, scanline, scanline, base, alloc, styles);
+      agg::render_scanlines_compound(ras, scanline, coverage, base, alloc, styles);
   };
   if (building) {
     MaskLevel& top = *masks.back();

@@ -220,6 +220,27 @@ TEST(SwfShapes, LineStyle2CapsAndJoins) {
   }
 }
 
+TEST(SwfShapes, EveryLineStyleOfALayerDraws) {
+  // Two sides of a square in one line style, the other two in another, as
+  // exporters split a path at a style change.
+  ShapeBuilder s;
+  LineStyle green, blue;
+  green.width = blue.width = 80;
+  green.color = kGreen;
+  blue.color = kBlue;
+  s.lines = {green, blue};
+  s.line(1).moveTo(200, 200).lineTo(1000, 200).lineTo(1000, 1000);
+  s.line(2).lineTo(200, 1000).lineTo(200, 200);
+  DrawFixture f;
+  f.define(kDefineShape, s.defineShape(1, {160, 1040, 160, 1040}, 1));
+  f.render(1);
+  EXPECT_TRUE(Near(f.at(30, 10), kGreen, 0));
+  EXPECT_TRUE(Near(f.at(50, 30), kGreen, 0));
+  EXPECT_TRUE(Near(f.at(30, 50), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(10, 30), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(30, 30), kWhite, 0));
+}
+
 TEST(SwfShapes, DamagedBodiesThrow) {
   std::vector<uint8_t> good = Square(1, 3, kRed, 0, 0, 200, 200);
   // Cut anywhere inside, the body runs past its end.
