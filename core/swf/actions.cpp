@@ -629,6 +629,19 @@ struct Interp {
     if (c && c->parent && c->depth >= 16384) vm.player().unlink(*c);
   }
 
+  // The position after n more action records.
+  static std::size_t skipActions(const uint8_t* code, std::size_t pc, std::size_t end, int n) {
+    for (int i = 0; i < n && pc < end; ++i) {
+      uint8_t op = code[pc++];
+      if (op >= 0x80) {
+        if (end - pc < 2) return end;
+        std::size_t len = static_cast<std::size_t>(code[pc] | code[pc + 1] << 8);
+        pc = len > end - pc - 2 ? end : pc + 2 + len;
+      }
+    }
+    return pc;
+  }
+
   Flow run(const uint8_t* code, std::size_t begin, std::size_t end);
 };
 
@@ -682,8 +695,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         getUrl(url, target, 0);
         break;
       }
-      case 0x8A:  // WaitForFrame: every frame is loaded before the first plays
+      case 0x8A: {  // WaitForFrame: every frame is loaded before the first plays,
+                    // but none far past the 16000 a timeline can have
+        uint16_t frame = r.u16();
+        uint8_t skip = r.u8();
+        if (frame + 1 > 16001) pc = skipActions(code, pc, end, skip);
         break;
+      }
       case 0x8B: {  // SetTarget
         std::string path = r.cstring();
         if (path.empty()) {
@@ -1010,8 +1028,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x28:
         break;      // EndDrag
-      case 0x8D: {  // WaitForFrame2
-        pop();
+      case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
+        uint8_t skip = r.u8();
+        Value frame = pop();
+        if (frame.isNumber() && frame.number() > 16001) pc = skipActions(code, pc, end, skip);
         break;
       }
       case 0x30: {  // RandomNumber
@@ -1218,7 +1238,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         double x = num(a), y = num(b);
         if (std::isnan(x) || std::isnan(y))
-          push(op == 0x67 ? Value(false) : Value());
+          push(Value());
         else
           push(Value(x < y));
         break;
