@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/graphics/blend.h"
 #include "core/swf/graphics/characters.h"
 #include "core/swf/graphics/paint.h"
 
@@ -222,15 +223,15 @@ void Canvas::Impl::render(bool layered) {
     }
     return;
   }
-  agg::pixfmt_bgra32_pre pf(rbuf);
+  FastBgraPre pf(rbuf);
   ColorStyles styles(paints);
   if (!masks.empty()) {
     agg::amask_no_clip_gray8 mask(masks.back()->buffer);
-    agg::pixfmt_amask_adaptor<agg::pixfmt_bgra32_pre, agg::amask_no_clip_gray8> masked(pf, mask);
+    agg::pixfmt_amask_adaptor<FastBgraPre, agg::amask_no_clip_gray8> masked(pf, mask);
     agg::renderer_base<decltype(masked)> base(masked);
     sweep(base, colorAlloc, styles);
   } else {
-    agg::renderer_base<agg::pixfmt_bgra32_pre> base(pf);
+    agg::renderer_base<FastBgraPre> base(pf);
     sweep(base, colorAlloc, styles);
   }
 }
@@ -300,9 +301,16 @@ void Canvas::Impl::addEdge(const Edge& e, const Matrix& m) {
 
 void Canvas::Impl::strokePolyline(const Line& line, double width) {
   if (points.size() < 2) return;
+  // Wider than a few times the target, a stroke covers all of it anyway;
+  // the cap keeps round joins of absurd widths from taking thousands of
+  // points each.
+  width = std::min(width, 4.0 * (target.width() + target.height()));
   stroker.setup(line, width);
   stroker.stroke(points, [this](const std::vector<agg::point_d>& c) {
     if (c.size() < 3) return;
+    // Degenerate geometry can give the stroke maths no finite answer.
+    for (const agg::point_d& p : c)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     ras.move_to_d(c[0].x, c[0].y);
     for (std::size_t i = 1; i < c.size(); ++i) ras.line_to_d(c[i].x, c[i].y);
     ras.line_to_d(c[0].x, c[0].y);
