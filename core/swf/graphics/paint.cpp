@@ -137,7 +137,19 @@ void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
         for (unsigned i = 0; i < len; ++i, pos += step) put(i, pos);
       }
     } else if (gradient == FillKind::Radial) {
-      for (unsigned i = 0; i < len; ++i, u += du, v += dv) put(i, std::sqrt(u * u + v * v) * k);
+      const double far = 1e6 * 16384;
+      if (spread == Spread::Pad && std::fabs(u) + std::fabs(du) * len < far &&
+          std::fabs(v) + std::fabs(dv) * len < far) {
+        // In floats the square root is several times cheaper.
+        float fu = static_cast<float>(u * k), fv = static_cast<float>(v * k);
+        const float fdu = static_cast<float>(du * k), fdv = static_cast<float>(dv * k);
+        for (unsigned i = 0; i < len; ++i, fu += fdu, fv += fdv) {
+          float f = std::sqrt(fu * fu + fv * fv);
+          span[i] = lut[f < 255 ? static_cast<int>(f + 0.5f) : 255];
+        }
+      } else {
+        for (unsigned i = 0; i < len; ++i, u += du, v += dv) put(i, std::sqrt(u * u + v * v) * k);
+      }
     } else {
       // Focal: t is how far the point lies from the focus towards the
       // circle, along the ray from the focus through the point.
