@@ -8,10 +8,12 @@
 #include <agg_pixfmt_gray.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_compound_aa.h>
+#include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_bin.h>
+#include <agg_scanline_p.h>
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
 #include <agg_vertex_sequence.h>
@@ -20,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/graphics/blend.h"
 #include "core/swf/graphics/characters.h"
 #include "core/swf/graphics/paint.h"
 
@@ -30,6 +33,34 @@ using namespace gfx;
 namespace {
 
 using Rasterizer = agg::rasterizer_compound_aa<agg::rasterizer_sl_clip_dbl>;
+// For a layer with one style only: the same cell coverage without the
+// sorting by style, and solid runs that fill without a cover per pixel.
+using SingleRasterizer = agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip_dbl>;
+
+class SpanPaint {
+ public:
+  explicit SpanPaint(const Paint& p) : paint_(p) {}
+  void prepare() {}
+  void generate(agg::rgba8* span, int x, int y, unsigned len) { paint_.generate(span, x, y, len); }
+
+ private:
+  const Paint& paint_;
+};
+
+// The one style of a layer's edges (1-based), 0 for none, -1 for several.
+template <class StyleOf>
+int OnlyStyle(const std::vector<Edge>& edges, StyleOf styleOf) {
+  int only = 0;
+  for (const Edge& e : edges) {
+    auto [a, b] = styleOf(e);
+    for (int v : {a, b}) {
+      if (!v || v == only) continue;
+      if (only) return -1;
+      only = v;
+    }
+  }
+  return only;
+}
 
 // Quadratic edges become lines no further than this from the curve (pixels).
 constexpr double kFlatness = 0.2;
@@ -165,6 +196,8 @@ struct Canvas::Impl {
     rbuf.attach(t.data(), static_cast<unsigned>(t.width()), static_cast<unsigned>(t.height()),
                 static_cast<int>(t.stride()));
     ras.clip_box(0, 0, t.width(), t.height());
+    single.clip_box(0, 0, t.width(), t.height());
+    single.auto_close(false);  // edges arrive one by one, not as closed paths
   }
 
   struct MaskLevel {
@@ -175,7 +208,10 @@ struct Canvas::Impl {
   Bitmap& target;
   agg::rendering_buffer rbuf;
   Rasterizer ras;
+  SingleRasterizer single;
+  bool toSingle = false;  // where moveTo/lineTo send the geometry
   agg::scanline_u8 scanline;
+  agg::scanline_p8 packed;
   agg::scanline_bin coverage;  // the union of a scanline's styles, for the stroke sweep
   agg::span_allocator<agg::rgba8> colorAlloc;
   agg::span_allocator<agg::gray8> grayAlloc;
@@ -186,9 +222,12 @@ struct Canvas::Impl {
   bool building = false;
 
   void render(bool layered);
+  void renderSingle(const Paint& paint);
+  void moveTo(double x, double y) { toSingle ? single.move_to_d(x, y) : ras.move_to_d(x, y); }
+  void lineTo(double x, double y) { toSingle ? single.line_to_d(x, y) : ras.line_to_d(x, y); }
   Paint makePaint(const GraphicsLibrary::Impl& lib, const Fill& f, const Matrix& m,
                   const ColorTransform& cx);
-  void addEdge(const Edge& e, const Matrix& m);
+  void addEdge(const Edge& e, const Matrix& m, bool reversed = false);
   void flatten(const Edge& e, const Matrix& m, bool first);
   void strokePolyline(const Line& line, double width);
   bool visible(const Rect& bounds, const Matrix& m, double margin) const;
@@ -222,16 +261,52 @@ void Canvas::Impl::render(bool layered) {
     }
     return;
   }
-  agg::pixfmt_bgra32_pre pf(rbuf);
+  FastBgraPre pf(rbuf);
   ColorStyles styles(paints);
   if (!masks.empty()) {
     agg::amask_no_clip_gray8 mask(masks.back()->buffer);
-    agg::pixfmt_amask_adaptor<agg::pixfmt_bgra32_pre, agg::amask_no_clip_gray8> masked(pf, mask);
+    agg::pixfmt_amask_adaptor<FastBgraPre, agg::amask_no_clip_gray8> masked(pf, mask);
     agg::renderer_base<decltype(masked)> base(masked);
     sweep(base, colorAlloc, styles);
   } else {
-    agg::renderer_base<agg::pixfmt_bgra32_pre> base(pf);
+    agg::renderer_base<FastBgraPre> base(pf);
     sweep(base, colorAlloc, styles);
+  }
+}
+
+void Canvas::Impl::renderSingle(const Paint& paint) {
+  if (building) {
+    MaskLevel& top = *masks.back();
+    agg::pixfmt_gray8 pf(top.buffer);
+    const agg::gray8 full(255, 255);
+    if (masks.size() >= 2) {
+      agg::amask_no_clip_gray8 parent(masks[masks.size() - 2]->buffer);
+      agg::pixfmt_amask_adaptor<agg::pixfmt_gray8, agg::amask_no_clip_gray8> masked(pf, parent);
+      agg::renderer_base<decltype(masked)> base(masked);
+      agg::render_scanlines_aa_solid(single, packed, base, full);
+    } else {
+      agg::renderer_base<agg::pixfmt_gray8> base(pf);
+      agg::render_scanlines_aa_solid(single, packed, base, full);
+    }
+    return;
+  }
+  FastBgraPre pf(rbuf);
+  auto sweep = [&](auto& base) {
+    if (paint.kind == Paint::Kind::Solid) {
+      agg::render_scanlines_aa_solid(single, packed, base, paint.color);
+    } else {
+      SpanPaint spans(paint);
+      agg::render_scanlines_aa(single, scanline, base, colorAlloc, spans);
+    }
+  };
+  if (!masks.empty()) {
+    agg::amask_no_clip_gray8 mask(masks.back()->buffer);
+    agg::pixfmt_amask_adaptor<FastBgraPre, agg::amask_no_clip_gray8> masked(pf, mask);
+    agg::renderer_base<decltype(masked)> base(masked);
+    sweep(base);
+  } else {
+    agg::renderer_base<FastBgraPre> base(pf);
+    sweep(base);
   }
 }
 
@@ -291,21 +366,29 @@ void Canvas::Impl::flatten(const Edge& e, const Matrix& m, bool first) {
   points.push_back(p1);
 }
 
-void Canvas::Impl::addEdge(const Edge& e, const Matrix& m) {
+void Canvas::Impl::addEdge(const Edge& e, const Matrix& m, bool reversed) {
   points.clear();
   flatten(e, m, true);
-  ras.move_to_d(points[0].x, points[0].y);
-  for (std::size_t i = 1; i < points.size(); ++i) ras.line_to_d(points[i].x, points[i].y);
+  if (reversed) std::reverse(points.begin(), points.end());
+  moveTo(points[0].x, points[0].y);
+  for (std::size_t i = 1; i < points.size(); ++i) lineTo(points[i].x, points[i].y);
 }
 
 void Canvas::Impl::strokePolyline(const Line& line, double width) {
   if (points.size() < 2) return;
+  // Wider than a few times the target, a stroke covers all of it anyway;
+  // the cap keeps round joins of absurd widths from taking thousands of
+  // points each.
+  width = std::min(width, 4.0 * (target.width() + target.height()));
   stroker.setup(line, width);
   stroker.stroke(points, [this](const std::vector<agg::point_d>& c) {
     if (c.size() < 3) return;
-    ras.move_to_d(c[0].x, c[0].y);
-    for (std::size_t i = 1; i < c.size(); ++i) ras.line_to_d(c[i].x, c[i].y);
-    ras.line_to_d(c[0].x, c[0].y);
+    // Degenerate geometry can give the stroke maths no finite answer.
+    for (const agg::point_d& p : c)
+      if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    moveTo(c[0].x, c[0].y);
+    for (std::size_t i = 1; i < c.size(); ++i) lineTo(c[i].x, c[i].y);
+    lineTo(c[0].x, c[0].y);
   });
 }
 
@@ -336,19 +419,35 @@ void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, c
   for (const Layer& layer : s.layers) {
     if (layer.edges.empty()) continue;
     if (!layer.fills.empty()) {
-      paints.clear();
-      for (const Fill& f : layer.fills) paints.push_back(makePaint(lib, f, m, cx));
-      ras.reset();
-      ras.filling_rule(s.nonZero ? agg::fill_non_zero : agg::fill_even_odd);
-      ras.layer_order(agg::layer_direct);
-      bool any = false;
-      for (const Edge& e : layer.edges) {
-        if (!e.fill0 && !e.fill1) continue;
-        ras.styles(int(e.fill0) - 1, int(e.fill1) - 1);
-        addEdge(e, m);
-        any = true;
+      const int only = OnlyStyle(layer.edges, [](const Edge& e) {
+        return std::pair<int, int>{e.fill0, e.fill1};
+      });
+      if (only > 0) {
+        // One fill: each edge counts with the fill on its left, reversed
+        // where the fill lies on its right, so non-zero winds one way.
+        Paint p = makePaint(lib, layer.fills[only - 1], m, cx);
+        single.reset();
+        single.filling_rule(s.nonZero ? agg::fill_non_zero : agg::fill_even_odd);
+        toSingle = true;
+        for (const Edge& e : layer.edges) {
+          if ((e.fill0 == only) == (e.fill1 == only)) continue;
+          addEdge(e, m, e.fill1 == only);
+        }
+        toSingle = false;
+        renderSingle(p);
+      } else if (only < 0) {
+        paints.clear();
+        for (const Fill& f : layer.fills) paints.push_back(makePaint(lib, f, m, cx));
+        ras.reset();
+        ras.filling_rule(s.nonZero ? agg::fill_non_zero : agg::fill_even_odd);
+        ras.layer_order(agg::layer_direct);
+        for (const Edge& e : layer.edges) {
+          if (!e.fill0 && !e.fill1) continue;
+          ras.styles(int(e.fill0) - 1, int(e.fill1) - 1);
+          addEdge(e, m);
+        }
+        render(true);
       }
-      if (any) render(true);
     }
     if (layer.lines.empty()) continue;
     paints.clear();
@@ -361,9 +460,19 @@ void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, c
         paints.push_back(p);
       }
     }
-    ras.reset();
-    ras.filling_rule(agg::fill_non_zero);
-    ras.layer_order(agg::layer_direct);
+    const int onlyLine = OnlyStyle(layer.edges, [](const Edge& e) {
+      return std::pair<int, int>{e.line, 0};
+    });
+    if (onlyLine == 0) continue;
+    toSingle = onlyLine > 0;
+    if (toSingle) {
+      single.reset();
+      single.filling_rule(agg::fill_non_zero);
+    } else {
+      ras.reset();
+      ras.filling_rule(agg::fill_non_zero);
+      ras.layer_order(agg::layer_direct);
+    }
     bool any = false;
     uint16_t current = 0;
     auto flush = [&]() {
@@ -379,7 +488,7 @@ void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, c
         else
           w = l.width * scale;
         // Hairlines and anything thinner still show one pixel.
-        ras.styles(current - 1, -1);
+        if (!toSingle) ras.styles(current - 1, -1);
         strokePolyline(l, std::max(w, 1.0));
         any = true;
       }
@@ -399,7 +508,13 @@ void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, c
       }
     }
     flush();
-    if (any) render(false);
+    if (any) {
+      if (toSingle)
+        renderSingle(paints[onlyLine - 1]);
+      else
+        render(false);
+    }
+    toSingle = false;
   }
 }
 
@@ -411,12 +526,13 @@ void Canvas::Impl::drawGlyphs(const GraphicsLibrary::Impl& lib, const Text& t, c
     const Font* font = lib.font(run.fontId);
     if (!font || run.glyphs.empty()) continue;
     double k = run.height / (font->emScale20 ? 20480.0 : 1024.0);
-    paints.assign(1, Paint{});
-    paints[0].color = Premultiply(cx.apply(run.color));
-    if (paints[0].color.a == 0) continue;
-    ras.reset();
-    ras.filling_rule(agg::fill_non_zero);
-    ras.layer_order(agg::layer_direct);
+    Paint paint;
+    paint.color = Premultiply(cx.apply(run.color));
+    if (paint.color.a == 0) continue;
+    // Every glyph of a run in one sweep, non-zero, as glyph outlines need.
+    single.reset();
+    single.filling_rule(agg::fill_non_zero);
+    toSingle = true;
     bool any = false;
     for (const TextGlyph& g : run.glyphs) {
       if (g.index >= font->glyphs.size()) continue;
@@ -425,13 +541,13 @@ void Canvas::Impl::drawGlyphs(const GraphicsLibrary::Impl& lib, const Text& t, c
       if (!visible(shape.bounds, gm, 2)) continue;
       for (const Layer& layer : shape.layers)
         for (const Edge& e : layer.edges) {
-          if (!e.fill0 && !e.fill1) continue;
-          ras.styles(e.fill0 ? 0 : -1, e.fill1 ? 0 : -1);
-          addEdge(e, gm);
+          if (!e.fill0 == !e.fill1) continue;
+          addEdge(e, gm, e.fill1 != 0);
           any = true;
         }
     }
-    if (any) render(true);
+    toSingle = false;
+    if (any) renderSingle(paint);
   }
 }
 

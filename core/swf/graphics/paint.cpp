@@ -66,26 +66,6 @@ void BuildGradientTable(const Fill& fill, const ColorTransform& cx, GradientTabl
 
 namespace {
 
-double Spreaded(double t, Spread s) {
-  switch (s) {
-    case Spread::Pad:
-      return t;
-    case Spread::Repeat:
-      return t - std::floor(t);
-    case Spread::Reflect: {
-      double u = std::fmod(std::fabs(t), 2.0);
-      return u > 1 ? 2 - u : u;
-    }
-  }
-  return t;
-}
-
-int TableIndex(double t) {
-  if (!(t > 0)) return 0;  // NaN too
-  if (t >= 1) return 255;
-  return static_cast<int>(t * 255 + 0.5);
-}
-
 // A coordinate clamped far outside any bitmap before it becomes an integer.
 inline int64_t Floor(double v) {
   if (!(v > -1e9)) return -1000000000;
@@ -126,31 +106,65 @@ void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
   double v = inverse.b * px + inverse.d * py + inverse.ty;
   const double du = inverse.a, dv = inverse.b;
   if (kind == Kind::Gradient) {
-    const double k = 1.0 / 16384.0;
-    switch (gradient) {
-      case FillKind::Linear:
-        for (unsigned i = 0; i < len; ++i, u += du)
-          span[i] = lut[TableIndex(Spreaded((u * k + 1) * 0.5, spread))];
-        break;
-      case FillKind::Radial:
-        for (unsigned i = 0; i < len; ++i, u += du, v += dv)
-          span[i] = lut[TableIndex(Spreaded(std::sqrt(u * u + v * v) * k, spread))];
-        break;
-      default: {
-        // Focal: t is how far the point lies from the focus towards the
-        // circle, along the ray from the focus through the point.
-        const double f = std::clamp(focal, -0.998, 0.998);
-        for (unsigned i = 0; i < len; ++i, u += du, v += dv) {
-          double dx = u * k - f, dy = v * k;
-          double dd = dx * dx + dy * dy;
-          double t = 0;
-          if (dd > 1e-18) {
-            double fd = f * dx;
-            double s = (-fd + std::sqrt(fd * fd - dd * (f * f - 1))) / dd;
-            t = s > 0 ? 1 / s : 1;
-          }
-          span[i] = lut[TableIndex(Spreaded(t, spread))];
+    // Table positions: 0 at the gradient's start, 255 at its end; the
+    // spread folds everything else into that range.
+    const double k = 255.0 / 16384.0;
+    auto put = [&](unsigned i, double pos) {
+      switch (spread) {
+        case Spread::Pad:
+          break;
+        case Spread::Repeat:
+          pos -= 256 * std::floor(pos / 256);
+          break;
+        case Spread::Reflect: {
+          pos = std::fmod(std::fabs(pos), 512.0);
+          if (pos > 255) pos = 511 - pos;
+          break;
         }
+      }
+      // Clamped before the conversion, so a wild position stays defined.
+      span[i] = lut[pos > 0 ? (pos < 255 ? static_cast<int>(pos + 0.5) : 255) : 0];
+    };
+    if (gradient == FillKind::Linear) {
+      // Linear along x of the gradient square: a position that grows by a
+      // constant step across the span.
+      double pos = (u * k + 255) * 0.5, step = du * k * 0.5;
+      if (spread == Spread::Pad && std::fabs(pos) < 1e6 && std::fabs(step) < 1e6) {
+        float f = static_cast<float>(pos), df = static_cast<float>(step);
+        for (unsigned i = 0; i < len; ++i, f += df)
+          span[i] = lut[f > 0 ? (f < 255 ? static_cast<int>(f + 0.5f) : 255) : 0];
+      } else {
+        for (unsigned i = 0; i < len; ++i, pos += step) put(i, pos);
+      }
+    } else if (gradient == FillKind::Radial) {
+      const double far = 1e6 * 16384;
+      if (spread == Spread::Pad && std::fabs(u) + std::fabs(du) * len < far &&
+          std::fabs(v) + std::fabs(dv) * len < far) {
+        // In floats the square root is several times cheaper.
+        float fu = static_cast<float>(u * k), fv = static_cast<float>(v * k);
+        const float fdu = static_cast<float>(du * k), fdv = static_cast<float>(dv * k);
+        for (unsigned i = 0; i < len; ++i, fu += fdu, fv += fdv) {
+          float f = std::sqrt(fu * fu + fv * fv);
+          span[i] = lut[f < 255 ? static_cast<int>(f + 0.5f) : 255];
+        }
+      } else {
+        for (unsigned i = 0; i < len; ++i, u += du, v += dv) put(i, std::sqrt(u * u + v * v) * k);
+      }
+    } else {
+      // Focal: t is how far the point lies from the focus towards the
+      // circle, along the ray from the focus through the point.
+      const double f = std::clamp(focal, -0.998, 0.998);
+      const double n = 1.0 / 16384.0;
+      for (unsigned i = 0; i < len; ++i, u += du, v += dv) {
+        double dx = u * n - f, dy = v * n;
+        double dd = dx * dx + dy * dy;
+        double t = 0;
+        if (dd > 1e-18) {
+          double fd = f * dx;
+          double r = (-fd + std::sqrt(fd * fd - dd * (f * f - 1))) / dd;
+          t = r > 0 ? 1 / r : 1;
+        }
+        put(i, t * 255);
       }
     }
     return;
