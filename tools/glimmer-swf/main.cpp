@@ -19,8 +19,8 @@
 #include "core/swf/graphics/graphics.h"
 #include "core/swf/local_loader.h"
 #include "core/swf/movie.h"
-#include "core/swf/player.h"
 #include "core/swf/playback/timeline_sound.h"
+#include "core/swf/player.h"
 #include "core/swf/sound/mixer.h"
 #include "core/swf/sound/sound_tags.h"
 #include "core/swf/sound/wav_writer.h"
@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
     return Usage("info takes no options");
   if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
   if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
-  if (cmd == "trace" && (!out.empty() || width)) return Usage("trace takes only --frames and --wav");
+  if (cmd == "trace" && (!out.empty() || width))
+    return Usage("trace takes only --frames and --wav");
   try {
     auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
     if (cmd == "info") return Info(path, *def);

@@ -28,7 +28,6 @@ class TSaverPreviewForm : public Window {
   // Shows the window and runs its modal loop until the window is gone.
   void ShowModal();
 
-
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
 

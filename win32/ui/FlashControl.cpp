@@ -54,7 +54,8 @@ void FlashControl::SetMovie(const std::string& movie) {
     if (!output_->Open(swf::sound::SoundMixer::kRate, swf::sound::SoundMixer::kChannels, *mixer_))
       output_.reset();
   }
-  player_ = std::make_unique<swf::MoviePlayback>(mixer_.get(), output_ ? output_->BlockFrames() : 0);
+  player_ =
+      std::make_unique<swf::MoviePlayback>(mixer_.get(), output_ ? output_->BlockFrames() : 0);
   try {
     if (player_->load(movie)) {
       player_->step(NowMs());  // the first frame shows at once

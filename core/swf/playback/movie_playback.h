@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/imaging/bitmap.h"
-#include "core/swf/player.h"
 #include "core/swf/playback/timeline_sound.h"
+#include "core/swf/player.h"
 #include "core/swf/sound/mixer.h"
 
 namespace glimmer::swf {

@@ -124,8 +124,9 @@ TEST_F(ShowPackageTest, FlashSaverNamesItsAnimationsAndStartsTheFirstAtOnce) {
     std::vector<std::string> log;
   } movie;
   StartFirstMovie(movie, true, temp, events.movies[0]);
-  EXPECT_EQ(movie.log, (std::vector<std::string>{temp + "nofile.swf", "swfname=" + temp +
-                                                     "fscreen0.swf", "start=1", "soundVolumn=0"}));
+  EXPECT_EQ(movie.log,
+            (std::vector<std::string>{temp + "nofile.swf", "swfname=" + temp + "fscreen0.swf",
+                                      "start=1", "soundVolumn=0"}));
 }
 
 TEST_F(ShowPackageTest, MusicKeepsItsExtensionAndTheFirstStartsWhileReading) {

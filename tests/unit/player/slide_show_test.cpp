@@ -1,6 +1,5 @@
 #include "core/player/slide_show.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -195,7 +194,6 @@ TEST_F(FirstMovieTest, LaterAnimationsPlayLoudUnlessTheSoundIsRemoved) {
     EXPECT_EQ(m.log, c.log);
   }
 }
-
 
 TEST_F(FirstMovieTest, WrapperSilencesTheFirstAnimationOnlyWhenPresentAndAsked) {
   FakeMovie direct;
