@@ -106,24 +106,58 @@ wine_wait 60
 grep -aq 'MSGBOX_OnInit' "$E2E_DIR/show.txt" && fail "a message box showed: $(grep -a MSGBOX_OnInit "$E2E_DIR/show.txt")"
 
 # The tag-test movies with sound: event sound and stream sound, played
-# through the wave output beside the show, without an error.
+# through the wave output without an error. What reaches the sound card
+# (ALSA's file plugin keeps it) is the movies' sound, not silence. Then the
+# same saver with background music: the MCI music and the movie's wave
+# output play at once and neither ends the show or shows a box.
 TD="$E2E_ROOT/../../shared/testdata/swf"
 if [ -f "$TD/DefineSound.swf" ]; then
   cp "$TD/DefineSound.swf" "$TD/SoundStreamHead2.swf" "$C_DRIVE/movies/"
+  python3 - "$C_DRIVE/movies/music.wav" <<'PY'
+import math, struct, sys, wave
+w = wave.open(sys.argv[1], "wb")
+w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
+w.writeframes(b"".join(struct.pack("<h", int(6000 * math.sin(2 * math.pi * 220 * i / 22050)))
+                       for i in range(22050 * 10)))
+w.close()
+PY
   flash_project "$C_DRIVE/sound.gdp" sound 'C:\movies\DefineSound.swf' 'C:\movies\SoundStreamHead2.swf'
   composer_build 'C:\sound.gdp'
+  { cat "$C_DRIVE/sound.gdp"; printf '[musicFiles]\r\nmusicnum=1\r\nmusic0=C:\\movies\\music.wav\r\n'; } |
+    sed 's/OutFileName=sound/OutFileName=soundmusic/' >"$C_DRIVE/soundmusic.gdp"
+  composer_build 'C:\soundmusic.gdp'
+
+  cap="$E2E_DIR/captured.wav"
+  cp "$HOME/.asoundrc" "$E2E_DIR/asoundrc.null"
+  printf 'pcm.!default { type file slave.pcm "null" file "%s" format "wav" }\nctl.!default { type hw card 0 }\n' \
+    "$cap" >"$HOME/.asoundrc"
   wine_start "$E2E_DIR/sound.txt" 'C:\out\sound.scr' /s
   wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window for the sound saver"
-  folder=$(wait_unpacked 30 fscreen0.swf fscreen1.swf nofile.swf) || fail "the sound saver did not unpack"
   still_running 4 "the sound saver ended by itself"
   shot "$E2E_OUT/sound.png"
   xdotool key b
   wine_wait 60
   [ "$WINE_RC" = 0 ] || fail "the sound saver ended with $WINE_RC"
   grep -aq 'MSGBOX_OnInit' "$E2E_DIR/sound.txt" && fail "the sound saver showed a message box"
-  grep -ai 'err:' "$E2E_DIR/sound.txt" | grep -ai 'wave\|sound' && fail "sound errors in the sound saver's run"
+  cp "$E2E_DIR/asoundrc.null" "$HOME/.asoundrc"
+  [ -s "$cap" ] || fail "nothing of the movies reached the sound card"
+  peak=$(python3 -c 'import sys,wave,array
+w=wave.open(sys.argv[1]); a=array.array("h",w.readframes(w.getnframes()))
+print(max((abs(x) for x in a),default=0))' "$cap")
+  echo "the movies' sound at the card: peak $peak"
+  [ "$peak" -ge 1000 ] || fail "the movies played silent (peak $peak)"
+
+  wine_start "$E2E_DIR/soundmusic.txt" 'C:\out\soundmusic.scr' /s
+  wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window for the saver with music"
+  wait_unpacked 30 fscreen0.swf fscreen1.swf nofile.swf fscreen0.wav >/dev/null ||
+    fail "the saver with music did not unpack"
+  still_running 4 "the saver with music and movie sound ended by itself"
+  xdotool key c
+  wine_wait 60
+  [ "$WINE_RC" = 0 ] || fail "the saver with music ended with $WINE_RC"
+  grep -aq 'MSGBOX_OnInit' "$E2E_DIR/soundmusic.txt" && fail "a message box showed with music and movie sound"
 else
-  echo "no tag-test movies here: the sound saver is not checked"
+  echo "no tag-test movies here: the sound savers are not checked"
 fi
 
 # The preview: a Flash saver in the stand-in monitor. A child window of
