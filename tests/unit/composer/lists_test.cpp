@@ -98,36 +98,36 @@ TEST_F(ComposerTest, ClearingKeepsThePreviews) {
 }
 
 TEST_F(ComposerTest, MoveUpDownAndReverse) {
-  AddSources({"1", "2", "3", "4"});
+  AddSources({"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
   state.SelectSource(1);
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Reverse);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"4", "3", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"4.jpg", "3.jpg", "2.jpg", "1.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 1);
-  EXPECT_EQ(loaded, (Items{"2", "3"}));  // previewed after each exchange
+  EXPECT_EQ(loaded, (Items{"2.jpg", "3.jpg"}));  // previewed after each exchange
 
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Up);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "2.jpg", "1.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 0);
   state.MoveListItem(state.sourceList, MoveDirection::Up);  // first: nothing
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "2.jpg", "1.jpg"}));
   state.SelectSource(3);
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Down);  // last: nothing
   state.SelectSource(2);
   state.MoveListItem(state.sourceList, MoveDirection::Down);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "1.jpg", "2.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 3);
   state.sourceList.Select(-1);
   state.MoveListItem(state.sourceList, MoveDirection::Down);  // no selection: nothing
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
-  EXPECT_EQ(loaded, Items{"2"});  // only the click previewed
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "1.jpg", "2.jpg"}));
+  EXPECT_EQ(loaded, Items{"2.jpg"});  // only the click previewed
 
   state.ClearSourceList();
-  AddSources({"only"});
+  AddSources({"only.jpg"});
   state.MoveListItem(state.sourceList, MoveDirection::Reverse);
-  EXPECT_EQ(state.sourceList.Items(), Items{"only"});
+  EXPECT_EQ(state.sourceList.Items(), Items{"only.jpg"});
 }
 
 TEST_F(ComposerTest, FlashPreviewLoadsTheLoaderMovieWithTheVolume) {

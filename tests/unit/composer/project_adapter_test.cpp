@@ -34,11 +34,8 @@ class ProjectCommandsTest : public ::testing::Test {
     for (const char* f : {"defalutFrm.bmp", "f2.bmp"}) Touch(FramesFolder(program) + f);
   }
   static std::string Folder() {
-    // Lower case: "Save Project As" lower-cases the whole path, which only a
-    // case-blind file system forgives.
-    std::string dir =
-        LowerAscii(::testing::TempDir() + "projcmd_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/");
+    std::string dir = ::testing::TempDir() + "projcmd_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -98,9 +95,10 @@ TEST_F(ProjectCommandsTest, ANeverSavedProjectAlwaysAsksOnClose) {
 TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   FillWizard();
   state.outputName = "";
-  dialogs.saveAnswers = {program + "Holiday.GDP"};
+  dialogs.saveAnswers = {program + "Holiday 2024.gdp"};
   state.hooks.saveProjectCommand();  // never saved: asks for a name
-  const std::string path = program + "holiday.gdp";
+  // The name keeps its case as typed (the test's file system tells cases apart).
+  const std::string path = program + "Holiday 2024.gdp";
   EXPECT_EQ(commands.ProjectManager.ProjectPath(), path);
   EXPECT_EQ(state.RecentList, std::vector<std::string>{path});
   ASSERT_TRUE(FileExists(path));
