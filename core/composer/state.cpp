@@ -127,7 +127,8 @@ void ComposerState::OnlineUpdateClick() {
 
 std::string ComposerState::DefaultOutputFolder() const {
   if (documentsFolder.empty() || folderWritable(programFolder_)) return programFolder_;
-  return documentsFolder + "Glimmerdeck\\";
+  // The Documents folder's own separator: a backslash on Windows.
+  return documentsFolder + "Glimmerdeck" + documentsFolder.back();
 }
 
 // ---- Start and end ---------------------------------------------------------
