@@ -1,5 +1,7 @@
 #include "win32/composer/mainUnit.h"
 
+#include <shlobj.h>
+
 #include "core/platform/file.h"
 #include "win32/composer/AboutBox.h"
 #include "win32/composer/BuildActions.h"
@@ -23,12 +25,27 @@ const char* const kTabCaptions[] = {"Saver Type", "Select Files", "Sounds", "Opt
                                     "Effects",    "Decorate",     "Build"};
 const char* const kViewItems[] = {"Saver &Type", "Select &Files", "&Sounds", "&Options",
                                   "&Effects",    "&Decorate",     "&Build"};
+
+// The user's Documents folder with its backslash; empty when the system
+// names none.
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+    return std::string();
+  std::string folder = Narrow(path);
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  return folder;
+}
 }  // namespace
 
 TSaverForm::TSaverForm(const std::string& programFolder)
     : programFolder_(programFolder),
       state_(std::make_unique<ComposerState>(
           ComposerState::Services{dialogs_, music_, registry_, shell_}, programFolder)) {
+  state_->documentsFolder = DocumentsFolder();
+  // The product's update page is a setting of its build; without one the
+  // menu item stays disabled.
+  state_->onlineUpdateAddress = GLIMMERDECK_UPDATE_ADDRESS;
   sheets_[0] = std::make_unique<SaverTypePage>(*this);
   sheets_[1] = std::make_unique<SelectFilesPage>(*this);
   sheets_[2] = std::make_unique<SoundsPage>(*this);
@@ -107,6 +124,7 @@ void TSaverForm::CreateMenu() {
   TeMenuBar1_.AddMenu("&Help", {{"&Online update", kCmdOnlineUpdate, ""},
                                 {"&About", kCmdAbout, ""},
                                 {"&Help", kCmdHelp, ""}});
+  TeMenuBar1_.SetEnabled(kCmdOnlineUpdate, state_->OnlineUpdateEnabled());
 }
 
 void TSaverForm::AddRecentItems() {
