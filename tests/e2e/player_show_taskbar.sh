@@ -34,10 +34,10 @@ tray_back "after the show"
   fail "cannot build bad.scr"
 wine_start "$E2E_DIR/bad.txt" 'C:\bad.scr' /s
 wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no error box"
-sleep 0.3
-shot "$E2E_OUT/error-box.png"
-grep -aq 'MSGBOX_OnInit L"The screen saver is damaged: a picture is not a JPEG picture' "$E2E_DIR/bad.txt" ||
+wait_log "$E2E_DIR/bad.txt" 'MSGBOX_OnInit L"The screen saver is damaged: a picture is not a JPEG picture' ||
   fail "wrong error: $(grep -a MSGBOX "$E2E_DIR/bad.txt")"
+settle
+shot "$E2E_OUT/error-box.png"
 xdotool key Return
 still_running 0.5 "after the error box"
 tray_hidden "after a start-up error"

@@ -12,9 +12,9 @@ check() { # NAME MESSAGE key=value...
   show_saver "$name" "$@"
   wine_start "$E2E_DIR/$name.txt" "C:\\$name" /s
   wait_window '^Glimmerdeck$' 15 >/dev/null || fail "$name: no message box"
-  sleep 0.3
+  settle
   shot "$E2E_OUT/$name.png"
-  msgbox_seen "$E2E_DIR/$name.txt" "$message" ||
+  wait_msgbox "$E2E_DIR/$name.txt" "$message" ||
     fail "$name: wrong message: $(grep -a MSGBOX "$E2E_DIR/$name.txt")"
   xdotool key Return
   wine_wait 10

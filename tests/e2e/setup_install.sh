@@ -14,8 +14,9 @@ click_install() {
   # Client area 443 x 304 inside Wine's frame; the button is at (351, 210).
   local border=$(((WIDTH - 443) / 2))
   local caption=$((HEIGHT - 304 - border))
+  wait_focus "$id" || fail "the installer has no keyboard"
   xdotool mousemove $((X + border + 351 + 40)) $((Y + caption + 210 + 16))
-  sleep 0.3
+  settle
   shot "$E2E_OUT/installer-hover.png"
   xdotool click 1
 }

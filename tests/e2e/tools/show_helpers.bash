@@ -21,14 +21,16 @@ near() {
 
 # wait_colour SECS X Y R G B: polls screenshots until pixel (X, Y) shows the
 # colour; the last screenshot stays in $E2E_DIR/poll.png.
+# The deadline is at least E2E_MIN_WAIT, as for every wait of lib.sh.
 wait_colour() {
-  local secs=$1 x=$2 y=$3 i
-  for ((i = 0; i < secs * 10; i++)); do
+  local x=$2 y=$3 end
+  end=$(_deadline "$1")
+  while :; do
     shot "$E2E_DIR/poll.png"
     near "$(pixel "$E2E_DIR/poll.png" "$x" "$y")" "$4" "$5" "$6" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # expect_colour FILE X Y R G B WHAT
