@@ -223,10 +223,12 @@ TEST_F(ComposerTest, StatusTextOnlyOverItems) {
 }
 
 TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
-  const std::string pictures = "a screen saver can show only JPEG, BMP and GIF pictures "
-                               "(.jpg, .jpeg, .bmp, .gif).";
-  const std::string extension = "its extension must be a dot and 1 to 7 letters or digits, "
-                                "such as .mp3, .mid or .swf.";
+  const std::string pictures =
+      "a screen saver can show only JPEG, BMP and GIF pictures "
+      "(.jpg, .jpeg, .bmp, .gif).";
+  const std::string extension =
+      "its extension must be a dot and 1 to 7 letters or digits, "
+      "such as .mp3, .mid or .swf.";
   struct Case {
     const char* what;
     SaverKind kind;
@@ -234,19 +236,31 @@ TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
     Items chosen, added;
     std::string message;
   } cases[] = {
-      {"a PNG among pictures", SaverKind::Pictures, false,
-       {"C:\\p\\a.jpg", "C:\\p\\shot.png", "C:\\p\\b.GIF"}, {"C:\\p\\a.jpg", "C:\\p\\b.GIF"},
+      {"a PNG among pictures",
+       SaverKind::Pictures,
+       false,
+       {"C:\\p\\a.jpg", "C:\\p\\shot.png", "C:\\p\\b.GIF"},
+       {"C:\\p\\a.jpg", "C:\\p\\b.GIF"},
        "\"C:\\p\\shot.png\" was not added: " + pictures},
-      {"an animation without an extension", SaverKind::Flash, false,
-       {"C:\\f\\movie", "C:\\f\\a.swf"}, {"C:\\f\\a.swf"},
+      {"an animation without an extension",
+       SaverKind::Flash,
+       false,
+       {"C:\\f\\movie", "C:\\f\\a.swf"},
+       {"C:\\f\\a.swf"},
        "\"C:\\f\\movie\" was not added: " + extension},
-      {"music the player would refuse", SaverKind::Pictures, true,
+      {"music the player would refuse",
+       SaverKind::Pictures,
+       true,
        {"C:\\m\\a.mp3", "C:\\m\\b.mp-3", "C:\\m\\c.мп3", "C:\\m\\d.abcdefgh", "C:\\m\\e.mid"},
        {"C:\\m\\a.mp3", "C:\\m\\e.mid"},
-       "These files were not added:\n\"C:\\m\\b.mp-3\": " + extension + "\n\"C:\\m\\c.мп3\": " +
-           extension + "\n\"C:\\m\\d.abcdefgh\": " + extension},
-      {"music fine", SaverKind::Pictures, true, {"C:\\m\\a.midi", "C:\\m\\b.WMA"},
-       {"C:\\m\\a.midi", "C:\\m\\b.WMA"}, ""},
+       "These files were not added:\n\"C:\\m\\b.mp-3\": " + extension +
+           "\n\"C:\\m\\c.мп3\": " + extension + "\n\"C:\\m\\d.abcdefgh\": " + extension},
+      {"music fine",
+       SaverKind::Pictures,
+       true,
+       {"C:\\m\\a.midi", "C:\\m\\b.WMA"},
+       {"C:\\m\\a.midi", "C:\\m\\b.WMA"},
+       ""},
   };
   for (const Case& c : cases) {
     state.CheckKindButton(c.kind);

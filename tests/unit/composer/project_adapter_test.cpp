@@ -183,6 +183,24 @@ TEST_F(ProjectCommandsTest, LoadingSwitchesTheKindThroughItsButton) {
                                                   FramesFolder(program) + "f2.bmp"}));
 }
 
+TEST_F(ProjectCommandsTest, AProjectWithoutOutPathTakesTheDefaultOutputFolder) {
+  // composer installed where it cannot write: the default is in Documents,
+  // for loading and for the unsaved-changes check alike.
+  state.folderWritable = [](const std::string&) { return false; };
+  state.documentsFolder = "C:\\Users\\ann\\Documents\\";
+  const std::string documents = "C:\\Users\\ann\\Documents\\Glimmerdeck\\";
+  IniFile ini;
+  ini.WriteString("saverType", "type", "pic");
+  ini.Save(program + "plain.gdp");
+  dialogs.answers = {MsgAnswer::No};
+  commands.LoadProject(program + "plain.gdp");
+  EXPECT_EQ(state.OutputFolder, documents);
+  // The form agrees with the file it came from: closing asks nothing.
+  dialogs.shown.clear();
+  state.CloseQuery();
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(ProjectCommandsTest, MaskAndFrameEdgeCases) {
   struct Case {
     const char* what;
