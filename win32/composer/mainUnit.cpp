@@ -1,7 +1,5 @@
 #include "win32/composer/mainUnit.h"
 
-#include <shlobj.h>
-
 #include "core/platform/file.h"
 #include "win32/composer/AboutBox.h"
 #include "win32/composer/BuildActions.h"
@@ -25,17 +23,6 @@ const char* const kTabCaptions[] = {"Saver Type", "Select Files", "Sounds", "Opt
                                     "Effects",    "Decorate",     "Build"};
 const char* const kViewItems[] = {"Saver &Type", "Select &Files", "&Sounds", "&Options",
                                   "&Effects",    "&Decorate",     "&Build"};
-
-// The user's Documents folder with its backslash; empty when the system
-// names none.
-std::string DocumentsFolder() {
-  wchar_t path[MAX_PATH];
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
-    return std::string();
-  std::string folder = Narrow(path);
-  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
-  return folder;
-}
 }  // namespace
 
 TSaverForm::TSaverForm(const std::string& programFolder)
