@@ -240,6 +240,12 @@ BuildStatus RunBuild(const BuildRequest& request, BuildServices& services, Build
     plain(refused);
     return BuildStatus::FileRefused;
   }
+  // The folder can be typed, so a mistyped one gets a word instead of a
+  // build that silently writes nothing.
+  if (!request.outputFolder.empty() && !DirectoryExists(request.outputFolder)) {
+    plain(build_text::NoOutputFolder(request.outputFolder));
+    return BuildStatus::NoOutputFolder;
+  }
 
   const OutputNames names = MakeOutputNames(request.outputFolder, request.outputName,
                                             request.sources.front(), request.outputType);

@@ -89,6 +89,7 @@ enum class BuildStatus {
   NoEffects,        // pictures without an effect
   TooManyItems,     // a list longer than a package can tell apart
   FileRefused,      // a file the saver cannot carry, named in the message
+  NoOutputFolder,   // the output folder does not exist
   HeadNotWritten,   // the saver file cannot be written; no message
   PackageFailed,    // "file not support", "Process failed!"
   InstallerFailed,  // "Create screensaver installer failed!"
@@ -159,6 +160,9 @@ constexpr const char* kMusic = "Building music datas ...";
 constexpr const char* kEffects = "Building effects datas ...";
 constexpr const char* kFrame = "Building frame datas ...";
 constexpr const char* kFinished = "Building finished.";
+inline std::string NoOutputFolder(const std::string& folder) {
+  return "The output folder \"" + folder + "\" does not exist.";
+}
 }  // namespace build_text
 
 }  // namespace glimmer

@@ -345,6 +345,18 @@ TEST_F(BuildTest, FilesTheSaverCannotCarryAreNamedBeforeAnythingIsWritten) {
   for (int i : {2, 3}) EXPECT_NO_THROW(CheckUnpackExtension(seen[i].media.Extension));
 }
 
+TEST_F(BuildTest, AMissingOutputFolderIsNamed) {
+  // A typed folder may not exist: the user is told, and nothing is written.
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  request.outputFolder = dir + "typo/";
+  state.SaverPath = "earlier.scr";
+  EXPECT_EQ(Build(), BuildStatus::NoOutputFolder);
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"The output folder \"" + dir + "typo/\" does not exist."});
+  EXPECT_EQ(state.SaverPath, "earlier.scr");
+  EXPECT_FALSE(DirectoryExists(dir + "typo"));
+}
+
 TEST_F(BuildTest, TheWriterRefusesAnExtensionThePlayerWouldRefuse) {
   // The last line of defence for a caller that skipped the checks.
   const std::string path = Make("saver.scr", "P");
