@@ -150,15 +150,25 @@ _deadline() { # SECONDS -> the end time in $SECONDS terms
   echo $((SECONDS + s))
 }
 
+# A wait that takes long is worth knowing about even when it is met.
+_slow() { # START WHAT
+  local took=$((SECONDS - $1))
+  [ "$took" -lt 15 ] || echo "e2e: waited ${took}s for $2" >&2
+}
+
 # wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false at the deadline.
 wait_until() {
-  local end
+  local end start=$SECONDS
   end=$(_deadline "$1")
   shift
   until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
+    if [ "$SECONDS" -ge "$end" ]; then
+      _slow "$start" "$* (given up)"
+      return 1
+    fi
     sleep 0.05
   done
+  _slow "$start" "$*"
 }
 
 # wine_wait SECONDS: waits for the program started last; its code in WINE_RC
@@ -166,8 +176,10 @@ wait_until() {
 wine_wait() {
   local end
   end=$(_deadline "$1")
+  local start=$SECONDS
   while [ "$SECONDS" -lt "$end" ]; do
     if ! kill -0 "$WINE_PID" 2>/dev/null; then
+      _slow "$start" "the program to end"
       set +e
       wait "$WINE_PID"
       WINE_RC=$?
@@ -195,9 +207,11 @@ wine_run() {
 wait_window() {
   local name=$1 end id
   end=$(_deadline "${2:-10}")
+  local start=$SECONDS
   while [ "$SECONDS" -lt "$end" ]; do
     id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then
+      _slow "$start" "a window named '$name'"
       echo "$id"
       return 0
     fi
@@ -211,8 +225,12 @@ wait_window() {
 gone_window() {
   local name=$1 end
   end=$(_deadline "${2:-10}")
+  local start=$SECONDS
   while [ "$SECONDS" -lt "$end" ]; do
-    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+    if ! xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; then
+      _slow "$start" "no window named '$name'"
+      return 0
+    fi
     sleep 0.05
   done
   return 1
