@@ -251,7 +251,11 @@ open_file_dialog() {
   local dlg
   dlg=$(wait_window '^Open$' 60) || fail "no open dialog"
   wait_focus "$dlg" || fail "the open dialog has no keyboard"
-  xdotool type --delay 20 "$1"
+  # Characters outside the keyboard map are typed by remapping a key, which a
+  # busy Wine can read before the new map: type them slowly.
+  local delay=20
+  [ -z "$(printf '%s' "$1" | LC_ALL=C tr -d '\0-\177')" ] || delay=120
+  xdotool type --delay "$delay" "$1"
   xdotool key Return
   gone_window '^Open$' 60 || fail "the open dialog stayed after $1"
 }
@@ -324,7 +328,19 @@ reg_set() {
   wine reg add "$1" /v "$2" /t "${4:-REG_SZ}" /d "$3" /f >/dev/null 2>&1
 }
 
+# fail TEXT: ends the test; what the screen and the programs showed last
+# goes with it (the screen in $E2E_OUT/failed.png).
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${E2E_DIR:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    shot "$E2E_OUT/failed.png" 2>/dev/null || true
+    local f
+    for f in "$E2E_DIR"/*.txt; do
+      [ -f "$f" ] || continue
+      echo "--- $(basename "$f"), last lines:" >&2
+      grep -av '^[0-9a-f]*:trace:msgbox:MSGBOX_OnInit' "$f" | tail -n 15 >&2 || true
+      grep -a 'MSGBOX_OnInit' "$f" | tail -n 5 >&2 || true
+    done
+  fi
   exit 1
 }
