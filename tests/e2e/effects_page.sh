@@ -19,6 +19,7 @@ settle
 shot "$E2E_OUT/no_catalogue.png"
 xdotool key Return
 id=$(wait_window '^Glimmerdeck $' 10) || fail "start-up stopped after the catalogue error"
+wait_focus "$id" || fail "composer has no keyboard after the catalogue error"
 close_composer "$id"
 [ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC after the catalogue error"
 mv "$G/effects.xml.away" "$G/effects.xml"

@@ -6,6 +6,9 @@
 # asks to save the project.
 close_composer() {
   xdotool windowactivate --sync "$1" 2>/dev/null || true
+  # The frame's show animation moves the window: aim once it stands still.
+  wait_focus "$1" || true
+  settle
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) sleep 0.2 click 1
   local ask
