@@ -143,7 +143,7 @@ msgbox_seen() {
 # E2E_MIN_WAIT seconds whatever the caller asks: on a busy two-core machine
 # Wine can take many times its usual time, and a wait that is met costs
 # nothing more for being generous.
-: "${E2E_MIN_WAIT:=60}"
+: "${E2E_MIN_WAIT:=120}"
 _deadline() { # SECONDS -> the end time in $SECONDS terms
   local s=${1%.*}
   [ "${s:-0}" -ge "$E2E_MIN_WAIT" ] || s=$E2E_MIN_WAIT
