@@ -131,6 +131,18 @@ bool DirectoryExists(const std::string& path) {
   return std::filesystem::is_directory(FsPath(path), ec);
 }
 
+bool MakeFolder(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directory(FsPath(path), ec);
+  return !ec && DirectoryExists(path);
+}
+
+bool RemoveFolderTree(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove_all(FsPath(path), ec);
+  return !ec && !std::filesystem::exists(FsPath(path), ec);
+}
+
 int64_t FileSize(const std::string& path) {
   std::error_code ec;
   auto n = std::filesystem::file_size(FsPath(path), ec);
