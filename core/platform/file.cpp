@@ -160,12 +160,6 @@ void RenameFile(const std::string& from, const std::string& to) {
   if (ec) throw FileError("Cannot create file \"" + to + "\": " + ec.message());
 }
 
-bool MakeFolder(const std::string& path) {
-  std::error_code ec;
-  std::filesystem::create_directories(FsPath(path), ec);
-  return DirectoryExists(path);
-}
-
 std::vector<std::string> ListDirectory(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;

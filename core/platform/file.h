@@ -60,8 +60,6 @@ int64_t FileSize(const std::string& path);  // -1 when absent
 bool RemoveFile(const std::string& path);
 // Replaces `to` by `from` (both in one folder); throws on failure.
 void RenameFile(const std::string& from, const std::string& to);
-// Makes the folder (and missing folders above it); false when it cannot.
-bool MakeFolder(const std::string& path);
 // Entries of a folder in file-system order, names only.
 std::vector<std::string> ListDirectory(const std::string& folder);
 

@@ -147,6 +147,7 @@ TEST_F(BuildFromStateTest, TheDefaultFolderInDocumentsIsMadeWhenABuildNeedsIt) {
   // composer's folder cannot be written: the saver goes to Documents.
   ComposerState installed({dialogs, music, registry, shell}, dir + "Program Files/");
   installed.folderWritable = [](const std::string&) { return false; };
+  std::filesystem::create_directories(dir + "Documents");
   installed.documentsFolder = dir + "Documents/";
   installed.hooks = composer.hooks;
   installed.previewSourceChecked = false;
