@@ -66,7 +66,7 @@ tray_hidden "during two shows"
 xdotool key k
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the second show ended with $WINE_RC"
-sleep 0.5
+settle # a taskbar shown at the end would be on the screen by now
 tray_hidden "when the first of two shows ended"
 kill -0 "$first_pid" 2>/dev/null || fail "the first show ended with the second"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 40)) 300; sleep 0.05; done

@@ -57,9 +57,10 @@ unpack_folders() { ls -d "$(temp_folder)"/glimmerdeck-* 2>/dev/null || true; }
 # wait_unpacked SECS FILE...: waits until one player's folder holds every
 # FILE; prints that folder.
 wait_unpacked() {
-  local secs=$1 i d f ok
+  local secs=$1 end d f ok
   shift
-  for ((i = 0; i < secs * 10; i++)); do
+  end=$(_deadline "$secs")
+  while [ "$SECONDS" -lt "$end" ]; do
     for d in $(unpack_folders); do
       ok=1
       for f in "$@"; do [ -f "$d/$f" ] || ok=0; done
@@ -70,6 +71,6 @@ wait_unpacked() {
     done
     sleep 0.1
   done
-  echo "no player folder with $* after ${secs}s: $(unpack_folders)" >&2
+  echo "no player folder with $* in time: $(unpack_folders)" >&2
   return 1
 }
