@@ -389,16 +389,15 @@ TEST_F(BuildTest, OutputNamesAsLongAsANameCanBe) {
 }
 
 TEST_F(BuildTest, AnOutputNameWithFoldersStaysInTheOutputFolder) {
-  std::filesystem::create_directories(dir + "out");
-  request.outputFolder = dir + "out/";
+  std::filesystem::create_directories(dir + "a/b/out");
+  request.outputFolder = dir + "a/b/out/";
   request.sources = {Jpeg("a.jpg", 20, 20, 1)};
   request.outputName = "../../x";
   ASSERT_EQ(Build(), BuildStatus::Succeeded);
-  EXPECT_EQ(state.SaverPath, dir + "out/x.scr");
-  EXPECT_EQ(state.InstallerPath, dir + "out/Install-x.exe");
-  EXPECT_EQ(ListDirectory(dir + "out").size(), 2u);
-  EXPECT_FALSE(FileExists(dir + "x.scr"));
-  EXPECT_FALSE(FileExists(dir + "../x.scr"));
+  EXPECT_EQ(state.SaverPath, dir + "a/b/out/x.scr");
+  EXPECT_EQ(state.InstallerPath, dir + "a/b/out/Install-x.exe");
+  EXPECT_EQ(ListDirectory(dir + "a/b/out").size(), 2u);
+  EXPECT_EQ(ListDirectory(dir + "a"), std::vector<std::string>{"b"});  // nothing two folders up
 }
 
 TEST_F(BuildTest, MoreThan256PicturesBuildAndUnpackInOrder) {
