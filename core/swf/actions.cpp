@@ -32,6 +32,14 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// A script's number as an integer in [lo, hi]; NaN is 0.
+long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
+  if (std::isnan(d)) return 0;
+  if (d <= lo) return lo;
+  if (d >= hi) return hi;
+  return static_cast<long>(d);
+}
+
 int32_t ToInt32(double d) {
   if (!std::isfinite(d)) return 0;
   double m = std::fmod(std::trunc(d), 4294967296.0);
@@ -158,8 +166,8 @@ struct Interp {
       Point ps[4] = {mm.apply(r.xMin, r.yMin), mm.apply(r.xMax, r.yMin), mm.apply(r.xMin, r.yMax),
                      mm.apply(r.xMax, r.yMax)};
       for (const Point& p : ps) {
-        int32_t x = static_cast<int32_t>(std::floor(p.x)),
-                y = static_cast<int32_t>(std::floor(p.y));
+        int32_t x = static_cast<int32_t>(Whole(std::floor(p.x), INT32_MIN / 2, INT32_MAX / 2)),
+                y = static_cast<int32_t>(Whole(std::floor(p.y), INT32_MIN / 2, INT32_MAX / 2));
         if (!any) {
           acc = {x, x, y, y};
           any = true;
@@ -413,7 +421,7 @@ struct Interp {
       }
       double n = StringToNumber(s, act.version);
       if (std::isfinite(n)) {
-        gotoFrame(c, static_cast<int>(n) + bias, play);
+        gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
         return;
       }
       if (!c->timeline) return;
@@ -422,7 +430,7 @@ struct Interp {
       return;
     }
     double n = num(frame);
-    if (std::isfinite(n)) gotoFrame(c, static_cast<int>(n) + bias, play);
+    if (std::isfinite(n)) gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
   }
 
   void requestLoad(const std::string& url, const std::string& target) {
@@ -601,7 +609,7 @@ struct Interp {
 
   void duplicate(MovieClip* c, const std::string& name, double depth) {
     if (!c || !c->parent || !std::isfinite(depth)) return;
-    int d = static_cast<int>(depth) + 16384;
+    long d = Whole(depth, -16384, 1L << 30) + 16384;
     if (d < 0 || d > 2130690045) return;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
@@ -621,10 +629,28 @@ struct Interp {
     if (c && c->parent && c->depth >= 16384) vm.player().unlink(*c);
   }
 
+  // The position after n more action records.
+  static std::size_t skipActions(const uint8_t* code, std::size_t pc, std::size_t end, int n) {
+    for (int i = 0; i < n && pc < end; ++i) {
+      uint8_t op = code[pc++];
+      if (op >= 0x80) {
+        if (end - pc < 2) return end;
+        std::size_t len = static_cast<std::size_t>(code[pc] | code[pc + 1] << 8);
+        pc = len > end - pc - 2 ? end : pc + 2 + len;
+      }
+    }
+    return pc;
+  }
+
   Flow run(const uint8_t* code, std::size_t begin, std::size_t end);
 };
 
 Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
+  // Nested functions, with-blocks and try-blocks all come through here; the
+  // stack they use is bounded whatever the count of levels.
+  char probe;
+  if (vm.stackBase_ && vm.stackBase_ - &probe > Vm::kMaxScriptStack)
+    throw ScriptLimit{"A script called functions too deeply and was stopped."};
   while (pc < end) {
     count();
     uint8_t op = code[pc++];
@@ -669,8 +695,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         getUrl(url, target, 0);
         break;
       }
-      case 0x8A:  // WaitForFrame: every frame is loaded before the first plays
+      case 0x8A: {  // WaitForFrame: every frame is loaded before the first plays,
+                    // but none far past the 16000 a timeline can have
+        uint16_t frame = r.u16();
+        uint8_t skip = r.u8();
+        if (frame + 1 > 16001) pc = skipActions(code, pc, end, skip);
         break;
+      }
       case 0x8B: {  // SetTarget
         std::string path = r.cstring();
         if (path.empty()) {
@@ -787,8 +818,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         double count = num(pop()), index = num(pop());
         std::string s = str(pop());
         auto chars = Utf8Chars(s);
-        long i = std::isfinite(index) ? static_cast<long>(index) - 1 : 0;
-        long n = std::isfinite(count) ? static_cast<long>(count) : 0;
+        long i = Whole(index) - 1;
+        long n = Whole(count);
         if (i < 0) i = 0;
         std::string out;
         if (n < 0) n = static_cast<long>(chars.size());
@@ -886,9 +917,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             if (!c || !c->timeline) break;
           }
           double n = StringToNumber(s, act.version);
-          f = std::isfinite(n) ? static_cast<int>(n) : c->timeline->labelFrame(s);
+          f = std::isfinite(n) ? static_cast<int>(Whole(n, -1, 1 << 20))
+                               : c->timeline->labelFrame(s);
         } else {
-          f = static_cast<int>(num(frame));
+          f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
         }
         callFrame(*c, f);
         break;
@@ -926,7 +958,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x22: {  // GetProperty
-        int index = static_cast<int>(num(pop()));
+        int index = static_cast<int>(Whole(num(pop()), -1, 100));
         Value t = pop();
         MovieClip* c = clipOf(t);
         if (!c) {
@@ -946,7 +978,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x23: {  // SetProperty
         Value v = pop();
-        int index = static_cast<int>(num(pop()));
+        int index = static_cast<int>(Whole(num(pop()), -1, 100));
         Value t = pop();
         MovieClip* c = clipOf(t);
         if (!c) {
@@ -996,13 +1028,15 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x28:
         break;      // EndDrag
-      case 0x8D: {  // WaitForFrame2
-        pop();
+      case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
+        uint8_t skip = r.u8();
+        Value frame = pop();
+        if (frame.isNumber() && frame.number() > 16001) pc = skipActions(code, pc, end, skip);
         break;
       }
       case 0x30: {  // RandomNumber
         double m = num(pop());
-        long n = std::isfinite(m) ? static_cast<long>(m) : 0;
+        long n = Whole(m, 0, 1L << 31);
         if (n <= 0) {
           push(Value(0));
           break;
@@ -1204,7 +1238,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         double x = num(a), y = num(b);
         if (std::isnan(x) || std::isnan(y))
-          push(op == 0x67 ? Value(false) : Value());
+          push(Value());
         else
           push(Value(x < y));
         break;
@@ -1317,7 +1351,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x2C: {  // ImplementsOp
         pop();
         double n = num(pop());
-        for (long i = 0; n > 0 && i < static_cast<long>(n) && !stack.empty(); ++i) pop();
+        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) pop();
         break;
       }
       case 0x2A:
@@ -1495,7 +1529,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       if (o->isArray) {
         std::string out;
         const Object::Property* len = o->findOwn("length", false);
-        long n = len ? static_cast<long>(len->value.number()) : 0;
+        long n = len ? Whole(Vm::ToNumber(act, len->value), 0, 1L << 30) : 0;
         for (long i = 0; i < n && i < 100000; ++i) {
           if (i) out += ",";
           const Object::Property* e = o->findOwn(std::to_string(i), false);
@@ -1611,6 +1645,14 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   a.base = a.target = clip;
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  char base;
+  const char* saved = stackBase_;
+  if (!stackBase_) stackBase_ = &base;
+  struct Restore {
+    const char*& slot;
+    const char* value;
+    ~Restore() { slot = value; }
+  } restore{stackBase_, saved};
   try {
     in.run(def->data() + offset, 0, size);
   } catch (const ScriptThrow&) {
@@ -1774,7 +1816,7 @@ void Vm::setupGlobals() {
     std::vector<Value> rest;
     if (Object* arr = Arg(args, 1).object()) {
       const Object::Property* len = arr->findOwn("length", false);
-      long n = len ? static_cast<long>(len->value.number()) : 0;
+      long n = len ? Whole(Vm::ToNumber(a, len->value), 0, 1L << 30) : 0;
       for (long i = 0; i < n && i < 10000; ++i) {
         const Object::Property* e = arr->findOwn(std::to_string(i), false);
         rest.push_back(e ? e->value : Value());
@@ -1803,7 +1845,7 @@ void Vm::setupGlobals() {
   arrayCtor->setHidden("prototype", Value(arrayProto_));
   auto length = [](Object* o) {
     const Object::Property* p = o ? o->findOwn("length", false) : nullptr;
-    return p ? static_cast<long>(p->value.number()) : 0L;
+    return p && p->value.isNumber() ? Whole(p->value.number(), 0, 1L << 30) : 0L;
   };
   native(arrayProto_, "push", [length](Activation&, Object* self, const auto& args) {
     if (!self) return Value();

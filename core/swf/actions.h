@@ -80,6 +80,9 @@ class Vm {
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;
   Object* stringProto_ = nullptr;
+  // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
+  static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+  const char* stackBase_ = nullptr;
   long actions_ = 0;
   std::chrono::steady_clock::time_point frameStart_;
   double frameStartWall_ = 0;

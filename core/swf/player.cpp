@@ -402,22 +402,23 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
 }
 
 void Player::unlink(DisplayObject& obj) {
+  std::shared_ptr<DisplayObject> hold;  // alive until its subtree is detached
   if (obj.parent) {
     auto it = obj.parent->children.find(obj.depth);
     if (it != obj.parent->children.end() && it->second.get() == &obj) {
-      auto hold = it->second;  // alive until its subtree is detached
+      hold = it->second;
       obj.parent->children.erase(it);
-      obj.parent = nullptr;
-      if (MovieClip* m = obj.asClip())
-        for (auto& c : m->children) unlink(*c.second);
-      return;
     }
   }
+  Detach(obj);
+}
+
+// A removed subtree keeps its lists but no parent links: scripts still
+// holding one of its clips find it gone.
+void Player::Detach(DisplayObject& obj) {
   obj.parent = nullptr;
-  if (MovieClip* m = obj.asClip()) {
-    auto kids = m->children;
-    for (auto& c : kids) unlink(*c.second);
-  }
+  if (MovieClip* m = obj.asClip())
+    for (auto& c : m->children) Detach(*c.second);
 }
 
 void Player::removeDepth(MovieClip& clip, int depth) {
@@ -458,7 +459,7 @@ void Player::loadInto(const PendingLoad& l) {
     if (l.level > 0) {
       auto it = levels_.find(l.level);
       if (it != levels_.end()) {
-        for (auto& c : it->second.root->children) c.second->parent = nullptr;
+        Detach(*it->second.root);
         levels_.erase(it);
       }
     } else if (l.level == 0) {

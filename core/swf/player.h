@@ -82,7 +82,12 @@ class Player {
   // Wall clock in seconds, for the script time limit.
   std::function<double()> wallClock;
 
-  Rgba background() const { return movie().background(); }
+  // The stage colour: the movie's own unless the host sets another.
+  Rgba background() const { return hasBackground_ ? background_ : movie().background(); }
+  void setBackground(Rgba c) {
+    background_ = c;
+    hasBackground_ = true;
+  }
   MovieClip* level(int n) const;
   std::vector<int> levelNumbers() const;
   // Messages of scripts stopped by a limit, and of loads that failed.
@@ -118,6 +123,7 @@ class Player {
   std::shared_ptr<DisplayObject> instantiate(MovieClip& parent, uint16_t id, int depth);
   void initClip(MovieClip& clip);
   void unlink(DisplayObject& obj);
+  static void Detach(DisplayObject& obj);
   void runQueue();
   void runLoads();
   void loadInto(const PendingLoad& load);
@@ -139,6 +145,8 @@ class Player {
   uint64_t tick_ = 0;
   double timeMs_ = 0;
   int volume_ = 100;
+  Rgba background_;
+  bool hasBackground_ = false;
   std::mt19937 random_{12345};
 };
 

@@ -1,5 +1,6 @@
 // Reads whatever bytes it is given as a movie (any of the three header
-// forms), plays a few frames and draws them, as the control does.
+// forms) and plays a few frames: timelines, sprites and their scripts. The
+// drawing has a fuzz target of its own.
 #include <cstdint>
 #include <vector>
 
@@ -14,11 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.actionsPerFrame = 20000;
     Player player(def, limits);
     player.onTrace = [](const std::string&) {};
-    Bitmap target(64, 48, PixelFormat::Bgra32);
-    for (int i = 0; i < 6; ++i) {
-      player.advance();
-      if (i % 2 == 1) player.render(target);
-    }
+    for (int i = 0; i < 6; ++i) player.advance();
   } catch (const SwfError&) {
   }
   return 0;

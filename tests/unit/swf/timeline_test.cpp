@@ -278,3 +278,44 @@ TEST(SwfTimeline, LoadMovieNumPlaysAChildInALevel) {
 
 }  // namespace
 }  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfTimeline, RemovingASpriteDetachesItsWholeTree) {
+  // Frame 1 places a sprite of three shapes whose script keeps a reference
+  // to it; frame 2 removes it, and a script then asks it for its parent.
+  swfw::Bytes tags;
+  Shapes(tags, 3);
+  swfw::Bytes inner;
+  for (uint16_t i = 1; i <= 3; ++i) swfw::PlaceObject1(inner, i, i);
+  swfw::ShowFrame(inner);
+  swfw::DefineSprite(tags, 10, 1, inner.b);
+  swfw::Place p;
+  p.depth = 1;
+  p.id = 10;
+  p.name = "box";
+  swfw::PlaceObject(tags, p);
+  swfw::Actions keep;
+  keep.push("kept").push("box").getVariable().setVariable();
+  swfw::DoAction(tags, keep);
+  swfw::ShowFrame(tags);
+  swfw::RemoveObject2(tags, 1);
+  swfw::Actions ask;
+  ask.push("kept").getVariable().push("_parent").op(0x4E).trace();
+  ask.push("box").getVariable().trace();
+  swfw::DoAction(tags, ask);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(1);
+  std::shared_ptr<DisplayObject> sprite = run.player.level(0)->children.at(1);
+  ASSERT_EQ(sprite->asClip()->children.size(), 3u);
+  run.frames(1);
+  EXPECT_TRUE(run.player.level(0)->children.empty());
+  EXPECT_EQ(sprite->parent, nullptr);
+  for (const auto& c : sprite->asClip()->children) EXPECT_EQ(c.second->parent, nullptr);
+  EXPECT_EQ(run.traces, (std::vector<std::string>{"undefined", "undefined"}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
