@@ -154,11 +154,20 @@ std::shared_ptr<const BitmapData> DecodeJpegTag(const uint8_t* data, std::size_t
                                                 const uint8_t* alpha, std::size_t alphaSize) {
   if (IsPng(data, size)) return DecodePng(data, size);
   if (IsGif(data, size)) {
+    std::vector<uint8_t> drawn;
+    std::shared_ptr<BitmapData> b;
     try {
-      return FromBgr24(DecodeGif(data, size, SwfLimits()));
+      b = FromBgr24(DecodeGif(data, size, SwfLimits(), &drawn));
     } catch (const DecodeError& e) {
       Damaged(std::string("a GIF bitmap cannot be read (") + e.what() + ")");
     }
+    // Where the GIF is transparent the bitmap is too.
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+      if (!drawn[i]) {
+        std::memset(&b->pixels[i * 4], 0, 4);
+        b->opaque = false;
+      }
+    return b;
   }
   std::vector<uint8_t> stream;
   if (tables) stream = *tables;

@@ -259,6 +259,22 @@ TEST(SwfBitmaps, PngInsideAJpegTag) {
   EXPECT_TRUE(Near(f.at(1, 0), {127, 127, 255, 255}, 1));
 }
 
+TEST(SwfBitmaps, GifInsideAJpegTagKeepsItsTransparency) {
+  // 2 x 1: red, then the transparent index.
+  const std::vector<uint8_t> gif = {
+      'G',  'I',  'F',  '8',  '9', 'a',  2, 0, 1, 0, 0x80, 0, 0,  // screen, 2-colour table
+      0xFF, 0,    0,    0,    0,   0xFF,                          // red, blue
+      0x21, 0xF9, 4,    1,    0,   0,    1, 0,                    // index 1 is transparent
+      0x2C, 0,    0,    0,    0,   2,    0, 1, 0, 0,              // the frame
+      2,    2,    0x44, 0x0A, 0,                                  // codes: clear, 0, 1, end
+      0x3B};
+  DrawFixture f(4, 4);
+  f.define(kDefineBitsJpeg2, swfw::JpegBody(7, gif));
+  DrawBitmap(f, 7, 2, 1);
+  EXPECT_TRUE(Near(f.at(0, 0), kRed, 0));
+  EXPECT_TRUE(Near(f.at(1, 0), kWhite, 0));
+}
+
 // Glyph 0: a square 512 units wide sitting on the baseline; glyph 1: a bar.
 std::vector<swfw::FontGlyph> Glyphs(int em) {
   std::vector<swfw::FontGlyph> g(2);
