@@ -174,6 +174,14 @@ TEST(SwfBitmaps, LyingSizesAndShortDataAreCaught) {
   bomb.insert(bomb.end(), plenty.b.begin(), plenty.b.end());
   lib.define(kDefineBitsLossless2, bomb.data(), bomb.size());
   EXPECT_TRUE(lib.has(9));
+  // A few bytes claiming the largest bitmap get no buffer of that size for
+  // the data they lack: what is missing stays transparent.
+  std::vector<uint8_t> tiny = {11, 0, 5, 0xFF, 0x1F, 0x00, 0x08};  // 8191 x 2048
+  swfw::Bytes one;
+  one.add(swfw::Deflate(std::vector<uint8_t>(64, 0xFF)));
+  tiny.insert(tiny.end(), one.b.begin(), one.b.end());
+  lib.define(kDefineBitsLossless2, tiny.data(), tiny.size());
+  EXPECT_EQ(lib.bounds(11), (Rect{0, 8191 * 20, 0, 2048 * 20}));
   // An unknown format.
   auto odd = swfw::LosslessBody(10, 2, 5, 1, 1, {kRed});
   odd[2] = 6;
