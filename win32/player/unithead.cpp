@@ -205,6 +205,9 @@ void TMainForm::CoverOtherMonitors() {
 int TMainForm::Run() {
   CoverOtherMonitors();
   ShowWindow(hwnd(), SW_SHOW);
+  // The window had its full size before its controls were made: its first
+  // resize, with the click it gives the Flash control, comes as it shows.
+  FormResize();
   SetForegroundWindow(hwnd());
   UpdateWindow(hwnd());
   return RunMessageLoop();

@@ -28,6 +28,7 @@ bool MoviePlayback::load(const std::string& path) {
     player_->loader = LoadLocalMovie;
     if (mixer_) {
       sound_ = std::make_unique<TimelineSound>(*mixer_);
+      sound_->volume = [p = player_.get()] { return p->volume(); };
       player_->hooks = sound_.get();
       mixer_->setVolume(100);
     }

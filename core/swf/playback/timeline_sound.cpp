@@ -64,6 +64,7 @@ void TimelineSound::frameEntered(MovieClip& clip, int frame, bool seeking) {
 
 void TimelineSound::frameTag(MovieClip& clip, uint16_t code, const uint8_t* body, std::size_t size,
                              bool seeking) {
+  if (volume && code != kDefineSound) mixer_.setVolume(volume());
   switch (code) {
     case kDefineSound:
       movieSound(clip).defineSound(body, size);

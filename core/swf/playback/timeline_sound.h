@@ -5,6 +5,7 @@
 // frame 1), so the stream can pace the timeline. A goto through frames, or a
 // clip that stops, ends its stream; the next head opens a new one.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ class TimelineSound : public TimelineHooks {
   // names), in definition order.
   std::vector<std::string> skipped() const;
   sound::SoundMixer& mixer() { return mixer_; }
+
+  // The movie's volume (0..100) as its scripts set it: applied before a
+  // sound starts or a stream block comes in, so that a sound started in the
+  // frame that turned the volume down is never heard at the old volume.
+  std::function<int()> volume;
 
  private:
   struct ClipState {

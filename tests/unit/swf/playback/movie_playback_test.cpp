@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/platform/file.h"
+#include "core/swf/display.h"
 #include "core/swf/sound_wrapper.h"
 #include "tools/swfwriter/swf_writer.h"
 
@@ -163,6 +164,35 @@ TEST(MoviePlayback, EventSoundsPlayDirectlyAndTheWrapperSilencesThem) {
   EXPECT_EQ(mid[1], 0);
   std::remove(child.c_str());
   std::remove(wrapper.c_str());
+}
+
+TEST(TimelineSound, TheMoviesVolumeHoldsBeforeItsSoundStarts) {
+  // The wrapper turns the volume down in the frame that brings the sound in;
+  // the output thread must never mix that sound at the old volume.
+  sound::SoundMixer mixer;
+  TimelineSound sound(mixer);
+  int scriptVolume = 0;
+  sound.volume = [&] { return scriptVolume; };
+  auto clip = std::make_shared<MovieClip>();
+  clip->movie = std::make_shared<const MovieDef>(EventSoundMovie(1, 10));
+  Bytes def;
+  def.u16(1);
+  def.u8(kPcm44Mono16);
+  def.u32(100);
+  def.add(Samples(100, 12000));
+  const uint8_t start[] = {1, 0, 0};
+  sound.frameEntered(*clip, 1, false);
+  sound.frameTag(*clip, 14, def.b.data(), def.b.size(), false);
+  ASSERT_EQ(mixer.volume(), 100);
+  sound.frameTag(*clip, 15, start, sizeof start, false);
+  EXPECT_EQ(mixer.playingCount(), 1u);
+  EXPECT_EQ(mixer.volume(), 0);
+  EXPECT_EQ(MaxAbs(mixer, 100), 0);
+  // A goto passing through a frame starts none of its event sounds.
+  const std::size_t before = mixer.playingCount();
+  sound.frameEntered(*clip, 1, true);
+  sound.frameTag(*clip, 15, start, sizeof start, true);
+  EXPECT_EQ(mixer.playingCount(), before);
 }
 
 }  // namespace
