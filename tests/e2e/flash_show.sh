@@ -160,6 +160,25 @@ else
   echo "no tag-test movies here: the sound savers are not checked"
 fi
 
+# The show's first resize: a Space sent to the hidden button is its click,
+# which clicks the Flash control at (0, 0); the Space never ends a show in
+# QuitMode 3. Sent messages show in Wine's message spy.
+out="$E2E_DIR/spy.txt"
+WINEDEBUG=-all,trace+message,trace+msgbox wine 'C:\out\crossing.scr' /s >"$out" 2>&1 &
+WINE_PID=$!
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window under the message spy"
+wait_colour 30 640 300 0 0 128 || fail "no animation under the message spy"
+still_running 1 "by its own synthetic Space"
+xdotool key d
+wine_wait 60
+grep -a 'L"{Button}" *\[0100\] WM_KEYDOWN sent from self wp=00000020 lp=00000001' "$out" >/dev/null ||
+  fail "no Space key-down sent to the hidden button"
+grep -a 'L"{GlimmerFlash}" \[0201\] WM_LBUTTONDOWN sent from self wp=00000000 lp=00000000' "$out" >/dev/null ||
+  fail "the Flash control got no click at (0, 0)"
+grep -a 'L"{GlimmerFlash}" \[0202\] WM_LBUTTONUP sent from self wp=00000000 lp=00000000' "$out" >/dev/null ||
+  fail "the Flash control's click had no button-up"
+echo "the resize click reached the Flash control"
+
 # The preview: a Flash saver in the stand-in monitor. A child window of
 # another process does not reach the screen under Wine, so what is checked
 # is the window tree and that the Flash control's frame timer runs.
