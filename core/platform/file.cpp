@@ -1,8 +1,10 @@
 #include "core/platform/file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,23 +26,21 @@ std::FILE* OpenUtf8(const std::string& path, const char* mode) {
 #endif
 }
 
-std::filesystem::path FsPath(const std::string& path) {
+// The stat of a path; false when there is none.
 #ifdef _WIN32
+using Stat = struct _stat64;
+bool StatPath(const std::string& path, Stat& st) {
   std::u16string w = Utf8ToUtf16(path);
-  return std::filesystem::path(std::wstring(w.begin(), w.end()));
-#else
-  return std::filesystem::path(path);
-#endif
+  // The C library's stat refuses a folder named with a trailing separator,
+  // except a root ("C:\\", "\\").
+  const std::size_t n = w.size();
+  if (n > 1 && (w[n - 1] == u'\\' || w[n - 1] == u'/') && !(n == 3 && w[1] == u':')) w.pop_back();
+  return _wstat64(reinterpret_cast<const wchar_t*>(w.c_str()), &st) == 0;
 }
-
-std::string FsName(const std::filesystem::path& p) {
-#ifdef _WIN32
-  std::wstring w = p.wstring();
-  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
 #else
-  return p.string();
+using Stat = struct stat;
+bool StatPath(const std::string& path, Stat& st) { return ::stat(path.c_str(), &st) == 0; }
 #endif
-}
 
 }  // namespace
 
@@ -121,40 +121,31 @@ void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
   f.close();
 }
 
+// These four use the C library rather than std::filesystem, which would
+// bring the C++ streams and locales into every program (see directory.cpp).
 bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FsPath(path), ec);
+  Stat st;
+  return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFREG;
 }
 
 bool DirectoryExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(FsPath(path), ec);
+  Stat st;
+  return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFDIR;
 }
 
 int64_t FileSize(const std::string& path) {
-  std::error_code ec;
-  auto n = std::filesystem::file_size(FsPath(path), ec);
-  return ec ? -1 : static_cast<int64_t>(n);
+  Stat st;
+  if (!StatPath(path, st) || (st.st_mode & S_IFMT) != S_IFREG) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 bool RemoveFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::remove(FsPath(path), ec);
-}
-
-void RenameFile(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  std::filesystem::rename(FsPath(from), FsPath(to), ec);
-  if (ec) throw FileError("Cannot create file \"" + to + "\": " + ec.message());
-}
-
-std::vector<std::string> ListDirectory(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end;
-       it.increment(ec))
-    names.push_back(FsName(it->path().filename()));
-  return names;
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  return _wremove(reinterpret_cast<const wchar_t*>(w.c_str())) == 0;
+#else
+  return std::remove(path.c_str()) == 0;
+#endif
 }
 
 std::u16string Utf8ToUtf16(const std::string& s) {
