@@ -48,7 +48,8 @@ Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nu
 // 3/8 measures faster than 1/2 once the smaller resample is counted.
 int ChooseDctScale(int width, int height, int w, int h);
 
-// Baseline JPEG of the bitmap at the given quality, 4:2:0, in memory.
+// Baseline JPEG of the bitmap at the given quality, 4:2:0, with optimised
+// Huffman tables, in memory.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality = 80);
 
 }  // namespace glimmer

@@ -42,6 +42,10 @@ bool RunEncode(EncodeJob& j, const Bitmap& b, int quality) {
   j.cinfo.in_color_space = bgr ? JCS_EXT_BGR : JCS_EXT_BGRX;
   jpeg_set_defaults(&j.cinfo);
   jpeg_set_quality(&j.cinfo, quality, TRUE);
+  // Huffman tables made for this picture (a second pass over the
+  // coefficients): the same pixels in 3 to 5 % fewer bytes, for a few
+  // milliseconds per picture.
+  j.cinfo.optimize_coding = TRUE;
   jpeg_start_compress(&j.cinfo, TRUE);
   while (j.cinfo.next_scanline < j.cinfo.image_height) {
     const JDIMENSION done = j.cinfo.next_scanline;
