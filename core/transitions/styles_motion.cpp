@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/transitions/styles.h"
 
 namespace glimmer::transitions {
@@ -230,86 +234,101 @@ void TrimWalk(int& x0, int& x1, int64_t& pos, int64_t step, int64_t limit) {
 }
 }  // namespace
 
+namespace {
+// o[i] = src[(v + i * dv) >> 16 rows, (u + i * du) >> 16 columns] for i in
+// [0, n); every position lies inside the picture, whose rows are `pitch`
+// pixels apart. The rotations spend their time here: with SSE2 four
+// positions at a time become pixel indices in one multiply-add (the row in
+// the high half of each 32-bit lane, the column in the low half), which
+// needs the row, the column and the pitch below 32768.
+void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_t v, int32_t du,
+             int32_t dv) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (pitch < 32768 && rows < 32768 && n >= 4) {
+    auto lane = [](int32_t a, int32_t d, uint32_t k) {
+      return static_cast<int32_t>(static_cast<uint32_t>(a) + k * static_cast<uint32_t>(d));
+    };
+    __m128i uu = _mm_set_epi32(lane(u, du, 3), lane(u, du, 2), lane(u, du, 1), u);
+    __m128i vv = _mm_set_epi32(lane(v, dv, 3), lane(v, dv, 2), lane(v, dv, 1), v);
+    const __m128i du4 = _mm_set1_epi32(lane(0, du, 4)), dv4 = _mm_set1_epi32(lane(0, dv, 4));
+    const __m128i k = _mm_set1_epi32((pitch << 16) | 1);
+    const __m128i high = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    alignas(16) int32_t idx[4];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i t = _mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(uu, 16));
+      _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_madd_epi16(t, k));
+      o[i] = src[idx[0]];
+      o[i + 1] = src[idx[1]];
+      o[i + 2] = src[idx[2]];
+      o[i + 3] = src[idx[3]];
+      uu = _mm_add_epi32(uu, du4);
+      vv = _mm_add_epi32(vv, dv4);
+    }
+    u = lane(u, du, static_cast<uint32_t>(i));
+    v = lane(v, dv, static_cast<uint32_t>(i));
+  }
+#else
+  (void)rows;
+#endif
+  for (; i < n; ++i, u += du, v += dv) o[i] = src[(v >> 16) * pitch + (u >> 16)];
+}
+}  // namespace
+
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
-  // (out); each row is an affine walk through the source, clipped to it. Rows
-  // are drawn in square tiles so that one tile's walks touch few source rows
-  // (each its own memory page at full-screen sizes).
+  // (out); each row is an affine walk through the source, clipped to it, and
+  // the uncovered ends show the other picture. Whole rows measure fastest:
+  // square tiles (fewer source rows per tile) cost more in walk set-up than
+  // they save in cache misses.
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
   const double cx = j.w / 2.0, cy = j.h / 2.0;
   const Bitmap& pic = out ? j.from : j.to;
   const bool picIsNew = !out;
-  const uint8_t* base = pic.data();
-  const std::size_t stride = pic.stride();
+  const Px* src = reinterpret_cast<const Px*>(pic.data());
+  const int pitch = static_cast<int>(pic.stride() / sizeof(Px));
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
-  constexpr int kMaxTile = 32;
-  const int tile = std::max(8, std::min(kMaxTile, static_cast<int>(32 * s)));
-  // Along a nearly level walk whole rows are best (the prefetcher follows
-  // them); the steeper the walk, the narrower the tile.
-  const int tileW = static_cast<int>(
-      std::min<double>(j.w, std::max<double>(tile, 8 / std::max(std::fabs(sa), 1e-6))));
-  struct RowWalk {
-    int xa, xb;
-    int64_t u, v;  // 16.16 source position of pixel xa
-  };
-  RowWalk walk[kMaxTile];
-  for (int y0 = 0; y0 < j.h; y0 += tile) {
-    const int rows = std::min(tile, j.h - y0);
-    for (int r = 0; r < rows; ++r) {
-      const int y = y0 + r;
-      const double dy = y + 0.5 - cy;
-      // Source of pixel x: u0 + ca * x, v0 - sa * x.
-      const double u0 = cx + ca * (0.5 - cx) + sa * dy;
-      const double v0 = cy - sa * (0.5 - cx) + ca * dy;
-      double lo = 0, hi = j.w;
-      auto clip = [&](double o0, double d, double limit) {
-        if (std::fabs(d) < 1e-12) {
-          if (o0 < 0 || o0 >= limit) hi = lo;
-          return;
-        }
-        double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        lo = std::max(lo, t0);
-        hi = std::min(hi, t1);
-      };
-      clip(u0, ca, j.w);
-      clip(v0, -sa, j.h);
-      RowWalk& rw = walk[r];
-      // One pixel of slack each side; TrimWalk settles the exact ends.
-      rw.xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
-      rw.xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
-      if (rw.xa >= rw.xb) rw.xa = rw.xb = 0;
-      rw.u = std::llround((u0 + ca * rw.xa) * 65536.0);
-      rw.v = std::llround((v0 - sa * rw.xa) * 65536.0);
-      int xa = rw.xa;
-      TrimWalk(rw.xa, rw.xb, rw.u, su, j.w);
-      rw.v += sv * (rw.xa - xa);
-      xa = rw.xa;
-      TrimWalk(rw.xa, rw.xb, rw.v, sv, j.h);
-      rw.u += su * (rw.xa - xa);
-      Px* o = j.outRow(y);
-      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
-      CopyPx(o, back, rw.xa);
-      CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
-    }
-    for (int tx = 0; tx < j.w; tx += tileW) {
-      for (int r = 0; r < rows; ++r) {
-        const RowWalk& rw = walk[r];
-        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tileW);
-        if (x0 >= x1) continue;
-        Px* o = j.outRow(y0 + r);
-        // Inside the picture (TrimWalk), so 32 bits hold the positions.
-        int32_t u = static_cast<int32_t>(rw.u + su * (x0 - rw.xa));
-        int32_t v = static_cast<int32_t>(rw.v + sv * (x0 - rw.xa));
-        const int32_t du = static_cast<int32_t>(su), dv = static_cast<int32_t>(sv);
-        for (int x = x0; x < x1; ++x, u += du, v += dv)
-          o[x] = reinterpret_cast<const Px*>(base +
-                                             static_cast<std::size_t>(v >> 16) * stride)[u >> 16];
+  for (int y = 0; y < j.h; ++y) {
+    const double dy = y + 0.5 - cy;
+    // Source of pixel x: u0 + ca * x, v0 - sa * x.
+    const double u0 = cx + ca * (0.5 - cx) + sa * dy;
+    const double v0 = cy - sa * (0.5 - cx) + ca * dy;
+    double lo = 0, hi = j.w;
+    auto clip = [&](double o0, double d, double limit) {
+      if (std::fabs(d) < 1e-12) {
+        if (o0 < 0 || o0 >= limit) hi = lo;
+        return;
       }
-    }
+      double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      lo = std::max(lo, t0);
+      hi = std::min(hi, t1);
+    };
+    clip(u0, ca, j.w);
+    clip(v0, -sa, j.h);
+    // One pixel of slack each side; TrimWalk settles the exact ends.
+    int xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+    int xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
+    if (xa >= xb) xa = xb = 0;
+    int64_t u = std::llround((u0 + ca * xa) * 65536.0);
+    int64_t v = std::llround((v0 - sa * xa) * 65536.0);
+    int x = xa;
+    TrimWalk(xa, xb, u, su, j.w);
+    v += sv * (xa - x);
+    x = xa;
+    TrimWalk(xa, xb, v, sv, j.h);
+    u += su * (xa - x);
+    Px* o = j.outRow(y);
+    const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
+    CopyPx(o, back, xa);
+    // Inside the picture (TrimWalk), so 32 bits hold the positions.
+    if (xa < xb)
+      WalkRow(o + xa, xb - xa, src, pitch, pic.height(), static_cast<int32_t>(u),
+              static_cast<int32_t>(v), static_cast<int32_t>(su), static_cast<int32_t>(sv));
+    CopyPx(o + xb, back + xb, j.w - xb);
   }
 }
 
