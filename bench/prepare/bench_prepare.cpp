@@ -102,6 +102,23 @@ std::vector<uint8_t> OursAtScale(const std::string& path, int scale) {
   return glimmer::EncodeJpeg(out, kQuality);
 }
 
+// What a Lanczos-3 resample after our DCT scale would score (its cost is
+// not ours to time: the reference resampler is plain double arithmetic).
+std::vector<uint8_t> LanczosAfterDct(const std::string& path, int scale) {
+  const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
+  const glimmer::Bitmap dct = glimmer::DecodeJpeg(file.data(), file.size(), nullptr, {}, scale);
+  const glimmer::Rect r = glimmer::DrawnRect(dct.width(), dct.height(), kTW, kTH);
+  const std::vector<double> v = glimmer::test::LanczosReference(dct, r.width(), r.height());
+  glimmer::Bitmap out(kTW, kTH);
+  for (int y = 0; y < r.height(); ++y) {
+    uint8_t* o = out.at(r.left, r.top + y);
+    for (int i = 0; i < r.width() * 3; ++i)
+      o[i] = uint8_t(
+          std::lround(std::min(255.0, std::max(0.0, v[std::size_t(y) * r.width() * 3 + i]))));
+  }
+  return glimmer::EncodeJpeg(out, kQuality);
+}
+
 std::vector<uint8_t> ImageMagick(const std::string& path) {
   const std::string out = OutPath("im");
   Run({ConvertProgram(), "-define", "jpeg:size=" + std::to_string(kTW) + "x" + std::to_string(kTH),
@@ -264,6 +281,10 @@ int main(int argc, char** argv) {
         {"floor", [=] { return Floor(path, scale, *fitted); }},
     };
     if (scale == 3) methods.push_back({"ours_at_4of8", [=] { return OursAtScale(path, 4); }});
+    // BENCH_LANCZOS=1 also scores what a Lanczos-3 after the DCT scale would
+    // give (scored only: its resampler is the reference's, in doubles).
+    if (std::getenv("BENCH_LANCZOS"))
+      methods.push_back({"lanczos_after_dct", [=] { return LanczosAfterDct(path, scale); }});
 
     // Quality first, once per contender.
     const std::vector<double> ref =
@@ -287,7 +308,8 @@ int main(int argc, char** argv) {
           ->Iterations(1);
     };
     for (const auto& [method, fn] : methods)
-      reg(method + "/" + name, [fn = fn] { benchmark::DoNotOptimize(fn().data()); });
+      if (method != "lanczos_after_dct")  // scored, not timed
+        reg(method + "/" + name, [fn = fn] { benchmark::DoNotOptimize(fn().data()); });
     reg("huffman/" + name, [=] { Huffman(path); });
   }
   if (csv) std::fclose(csv);
