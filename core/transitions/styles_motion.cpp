@@ -278,9 +278,10 @@ void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
   // (out); each row is an affine walk through the source, clipped to it, and
-  // the uncovered ends show the other picture. Whole rows measure fastest:
-  // square tiles (fewer source rows per tile) cost more in walk set-up than
-  // they save in cache misses.
+  // the uncovered ends show the other picture. A picture that outgrows the
+  // caches (4K: 33 MB) is walked in 32 x 32 tiles, so that one tile's walks
+  // touch few source rows; a smaller one in whole rows, where a tile's walk
+  // set-up costs more than it saves (measured at 1920 x 1080 and 3840 x 2160).
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
@@ -291,44 +292,65 @@ void Rotate(const Job& j, int out) {
   const int pitch = static_cast<int>(pic.stride() / sizeof(Px));
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
-  for (int y = 0; y < j.h; ++y) {
-    const double dy = y + 0.5 - cy;
-    // Source of pixel x: u0 + ca * x, v0 - sa * x.
-    const double u0 = cx + ca * (0.5 - cx) + sa * dy;
-    const double v0 = cy - sa * (0.5 - cx) + ca * dy;
-    double lo = 0, hi = j.w;
-    auto clip = [&](double o0, double d, double limit) {
-      if (std::fabs(d) < 1e-12) {
-        if (o0 < 0 || o0 >= limit) hi = lo;
-        return;
+  constexpr int kTile = 32;
+  const bool tiled = pic.sizeBytes() > (std::size_t(16) << 20);
+  const int tileW = tiled ? kTile : j.w;
+  struct RowWalk {
+    int xa, xb;
+    int64_t u, v;  // 16.16 source position of pixel xa
+  };
+  RowWalk walk[kTile];
+  for (int y0 = 0; y0 < j.h; y0 += kTile) {
+    const int rows = std::min(kTile, j.h - y0);
+    for (int r = 0; r < rows; ++r) {
+      const int y = y0 + r;
+      const double dy = y + 0.5 - cy;
+      // Source of pixel x: u0 + ca * x, v0 - sa * x.
+      const double u0 = cx + ca * (0.5 - cx) + sa * dy;
+      const double v0 = cy - sa * (0.5 - cx) + ca * dy;
+      double lo = 0, hi = j.w;
+      auto clip = [&](double o0, double d, double limit) {
+        if (std::fabs(d) < 1e-12) {
+          if (o0 < 0 || o0 >= limit) hi = lo;
+          return;
+        }
+        double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+      };
+      clip(u0, ca, j.w);
+      clip(v0, -sa, j.h);
+      RowWalk& rw = walk[r];
+      // One pixel of slack each side; TrimWalk settles the exact ends.
+      rw.xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
+      rw.xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
+      if (rw.xa >= rw.xb) rw.xa = rw.xb = 0;
+      rw.u = std::llround((u0 + ca * rw.xa) * 65536.0);
+      rw.v = std::llround((v0 - sa * rw.xa) * 65536.0);
+      int xa = rw.xa;
+      TrimWalk(rw.xa, rw.xb, rw.u, su, j.w);
+      rw.v += sv * (rw.xa - xa);
+      xa = rw.xa;
+      TrimWalk(rw.xa, rw.xb, rw.v, sv, j.h);
+      rw.u += su * (rw.xa - xa);
+      Px* o = j.outRow(y);
+      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
+      CopyPx(o, back, rw.xa);
+      CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
+    }
+    for (int tx = 0; tx < j.w; tx += tileW) {
+      for (int r = 0; r < rows; ++r) {
+        const RowWalk& rw = walk[r];
+        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tileW);
+        if (x0 >= x1) continue;
+        // Inside the picture (TrimWalk), so 32 bits hold the positions.
+        WalkRow(j.outRow(y0 + r) + x0, x1 - x0, src, pitch, pic.height(),
+                static_cast<int32_t>(rw.u + su * (x0 - rw.xa)),
+                static_cast<int32_t>(rw.v + sv * (x0 - rw.xa)), static_cast<int32_t>(su),
+                static_cast<int32_t>(sv));
       }
-      double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
-      if (t0 > t1) std::swap(t0, t1);
-      lo = std::max(lo, t0);
-      hi = std::min(hi, t1);
-    };
-    clip(u0, ca, j.w);
-    clip(v0, -sa, j.h);
-    // One pixel of slack each side; TrimWalk settles the exact ends.
-    int xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
-    int xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
-    if (xa >= xb) xa = xb = 0;
-    int64_t u = std::llround((u0 + ca * xa) * 65536.0);
-    int64_t v = std::llround((v0 - sa * xa) * 65536.0);
-    int x = xa;
-    TrimWalk(xa, xb, u, su, j.w);
-    v += sv * (xa - x);
-    x = xa;
-    TrimWalk(xa, xb, v, sv, j.h);
-    u += su * (xa - x);
-    Px* o = j.outRow(y);
-    const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
-    CopyPx(o, back, xa);
-    // Inside the picture (TrimWalk), so 32 bits hold the positions.
-    if (xa < xb)
-      WalkRow(o + xa, xb - xa, src, pitch, pic.height(), static_cast<int32_t>(u),
-              static_cast<int32_t>(v), static_cast<int32_t>(su), static_cast<int32_t>(sv));
-    CopyPx(o + xb, back + xb, j.w - xb);
+    }
   }
 }
 
