@@ -40,7 +40,7 @@ struct DecodeJob {
   Bitmap result;
   std::vector<uint8_t> rows;  // scanline batch, in libjpeg's output format
   std::vector<uint8_t> bgr;   // one row converted from CMYK
-  std::unique_ptr<AreaResampler> resampler;
+  std::unique_ptr<LanczosResampler> resampler;
 
   DecodeJob() {
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -132,8 +132,8 @@ bool RunDecode(DecodeJob& j, const Plan& plan, const DecodeLimits& limits) {
     if (plan.resample) {
       j.result = Bitmap(plan.outW, plan.outH);
       if (plan.outW > 0 && plan.outH > 0)
-        j.resampler = std::make_unique<AreaResampler>(w, h, plan.outW, plan.outH, 3,
-                                                      j.result.data(), j.result.stride());
+        j.resampler = std::make_unique<LanczosResampler>(w, h, plan.outW, plan.outH,
+                                                         j.result.data(), j.result.stride());
     } else {
       j.result = Bitmap(w, h);
     }

@@ -49,7 +49,7 @@ TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
   };
   // The bounds are today's figures less a quarter of a decibel.
   for (const Case c :
-       {Case{1600, 1200, 512, 384, 52.05, 36.08}, Case{1500, 1000, 640, 480, 53.2, 37.83}}) {
+       {Case{1600, 1200, 512, 384, 52.26, 36.2}, Case{1500, 1000, 640, 480, 53.15, 37.92}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     const std::string path =
         test::WriteScratch("detailed" + std::to_string(c.w) + ".jpg",
@@ -60,7 +60,7 @@ TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
     const Bitmap prepared = LoadScaledPicture(path, c.tw, c.th);
     const std::vector<uint8_t> jpeg = EncodeJpeg(prepared, 80);
     const Bitmap stored = DecodeJpeg(jpeg.data(), jpeg.size());
-    // And the careful road: the full decode, stretched.
+    // And the plain road: the full decode, stretched by area average.
     Bitmap careful = LoadPicture(path);
     ScalePicture(careful, c.tw, c.th);
     const double psnr = test::PsnrInRect(prepared, r, ref);
@@ -70,10 +70,10 @@ TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
         test::PsnrInRect(DecodeJpeg(carefulJpeg.data(), carefulJpeg.size()), r, ref);
     EXPECT_GE(psnr, c.minPsnr);
     EXPECT_GE(encoded, c.minEncodedPsnr);
-    // Once stored, shrinking while decoding costs nothing against the careful
-    // road, and takes no more bytes.
-    EXPECT_GE(encoded, plain - 0.1);
-    EXPECT_LE(jpeg.size(), carefulJpeg.size() * 101 / 100);
+    // Once stored, shrinking while decoding and the Lanczos resample after it
+    // beat the plain road, for at most 2 % more bytes.
+    EXPECT_GE(encoded, plain);
+    EXPECT_LE(jpeg.size(), carefulJpeg.size() * 102 / 100);
   }
 }
 
