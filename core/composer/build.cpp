@@ -105,9 +105,6 @@ OutputNames MakeOutputNames(const std::string& folder, const std::string& name,
 
 std::string TooManyItemsMessage(const BuildRequest& r) {
   const std::size_t sources = r.sources.size();
-  if (r.kind == SaverKind::Pictures && sources > std::size_t(kMaxPictures))
-    return "A screen saver can show at most " + std::to_string(kMaxPictures) +
-           " pictures. Please remove " + std::to_string(sources - kMaxPictures) + " from the list.";
   if (r.kind == SaverKind::Flash && sources > std::size_t(kMaxAnimations))
     return "A screen saver can show at most " + std::to_string(kMaxAnimations) +
            " Flash animations. Please remove " + std::to_string(sources - kMaxAnimations) +

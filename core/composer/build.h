@@ -117,9 +117,10 @@ struct OutputNames {
 OutputNames MakeOutputNames(const std::string& folder, const std::string& name,
                             const std::string& firstSource, OutputType type);
 
-// How many items each list of a package can hold: the media header keeps
-// only 8 bits of the position, and 255 marks the Flash placeholder.
-constexpr int kMaxPictures = 256;
+// How many items the animation and music lists of a package can hold: the
+// media header keeps only 8 bits of the position, and 255 marks the Flash
+// placeholder. Pictures are unpacked by their order, so their list has no
+// such limit.
 constexpr int kMaxAnimations = 255;
 constexpr int kMaxMusic = 256;
 // The message for a list that is too long, or empty when every list fits.

@@ -19,8 +19,9 @@ bool SaverBuilt(const OutputTarget& target, OutputServices& services) {
 
 void btnPreviewClick(const OutputTarget& target, OutputServices& services) {
   if (!SaverBuilt(target, services)) return;
-  // Whether it could be started is not reported.
-  services.shell.Run("\"" + target.saverPath + "\"");
+  // A saver started without arguments opens its settings, as Windows's
+  // "Configure" expects; the show is /s. Whether it started is not reported.
+  services.shell.Run("\"" + target.saverPath + "\" /s");
 }
 
 void btnSetupClick(const OutputTarget& target, OutputServices& services) {

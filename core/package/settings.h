@@ -34,6 +34,8 @@ enum class MediaType : uint8_t { Flash = 0, Image = 1, Music = 2 };
 
 struct SaverSettings {
   static constexpr std::size_t kSize = 33;
+  static constexpr int32_t kMinInterval = 1;
+  static constexpr int32_t kMaxInterval = 86400;
 
   uint8_t First = 1;  // always 1
   uint8_t UseFrame = 0;
@@ -44,7 +46,7 @@ struct SaverSettings {
   int32_t PictureCount = 0;
   int32_t FlashCount = 0;
   int32_t QuitMode = static_cast<int32_t>(glimmer::QuitMode::MouseMove);
-  int32_t Interval = 8;
+  int32_t Interval = 8;  // seconds, kMinInterval to kMaxInterval
   int32_t ScreenWidth = 1024;
   int32_t ScreenHeight = 768;
 

@@ -157,7 +157,11 @@ InstallerPayload FindInstallerPayload(const std::string& installerPath) {
 }
 
 void ExtractInstallerPayload(const std::string& installerPath, const std::string& saverPath) {
-  const InstallerPayload p = FindInstallerPayload(installerPath);
+  ExtractInstallerPayload(installerPath, FindInstallerPayload(installerPath), saverPath);
+}
+
+void ExtractInstallerPayload(const std::string& installerPath, const InstallerPayload& p,
+                             const std::string& saverPath) {
   File in(installerPath, File::Mode::Read);
   in.seek(p.offset);
   File out(saverPath, File::Mode::Write);

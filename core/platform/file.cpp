@@ -7,7 +7,11 @@
 #include <cstring>
 
 #ifdef _WIN32
+#include <direct.h>
 #include <io.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
 #endif
 
 namespace glimmer {
@@ -121,8 +125,8 @@ void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
   f.close();
 }
 
-// These four use the C library rather than std::filesystem, which would
-// bring the C++ streams and locales into every program (see directory.cpp).
+// These use the C library rather than std::filesystem, which would bring
+// the C++ streams and locales into every program (see directory.cpp).
 bool FileExists(const std::string& path) {
   Stat st;
   return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFREG;
@@ -131,6 +135,85 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) {
   Stat st;
   return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFDIR;
+}
+
+bool MakeFolder(const std::string& path) {
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  _wmkdir(reinterpret_cast<const wchar_t*>(w.c_str()));
+#else
+  ::mkdir(path.c_str(), 0777);
+#endif
+  return DirectoryExists(path);  // made now, or there already
+}
+
+namespace {
+
+// Removes an empty folder, or a link to a folder (never what it points to).
+bool RemoveEmptyFolder(const std::string& path) {
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  return _wrmdir(reinterpret_cast<const wchar_t*>(w.c_str())) == 0;
+#else
+  return ::rmdir(path.c_str()) == 0;
+#endif
+}
+
+void RemoveTree(const std::string& path) {
+#ifdef _WIN32
+  // A junction or folder link goes with the first try, its target untouched;
+  // a real folder refuses while it holds anything.
+  if (RemoveEmptyFolder(path)) return;
+  struct Entry {
+    std::string name;
+    bool folder;
+  };
+  std::vector<Entry> entries;
+  std::u16string pattern = Utf8ToUtf16(path + "\\*");
+  _wfinddata64_t d;
+  const intptr_t h = _wfindfirst64(reinterpret_cast<const wchar_t*>(pattern.c_str()), &d);
+  if (h != -1) {
+    do {
+      const std::string name =
+          Utf16ToUtf8(reinterpret_cast<const char16_t*>(static_cast<const wchar_t*>(d.name)));
+      if (name != "." && name != "..") entries.push_back({name, (d.attrib & _A_SUBDIR) != 0});
+    } while (_wfindnext64(h, &d) == 0);
+    _findclose(h);
+  }
+  for (const Entry& e : entries) {
+    const std::string child = path + "\\" + e.name;
+    if (e.folder)
+      RemoveTree(child);
+    else
+      RemoveFile(child);
+  }
+  RemoveEmptyFolder(path);
+#else
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {  // a file, or a link (never followed)
+    ::unlink(path.c_str());
+    return;
+  }
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(path.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : names) RemoveTree(path + "/" + name);
+  RemoveEmptyFolder(path);
+#endif
+}
+
+}  // namespace
+
+bool RemoveFolderTree(const std::string& path) {
+  RemoveTree(path);
+  Stat st;
+  return !StatPath(path, st);
 }
 
 int64_t FileSize(const std::string& path) {

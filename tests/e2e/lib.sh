@@ -19,10 +19,14 @@ E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_BIN="$GLIMMER_WIN_DIR/bin"
 : "${GLIMMER_WINE_TEMPLATE:=${TMPDIR:-/tmp}/glimmer-wine-template-$(id -u)}"
 : "${E2E_SCREEN:=1280x1024x24}"
+# win32 for most tests (smaller, faster); win64 runs our 32-bit programs as
+# 64-bit Windows does, system-folder redirection included (needs wine64).
+: "${E2E_ARCH:=win32}"
+[ "$E2E_ARCH" = win32 ] || GLIMMER_WINE_TEMPLATE="$GLIMMER_WINE_TEMPLATE-$E2E_ARCH"
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win32
+export WINEARCH=$E2E_ARCH
 
 _e2e_env() { # the environment of every wine command for prefix $1
   export WINEPREFIX="$1/prefix"

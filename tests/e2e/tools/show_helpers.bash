@@ -48,3 +48,26 @@ still_running() {
 now_ms() { date +%s%3N; }
 
 temp_folder() { echo "$C_DRIVE"/users/*/Temp; }
+
+# unpack_folders: the folders the running player processes unpack into.
+unpack_folders() { ls -d "$(temp_folder)"/glimmerdeck-* 2>/dev/null || true; }
+
+# wait_unpacked SECS FILE...: waits until one player's folder holds every
+# FILE; prints that folder.
+wait_unpacked() {
+  local secs=$1 i d f ok
+  shift
+  for ((i = 0; i < secs * 10; i++)); do
+    for d in $(unpack_folders); do
+      ok=1
+      for f in "$@"; do [ -f "$d/$f" ] || ok=0; done
+      if [ $ok = 1 ]; then
+        echo "$d"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "no player folder with $* after ${secs}s: $(unpack_folders)" >&2
+  return 1
+}

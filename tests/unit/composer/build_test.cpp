@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/player/show_package.h"
 #include "tests/unit/composer/build_fixture.h"
 
 namespace glimmer {
@@ -208,8 +209,6 @@ TEST_F(BuildTest, ChecksBeforeWritingKeepTheEarlierPaths) {
        "Please Select Pictures or Flash Files first!"},
       {"no effect", SaverKind::Pictures, 1, 0, 0, BuildStatus::NoEffects,
        "Please select at least one effect for the screensaver!"},
-      {"257 pictures", SaverKind::Pictures, 257, 2, 0, BuildStatus::TooManyItems,
-       "A screen saver can show at most 256 pictures. Please remove 1 from the list."},
       {"256 animations", SaverKind::Flash, 256, 0, 0, BuildStatus::TooManyItems,
        "A screen saver can show at most 255 Flash animations. Please remove 1 from the list."},
       {"258 music files", SaverKind::Flash, 1, 0, 258, BuildStatus::TooManyItems,
@@ -232,6 +231,26 @@ TEST_F(BuildTest, ChecksBeforeWritingKeepTheEarlierPaths) {
     EXPECT_EQ(state.InstallerPath, "Install-earlier.exe");
   }
   EXPECT_EQ(Files(), std::vector<std::string>{"nofile.swf"});
+}
+
+TEST_F(BuildTest, MoreThan256PicturesBuildAndUnpackInOrder) {
+  for (int i = 0; i < 300; ++i)
+    request.sources.push_back(Jpeg("p" + std::to_string(i) + ".jpg", 8, 6, i % 250));
+  request.outputName = "year";
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Process succeed!"});
+  const std::vector<Seen> seen = Walk(state.SaverPath);
+  ASSERT_EQ(seen.size(), 300u + 3u);  // Settings, the pictures, Effects, End
+  const std::string temp = dir + "Temp/";
+  std::filesystem::create_directories(temp);
+  ShowPackage show;
+  ASSERT_EQ(LoadPackage(state.SaverPath, temp, show), LoadResult::Loaded);
+  EXPECT_EQ(show.ItemCount, 300);
+  for (int i : {0, 255, 256, 299}) {
+    EXPECT_EQ(seen[std::size_t(1 + i)].media.Index, i & 0xFF);
+    EXPECT_EQ(Bytes(temp + "fpics" + std::to_string(i) + ".jpg"), seen[std::size_t(1 + i)].body)
+        << i;
+  }
 }
 
 TEST_F(BuildTest, UnsupportedPictureFailsAndLeavesNoSaver) {
