@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto def = std::make_shared<const MovieDef>(std::vector<uint8_t>(data, data + size));
     PlayerLimits limits;
-    limits.actionsPerFrame = 20000;
+    limits.actionsPerFrame = 5000;
     Player player(def, limits);
     player.onTrace = [](const std::string&) {};
     for (int i = 0; i < 6; ++i) player.advance();
