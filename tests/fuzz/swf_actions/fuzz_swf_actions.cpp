@@ -31,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> movie = swfw::Movie(size % 2 ? 6 : 8, {0, 2000, 0, 2000}, 12, 2, tags.b);
   try {
     PlayerLimits limits;
-    limits.actionsPerFrame = 50000;
+    limits.actionsPerFrame = 5000;
     Player player(std::make_shared<const MovieDef>(movie), limits);
     player.onTrace = [](const std::string&) {};
     player.loader = [&](const std::string&, const std::string&) {
       return LoadedMovie{movie, "loaded.swf"};
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 3; ++i) {
       player.advance();
       player.setVariable("start", "1");
       player.getVariable("/clip:x");

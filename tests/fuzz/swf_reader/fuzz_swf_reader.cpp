@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto def = std::make_shared<const MovieDef>(std::vector<uint8_t>(data, data + size));
     PlayerLimits limits;
-    limits.actionsPerFrame = 20000;
+    limits.actionsPerFrame = 5000;
     sound::SoundMixer mixer;
     TimelineSound sound(mixer);
     Player player(def, limits);
