@@ -9,7 +9,7 @@ namespace {
 // Every action needs the saver of the last build; without it the user is
 // told to build first.
 bool SaverBuilt(const OutputTarget& target, OutputServices& services) {
-  if (!target.saverPath.empty() && FileExists(target.saverPath)) return true;
+  if (target.ready && !target.saverPath.empty() && FileExists(target.saverPath)) return true;
   services.dialogs.Message(output_text::kBuildFirst, services.title, MsgIcon::Information,
                            MsgButtons::Ok);
   return false;

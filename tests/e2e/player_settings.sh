@@ -22,12 +22,13 @@ open_dialog() {
   wine_start "$E2E_DIR/$1.txt" 'C:\Savers\Sunset.scr' "${args[@]}"
   local id
   id=$(wait_window '^Config$' 60) || fail "$1: no settings dialog"
-  sleep 1
+  wait_focus "$id" || fail "$1: the settings dialog has no keyboard"
+  settle
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # The skinned frame: a 4-pixel border and a 24-pixel caption.
   CX=$((X + 4)) CY=$((Y + 28))
 }
-click() { xdotool mousemove $((CX + $1)) $((CY + $2)) click 1 && sleep 0.3; }
+click() { xdotool mousemove $((CX + $1)) $((CY + $2)) click 1 && settle; }
 # Controls in client coordinates: the tab row, the Options page below it.
 PAGE_X=10 PAGE_Y=33
 radio() { click $((PAGE_X + 12 + 20)) $((PAGE_Y + 8 + 22 + 22 * $1)); }
@@ -105,8 +106,7 @@ expect_bytes "$(record 0 5 30 1280 720)" "save of a stored value"
 cp "$E2E_BIN/player.exe" "$C_DRIVE/Savers/Bare.scr"
 wine_start "$E2E_DIR/bare.txt" 'C:\Savers\Bare.scr' /c
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "bare: no message box"
-sleep 0.3
-msgbox_seen "$E2E_DIR/bare.txt" "Initialize screen saver error. Try to create it over again please." ||
+wait_msgbox "$E2E_DIR/bare.txt" "Initialize screen saver error. Try to create it over again please." ||
   fail "bare: wrong message"
 xdotool key Return
 wine_wait 60

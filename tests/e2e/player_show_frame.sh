@@ -21,15 +21,20 @@ wine_start "$E2E_DIR/out.txt" 'C:\framed.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window"
 # Tile 40, screen 1280 x 1024, area 1024 x 768: ring from (140, 132) to
 # (1140, 892), PictureArea 920 x 680 at (180, 172).
-sleep 1.3
-shot "$E2E_OUT/transition.png"
 wait_colour 60 300 300 $RED || fail "no first picture inside the frame"
-# Past the end of the transition (a second long), before the next one.
-sleep 1.1
-# On a busy machine the background may still be painting: give it a moment.
-wait_colour 60 640 150 $GOLD || true
+cp "$E2E_DIR/poll.png" "$E2E_OUT/transition.png"
+# Past the end of the transition (a second long), before the next one: the
+# whole PictureArea shows the picture and the ring is drawn.
 f="$E2E_OUT/framed.png"
-shot "$f"
+framed() {
+  shot "$f"
+  local p
+  for p in "180 172" "1099 172" "180 851" "1099 851"; do
+    near "$(pixel "$f" $p)" $RED || return 1
+  done
+  near "$(pixel "$f" 640 150)" $GOLD
+}
+wait_until 60 framed || true # the checks below say what is missing
 expect_colour "$f" 160 500 $GOLD "left edge of the ring"
 expect_colour "$f" 1120 500 $GOLD "right edge of the ring"
 expect_colour "$f" 640 150 $GOLD "top edge of the ring"

@@ -13,7 +13,7 @@ show_saver move.scr pictures=3 quit=1 interval=2 effects=0
 wine_start "$E2E_DIR/out.txt" 'C:\move.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window"
 shown=$(now_ms)
-wait_colour 2 640 300 $RED || fail "no first picture within 2 s ($(pixel "$E2E_DIR/poll.png" 640 300))"
+wait_colour 2 640 300 $RED || fail "no first picture ($(pixel "$E2E_DIR/poll.png" 640 300))"
 first=$(now_ms)
 cp "$E2E_DIR/poll.png" "$E2E_OUT/first.png"
 f="$E2E_OUT/first.png"

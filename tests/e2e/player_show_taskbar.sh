@@ -36,10 +36,10 @@ tray_back "after the show"
   fail "cannot build bad.scr"
 wine_start "$E2E_DIR/bad.txt" 'C:\bad.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no error box"
-sleep 0.3
-shot "$E2E_OUT/error-box.png"
-grep -aq 'MSGBOX_OnInit L"The screen saver is damaged: a picture is not a JPEG picture' "$E2E_DIR/bad.txt" ||
+wait_log "$E2E_DIR/bad.txt" 'MSGBOX_OnInit L"The screen saver is damaged: a picture is not a JPEG picture' ||
   fail "wrong error: $(grep -a MSGBOX "$E2E_DIR/bad.txt")"
+settle
+shot "$E2E_OUT/error-box.png"
 xdotool key Return
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "bad.scr did not end after its error box ($WINE_RC)"
@@ -66,7 +66,7 @@ tray_hidden "during two shows"
 xdotool key k
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the second show ended with $WINE_RC"
-sleep 0.5
+settle # a taskbar shown at the end would be on the screen by now
 tray_hidden "when the first of two shows ended"
 kill -0 "$first_pid" 2>/dev/null || fail "the first show ended with the second"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 40)) 300; sleep 0.05; done

@@ -15,15 +15,15 @@ run_check() {
   local name=$1 message=$2
   wine_start "$E2E_DIR/$name.txt" "C:\\$name" /s
   wait_window '^Glimmerdeck$' 60 >/dev/null || fail "$name: no message box"
-  sleep 0.3
-  shot "$E2E_OUT/$name.png"
   if [ "${message%\*}" != "$message" ]; then
-    grep -aqF "MSGBOX_OnInit L\"${message%\*}" "$E2E_DIR/$name.txt" ||
+    wait_until 60 grep -aqF "MSGBOX_OnInit L\"${message%\*}" "$E2E_DIR/$name.txt" ||
       fail "$name: wrong message: $(grep -a MSGBOX "$E2E_DIR/$name.txt")"
   else
-    msgbox_seen "$E2E_DIR/$name.txt" "$message" ||
+    wait_msgbox "$E2E_DIR/$name.txt" "$message" ||
       fail "$name: wrong message: $(grep -a MSGBOX "$E2E_DIR/$name.txt")"
   fi
+  settle
+  shot "$E2E_OUT/$name.png"
   xdotool key Return
   wine_wait 60
   [ "$WINE_RC" = 0 ] || fail "$name: ended with $WINE_RC (a window stayed?)"

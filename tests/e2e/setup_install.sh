@@ -21,8 +21,9 @@ click_install() {
   # Client area 443 x 304 inside Wine's frame; the button is at (351, 210).
   local border=$(((WIDTH - 443) / 2))
   local caption=$((HEIGHT - 304 - border))
+  wait_focus "$id" || fail "the installer has no keyboard"
   xdotool mousemove $((X + border + 351 + 40)) $((Y + caption + 210 + 16))
-  sleep 0.3
+  settle
   shot "$E2E_OUT/installer-hover-$tag.png"
   xdotool click 1
 }
@@ -59,9 +60,10 @@ fi
 # A second install over the first one, from the keyboard: Tab to the button,
 # Enter. The short form of the path is used.
 wine_start "$E2E_DIR/run2.txt" 'C:\Install-Sunset.exe'
-installer_window >/dev/null || fail "no installer window for the keyboard"
+kid=$(installer_window) || fail "no installer window for the keyboard"
+wait_focus "$kid" || fail "the installer has no keyboard"
 xdotool key Tab
-sleep 0.2
+settle
 shot "$E2E_OUT/installer-focus-$tag.png"
 xdotool key Return
 answer_no run2
@@ -70,7 +72,8 @@ case $value in *SUNSET*.SCR | *Sunset.scr) ;; *) fail "second install registered
 
 # Space presses the button too.
 wine_start "$E2E_DIR/run3.txt" 'C:\Install-Sunset.exe'
-installer_window >/dev/null || fail "no installer window for Space"
+kid=$(installer_window) || fail "no installer window for Space"
+wait_focus "$kid" || fail "the installer has no keyboard"
 xdotool key space
 answer_no run3
 echo "ok"

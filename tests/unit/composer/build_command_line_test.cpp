@@ -43,7 +43,7 @@ class CommandLineBuildTest : public ::testing::Test {
     out.str("");
     err.str("");
     FolderResources resources(program);
-    return BuildProjectFromCommandLine({project, program, threads}, resources, out, err);
+    return BuildProjectFromCommandLine({project, program, threads, ""}, resources, out, err);
   }
   std::string Save(const ProjectData& d) {
     TProjectManager pm(program);
