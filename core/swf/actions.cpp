@@ -96,6 +96,12 @@ struct Interp {
            : act.target                     ? act.target->asClip()
                                             : nullptr;
   }
+  // Where names and paths start: the target, or the script's own clip
+  // when a tellTarget named no clip (timeline actions then do nothing).
+  MovieClip* scopeClip() {
+    MovieClip* c = targetClip();
+    return c ? c : act.base ? act.base->asClip() : nullptr;
+  }
   MovieClip* clipOf(const Value& v) {
     if (Object* o = v.object())
       if (o->isDisplay)
@@ -296,11 +302,11 @@ struct Interp {
   bool special(const std::string& name, Value& out) {
     std::string n = Lower(name);
     if (n == "this") {
-      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(targetClip()));
+      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
       return true;
     }
     if (n == "_root") {
-      MovieClip* c = targetClip();
+      MovieClip* c = scopeClip();
       out = c ? Value(c->root()->object) : Value();
       return true;
     }
@@ -309,7 +315,7 @@ struct Interp {
       return true;
     }
     if (n == "_parent") {
-      MovieClip* c = targetClip();
+      MovieClip* c = scopeClip();
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
@@ -325,10 +331,10 @@ struct Interp {
     std::string target, var;
     if (name.find('/') != std::string::npos || SplitPath(name, target, var)) {
       if (!SplitPath(name, target, var)) {  // a slash path names a clip
-        MovieClip* c = vm.resolveTarget(act, targetClip(), name);
+        MovieClip* c = vm.resolveTarget(act, scopeClip(), name);
         return c ? Value(c->object) : Value();
       }
-      MovieClip* c = vm.resolveTarget(act, targetClip(), target);
+      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
       if (!c) {
         // "a.b" where a is an object variable.
         Value base = getVariable(target);
@@ -361,7 +367,7 @@ struct Interp {
   void setVariable(const std::string& name, const Value& v) {
     std::string target, var;
     if (SplitPath(name, target, var)) {
-      MovieClip* c = vm.resolveTarget(act, targetClip(), target);
+      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
       if (c) {
         setMember(Value(c->object), var, v);
       } else {
@@ -391,7 +397,7 @@ struct Interp {
       }
     }
     if (act.locals == nullptr || act.scope.empty()) {
-      if (MovieClip* c = targetClip()) setMember(Value(c->object), name, v);
+      if (MovieClip* c = scopeClip()) setMember(Value(c->object), name, v);
       return;
     }
     // In a function: the timeline the scope chain holds.
