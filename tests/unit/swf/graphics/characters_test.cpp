@@ -382,6 +382,26 @@ TEST(SwfText, EditTextShowsItsInitialTextInTheEmbeddedFont) {
   EXPECT_TRUE(Near(f.at(10, 14), kWhite, 0));
 }
 
+TEST(SwfText, EditTextWrapsAtSpacesEvenWithoutASpaceGlyph) {
+  DrawFixture f(64, 64);
+  f.define(kDefineFont2, swfw::FontBody(5, 2, "Box", Glyphs(1024), 800, 200));
+  swfw::EditTextFields e;
+  e.bounds = {0, 800, 0, 1280};  // 36 px inside the gutters
+  e.fontId = 5;
+  e.height = 400;  // A: 12.5 px with its advance; the space 5 px
+  e.color = kBlue;
+  e.text = "AA AA";
+  e.multiline = true;
+  e.wordWrap = true;
+  f.define(kDefineEditText, swfw::EditTextBody(6, e));
+  f.render(6);
+  EXPECT_TRUE(Near(f.at(5, 14), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(18, 14), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(33, 14), kWhite, 0));  // no third A on the first line
+  EXPECT_TRUE(Near(f.at(5, 34), kBlue, 0));    // the second word, one line down
+  EXPECT_TRUE(Near(f.at(18, 34), kBlue, 0));
+}
+
 TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
   GraphicsLibrary lib(10);
   swfw::ButtonEntry up{0x01, 3, 2, Matrix::Translate(100, 0), {}};
