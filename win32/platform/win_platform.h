@@ -2,6 +2,9 @@
 // Win32 implementations of the core's platform interfaces.
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "core/platform/platform.h"
 
 namespace glimmer {
@@ -66,11 +69,13 @@ class WinMediaPlayer : public MediaPlayer {
   void CloseAlias(std::wstring& alias);
   HWND notifyWindow_;
   std::wstring alias_;
-  // The device replaced by the last Open, closed at the next one: a device
-  // whose play has just completed may still be winding down on the MCI
-  // driver's own thread, and closing it at once (from the completion
-  // notice, as a playlist does) crashed that thread under Wine.
-  std::wstring retired_;
+  // Devices that were replaced or closed, still open. A device whose play
+  // has just completed may still be winding down on the MCI driver's own
+  // thread; closing it then, from its completion notice as a playlist does,
+  // crashed that thread under Wine (the driver was unloaded under it when
+  // no other device of its kind was open). So a device is closed only once
+  // a newer one has opened, or when the player goes.
+  std::vector<std::wstring> retired_;
   bool open_ = false;
   bool notify_ = false;
 };
