@@ -84,6 +84,7 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
     const std::string& folder = build.programFolder;
     ComposerState state({dialogs, music, registry, shell}, folder);
     state.previewSourceChecked = false;  // no previews without a window
+    state.primaryScreenSize = build.primaryScreenSize;
     state.FramePath = DefaultFramePath(folder);
 
     EffectTree effects;

@@ -3,7 +3,9 @@
 // project file is loaded into a wizard state exactly as "&Load Project"
 // would, and built as the Build command would. composer.exe runs it for
 // "composer /build PROJECT.gdp"; glimmer-build is the same on Linux.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "core/composer/build.h"
@@ -16,6 +18,8 @@ struct CommandLineBuild {
   // Frames and Masks, and the default output folder.
   std::string programFolder;
   int threads = 0;
+  // For "Screen of this computer"; empty where there is no screen.
+  std::function<std::optional<Resolution>()> primaryScreenSize;
 };
 
 // Builds the project. The messages the wizard would show go to `err` (the

@@ -29,6 +29,7 @@ TSaverForm::TSaverForm(const std::string& programFolder)
     : programFolder_(programFolder),
       state_(std::make_unique<ComposerState>(
           ComposerState::Services{dialogs_, music_, registry_, shell_}, programFolder)) {
+  state_->primaryScreenSize = PrimaryMonitorSize;
   sheets_[0] = std::make_unique<SaverTypePage>(*this);
   sheets_[1] = std::make_unique<SelectFilesPage>(*this);
   sheets_[2] = std::make_unique<SoundsPage>(*this);

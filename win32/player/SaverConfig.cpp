@@ -20,6 +20,7 @@ enum {
   kSpin,
   kScreenSize,
   kUseFrame,
+  kEveryMonitor,
   kSave,
   kCancel,
 };
@@ -106,6 +107,8 @@ void TSaverConfigForm::CreateControls() {
       if (id == kQuitMode && code == BN_CLICKED) config_.quitModeIndex = RdoGpQuitMode_.ItemIndex();
       if (id == kDelay && code == EN_CHANGE) config_.delayTimeText = WindowText(SpnDelayTime_);
       if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = chkUseFrame_.Checked();
+      if (id == kEveryMonitor && code == BN_CLICKED)
+        config_.everyMonitor = chkEveryMonitor_.Checked();
     };
     page->onScroll = [this](HWND control) {
       if (control == trkbScreenSize_) trkbScreenSizeChange();
@@ -130,6 +133,8 @@ void TSaverConfigForm::CreateControls() {
       MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
   SendMessageW(lblScreenSizeDisplay_, WM_SETFONT,
                reinterpret_cast<WPARAM>(Skin::Current().BoldFont()), FALSE);
+  chkEveryMonitor_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 160,
+                          186, 20);
 
   const HWND d = decorate_.hwnd();
   TeGroupBox2_.Create(d, "Frames", 12, 8, 404, 200);
@@ -153,6 +158,7 @@ void TSaverConfigForm::ShowControls() {
   RdoGpQuitMode_.SetItemIndex(config_.quitModeIndex);
   SetWindowTextUtf8(SpnDelayTime_, config_.delayTimeText);
   chkUseFrame_.SetChecked(config_.useFrame);
+  chkEveryMonitor_.SetChecked(config_.everyMonitor);
   SendMessageW(trkbScreenSize_, TBM_SETPOS, TRUE, config_.screenSizePosition);
   SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
 }
@@ -166,6 +172,7 @@ void TSaverConfigForm::TeButton1Click() {
   config_.quitModeIndex = RdoGpQuitMode_.ItemIndex() < 0 ? 0 : RdoGpQuitMode_.ItemIndex();
   config_.delayTimeText = WindowText(SpnDelayTime_);
   config_.useFrame = chkUseFrame_.Checked();
+  config_.everyMonitor = chkEveryMonitor_.Checked();
   config_.screenSizePosition = static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0));
   WinRegistry registry;
   config_.Save(registry, programPath_);
