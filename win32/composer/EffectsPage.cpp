@@ -249,8 +249,9 @@ void EffectsPage::ShowPreview(const std::string& path, uint8_t style) {
   Bitmap decoded = state().pictureLoader ? state().pictureLoader(path) : Bitmap();
   RECT c;
   GetClientRect(pnl_effectpre_.hwnd(), &c);
+  // On black, with its proportions kept.
   Bitmap picture(c.right, c.bottom);
-  StretchDraw(picture, Rect{0, 0, c.right, c.bottom}, decoded);
+  StretchDraw(picture, FitRect(decoded.width(), decoded.height(), c.right, c.bottom), decoded);
   TransitionPlayer& player = pnl_effectpre_.Player();
   player.setStretch(true);
   player.loadPicture(picture);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/imaging/resample.h"
 #include "core/player/show_texts.h"
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
@@ -76,7 +77,10 @@ void TSaverPreviewForm::SetUpPreview() {
   RECT r{};
   GetClientRect(hwnd(), &r);
   if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
-    PicShow1.SetBounds(0, 0, r.right, r.bottom);
+    // The miniature keeps the pictures' proportions too: black around them.
+    const SaverSettings& a = package_.ActiveSettings;
+    const Rect p = FitRect(a.ScreenWidth, a.ScreenHeight, r.right, r.bottom);
+    PicShow1.SetBounds(p.left, p.top, p.width(), p.height());
     PicShow1.SetVisible(true);
   } else {
     // The Flash control takes the whole window when it is plugged in.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/imaging/resample.h"
 #include "win32/platform/text.h"
 
 namespace glimmer {
@@ -549,10 +550,12 @@ bool ImageBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    // Its proportions kept, centred on the face.
+    const Rect f = FitRect(picture_.width(), picture_.height(), r.right, r.bottom);
     SetStretchBltMode(p.dc(), HALFTONE);
     SetBrushOrgEx(p.dc(), 0, 0, nullptr);
-    StretchDIBits(p.dc(), 0, 0, r.right, r.bottom, 0, 0, picture_.width(), picture_.height(),
-                  picture_.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(p.dc(), f.left, f.top, f.width(), f.height(), 0, 0, picture_.width(),
+                  picture_.height(), picture_.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
   }
   result = 0;
   return true;

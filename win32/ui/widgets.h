@@ -125,7 +125,7 @@ class RadioGroup : public Group {
   std::vector<std::unique_ptr<SkinButton>> buttons_;
 };
 
-// Shows a picture stretched over its whole area.
+// Shows a picture as large as its area allows, with its proportions kept.
 class ImageBox : public Window {
  public:
   void Create(HWND parent, int x, int y, int width, int height);
