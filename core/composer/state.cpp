@@ -1,10 +1,10 @@
 #include "core/composer/state.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "core/imaging/picture.h"
@@ -224,12 +224,11 @@ void ComposerState::SetScreenSizePosition(int position) {
   screenSizePosition = std::clamp(position, 0, kScreenOfThisComputer);
   if (screenSizePosition == kScreenOfThisComputer) {
     // Shown with the size it stands for on this computer now.
-    const std::optional<Resolution> screen =
-        primaryScreenSize ? primaryScreenSize() : std::nullopt;
+    const std::optional<Resolution> screen = primaryScreenSize ? primaryScreenSize() : std::nullopt;
     screenSizeLabel = kScreenOfThisComputerText;
     if (screen) {
-      screenSizeLabel += "\n" + std::to_string(screen->width) + " x " +
-                         std::to_string(screen->height) + " Pixels";
+      screenSizeLabel +=
+          "\n" + std::to_string(screen->width) + " x " + std::to_string(screen->height) + " Pixels";
       CurrentSettings.ScreenWidth = screen->width;
       CurrentSettings.ScreenHeight = screen->height;
     }

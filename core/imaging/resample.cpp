@@ -20,7 +20,6 @@ Rect FitRect(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight)
   return Rect{x, y, x + int(w), y + int(h)};
 }
 
-
 namespace {
 // Each axis carries weights in 1/4096; the two together give 1/2^24, and
 // 255 * 2^24 + rounding still fits in 32 bits.

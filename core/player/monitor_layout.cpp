@@ -16,8 +16,8 @@ std::vector<ShowMonitor> LayOutMonitors(const std::vector<MonitorInfo>& monitors
   std::vector<const MonitorInfo*> order;
   for (const MonitorInfo& m : monitors)
     if (m.rect.width() > 0 && m.rect.height() > 0) order.push_back(&m);
-  auto primary = std::find_if(order.begin(), order.end(),
-                              [](const MonitorInfo* m) { return m->primary; });
+  auto primary =
+      std::find_if(order.begin(), order.end(), [](const MonitorInfo* m) { return m->primary; });
   if (primary != order.end()) std::rotate(order.begin(), primary, primary + 1);
 
   std::vector<ShowMonitor> shown;

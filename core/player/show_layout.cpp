@@ -47,8 +47,8 @@ ShowLayout SetUpShowLayout(int W, int H, SaverSettings& active, int tw, int th, 
   l.areaHeight = std::max(0, H - l.MarginTop - l.MarginBottom);
   // Inside a frame the ring's inner edges need not keep the aspect exactly.
   Rect p = FitRect(pictureWidth, pictureHeight, l.areaWidth, l.areaHeight);
-  l.picture = Rect{l.areaLeft + p.left, l.areaTop + p.top, l.areaLeft + p.right,
-                   l.areaTop + p.bottom};
+  l.picture =
+      Rect{l.areaLeft + p.left, l.areaTop + p.top, l.areaLeft + p.right, l.areaTop + p.bottom};
   return l;
 }
 

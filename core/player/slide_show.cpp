@@ -39,8 +39,8 @@ void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
   if (NextItem >= ItemCount) NextItem = 0;
 }
 
-MonitorTransitions::MonitorTransitions(std::vector<TransitionView*> views,
-                                       std::vector<int> effects, RandomIndex random)
+MonitorTransitions::MonitorTransitions(std::vector<TransitionView*> views, std::vector<int> effects,
+                                       RandomIndex random)
     : views_(std::move(views)), effects_(std::move(effects)), random_(std::move(random)) {}
 
 bool MonitorTransitions::Busy() {

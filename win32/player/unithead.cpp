@@ -163,8 +163,8 @@ TMainForm::StartUp TMainForm::SetUpShow() {
   if (active.UseFrame) frames = std::make_unique<TFrameManager>(FrameFileName(TempDir));
   const int tw = frames ? frames->Tile().width() : 0;
   const int th = frames ? frames->Tile().height() : 0;
-  layout_ = SetUpShowLayout(screenWidth_, screenHeight_, active, tw, th, pictureWidth_,
-                            pictureHeight_);
+  layout_ =
+      SetUpShowLayout(screenWidth_, screenHeight_, active, tw, th, pictureWidth_, pictureHeight_);
   if (layout_.screenTooSmall) {
     KillTimer(hwnd(), kSlidingTimer);
     Message(kScreenTooSmallText);
@@ -221,10 +221,9 @@ void TMainForm::CoverOtherMonitors() {
     if (m.slideShow) {
       // The saver's resolution where the monitor holds it, else the monitor.
       SaverSettings own = active;
-      ShowLayout l = SetUpShowLayout(m.rect.width(), m.rect.height(), own,
-                                     frames_ ? frames_->Tile().width() : 0,
-                                     frames_ ? frames_->Tile().height() : 0, pictureWidth_,
-                                     pictureHeight_);
+      ShowLayout l = SetUpShowLayout(
+          m.rect.width(), m.rect.height(), own, frames_ ? frames_->Tile().width() : 0,
+          frames_ ? frames_->Tile().height() : 0, pictureWidth_, pictureHeight_);
       if (l.screenTooSmall) {
         own.FitToScreen = 1;
         l = SetUpShowLayout(m.rect.width(), m.rect.height(), own,

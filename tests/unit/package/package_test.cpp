@@ -275,9 +275,8 @@ TEST(SettingsTest, ResolutionTable) {
   // Width and height, then the first entry of the width.
   const struct {
     int w, h, position;
-  } finds[] = {{1280, 1024, 6}, {1280, 720, 3}, {1280, 800, 3},  {1920, 1200, 13},
-               {1920, 1000, 12}, {2560, 1600, 15}, {1024, 768, 1}, {1366, 1, 8},
-               {1234, 768, -1},  {0, 0, -1}};
+  } finds[] = {{1280, 1024, 6},  {1280, 720, 3}, {1280, 800, 3}, {1920, 1200, 13}, {1920, 1000, 12},
+               {2560, 1600, 15}, {1024, 768, 1}, {1366, 1, 8},   {1234, 768, -1},  {0, 0, -1}};
   for (const auto& f : finds) EXPECT_EQ(FindResolution(f.w, f.h), f.position) << f.w << "x" << f.h;
 }
 

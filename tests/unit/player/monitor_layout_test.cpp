@@ -12,7 +12,7 @@ TEST(MonitorLayout, WhichMonitorsTheShowCovers) {
     const char* what;
     std::vector<MonitorInfo> monitors;
     bool everyMonitor;
-    std::vector<Rect> covered;      // primary first
+    std::vector<Rect> covered;  // primary first
     std::vector<bool> slideShow;
   } cases[] = {
       {"one monitor", {{{0, 0, 1920, 1080}, true}}, true, {{0, 0, 1920, 1080}}, {true}},
@@ -101,9 +101,12 @@ TEST(MonitorTransitions, SamePictureEachItsOwnEffectWaitingForAll) {
   MonitorTransitions all({&a, &b, &c}, {10, 20, 30}, random);
   SlideShow show(0, 2, 3, {10, 20, 30}, "T/", random);
   show.Tick(&all, nullptr);
-  EXPECT_EQ(a.calls, (std::vector<std::string>{"stop", "style 10", "load T/fpics0.jpg", "execute"}));
-  EXPECT_EQ(b.calls, (std::vector<std::string>{"stop", "style 30", "load T/fpics0.jpg", "execute"}));
-  EXPECT_EQ(c.calls, (std::vector<std::string>{"stop", "style 20", "load T/fpics0.jpg", "execute"}));
+  EXPECT_EQ(a.calls,
+            (std::vector<std::string>{"stop", "style 10", "load T/fpics0.jpg", "execute"}));
+  EXPECT_EQ(b.calls,
+            (std::vector<std::string>{"stop", "style 30", "load T/fpics0.jpg", "execute"}));
+  EXPECT_EQ(c.calls,
+            (std::vector<std::string>{"stop", "style 20", "load T/fpics0.jpg", "execute"}));
 
   // One monitor still busy: the tick is not counted on any.
   b.busy = true;

@@ -128,10 +128,9 @@ TEST_F(SaverConfigTest, StoredValueReopensWithItsChoices) {
   // Width and height pick the position; a size the table lacks takes the
   // first entry of its width; unknown widths keep the default.
   const Case cases[] = {
-      {800, 600, 0},     {1280, 1024, 6},   {1280, 720, 3},    {1280, 960, 5},
-      {1600, 1200, 7},   {1366, 768, 8},    {1600, 900, 10},   {1920, 1080, 12},
-      {1920, 1200, 13},  {3840, 2160, 17},  {1280, 800, 3},    {1920, 1000, 12},
-      {2560, 1080, 14},  {1234, 768, 1},    {0, 0, 1},
+      {800, 600, 0},  {1280, 1024, 6},  {1280, 720, 3},   {1280, 960, 5},   {1600, 1200, 7},
+      {1366, 768, 8}, {1600, 900, 10},  {1920, 1080, 12}, {1920, 1200, 13}, {3840, 2160, 17},
+      {1280, 800, 3}, {1920, 1000, 12}, {2560, 1080, 14}, {1234, 768, 1},   {0, 0, 1},
   };
   const std::string path = SaverWith(Package(), EffectsBody({0}));
   for (const Case& c : cases) {

@@ -55,13 +55,34 @@ TEST(ProjectFile, RoundTripsInTheFileOrder) {
   WriteProjectData(ini, Sample());
   ExpectSame(ReadProjectData(ini), Sample());
   const std::string text = ini.Text();
-  const char* order[] = {"[saverType]", "type=pic",    "[dataFiles]",     "filenum=2",
-                         "file0=",      "file1=",      "[musicFiles]",    "musicnum=1",
-                         "music0=",     "[myOptions]", "quitMode=3",      "DelayTime=12",
-                         "FitScreen=0", "Resolution=1920x1080", "[myBuild]",   "OutPath=D:",      "OutFileName=holiday",
-                         "OutType=1",   "[Mask]",      "useMask=1",       "MaskFile=m1.jpg",
-                         "[Effects]",   "Effects0=1",  "Effects1=0",      "Effects122=1",
-                         "[Frames]",    "useFrame=1",  "FrameFile=f2.bmp"};
+  const char* order[] = {"[saverType]",
+                         "type=pic",
+                         "[dataFiles]",
+                         "filenum=2",
+                         "file0=",
+                         "file1=",
+                         "[musicFiles]",
+                         "musicnum=1",
+                         "music0=",
+                         "[myOptions]",
+                         "quitMode=3",
+                         "DelayTime=12",
+                         "FitScreen=0",
+                         "Resolution=1920x1080",
+                         "[myBuild]",
+                         "OutPath=D:",
+                         "OutFileName=holiday",
+                         "OutType=1",
+                         "[Mask]",
+                         "useMask=1",
+                         "MaskFile=m1.jpg",
+                         "[Effects]",
+                         "Effects0=1",
+                         "Effects1=0",
+                         "Effects122=1",
+                         "[Frames]",
+                         "useFrame=1",
+                         "FrameFile=f2.bmp"};
   std::size_t at = 0;
   for (const char* piece : order) {
     auto found = text.find(piece, at);
@@ -99,11 +120,23 @@ TEST(ProjectFile, ResolutionValues) {
     const char* value;
     int position;
   } cases[] = {
-      {"1024x768", 1},           {"800x600", 0},     {"1280x1024", 6},  {"1280 x 720", 3},
-      {"1920X1080", 12},         {"3840x2160", 17},  {"Screen", 18},    {"screen", 18},
+      {"1024x768", 1},
+      {"800x600", 0},
+      {"1280x1024", 6},
+      {"1280 x 720", 3},
+      {"1920X1080", 12},
+      {"3840x2160", 17},
+      {"Screen", 18},
+      {"screen", 18},
       // Missing, damaged or not in the table: the default.
-      {"", 1},                   {"1280", 1},        {"1280x", 1},      {"x768", 1},
-      {"1280x800", 1},           {"-1024x768", 1},   {"99999999x1", 1}, {"1024x768x2", 1},
+      {"", 1},
+      {"1280", 1},
+      {"1280x", 1},
+      {"x768", 1},
+      {"1280x800", 1},
+      {"-1024x768", 1},
+      {"99999999x1", 1},
+      {"1024x768x2", 1},
   };
   for (const Case& c : cases) {
     IniFile ini = IniFile::Parse(std::string("[myOptions]\nResolution=") + c.value + "\n");
