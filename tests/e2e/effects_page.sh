@@ -66,10 +66,11 @@ shot "$E2E_OUT/effects_mid_transition.png"
 sleep 1.5
 shot "$E2E_OUT/effects_after.png"
 # Mid-transition the panel shows part old (black) and part new picture;
-# afterwards all of it is the first picture (red at the top).
+# afterwards all of it is the first picture (red at the top), kept at 4:3
+# with black rows above and below it.
 mid_left=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 215)) $((Y + 86 + 100)))
 mid_right=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 385)) $((Y + 86 + 100)))
-after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 55)))
+after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 70)))
 echo "mid $mid_left / $mid_right, after $after"
 [ "$mid_left" != "$mid_right" ] || fail "no transition under way: $mid_left everywhere"
 r=${after%%,*}
