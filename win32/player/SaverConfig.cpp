@@ -5,6 +5,7 @@
 #include "core/platform/file.h"
 #include "core/player/show_texts.h"
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 #include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
 
@@ -98,8 +99,7 @@ bool TSaverConfigForm::FormCreate() {
 void TSaverConfigForm::CreateControls() {
   scPageWiz_ =
       MakeTabControl(hwnd(), kPageControl, 8, 8, kClientWidth - 16, 254, {"Options", "Decorate"});
-  RECT area{0, 0, kClientWidth - 16, 254};
-  SendMessageW(scPageWiz_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const RECT area = TabPageArea(scPageWiz_, kClientWidth - 16, 254);
   for (ConfigPage* page : {&options_, &decorate_}) {
     page->CreateChild(scPageWiz_, area.left, area.top, area.right - area.left,
                       area.bottom - area.top);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/imaging/bitmap.h"
+#include "win32/ui/dpi.h"
 #include "win32/ui/skin.h"
 #include "win32/ui/window.h"
 
