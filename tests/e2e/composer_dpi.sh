@@ -39,7 +39,14 @@ open_window() {
   echo "$name: ${W} x ${H}"
 }
 close_window() {
-  xdotool windowclose "$WID" 2>/dev/null || kill "$WINE_PID" 2>/dev/null || true
+  xdotool windowactivate --sync "$WID" 2>/dev/null || true
+  xdotool key alt+F4
+  # The composer asks about the untitled project: no.
+  local ask
+  if ask=$(wait_window '^Save\?$' 2 2>/dev/null); then
+    xdotool windowactivate --sync "$ask" 2>/dev/null || true
+    xdotool key n
+  fi
   wine_wait 15
   wineserver -k 2>/dev/null || true
 }
@@ -124,4 +131,20 @@ for dpi in 144 192; do
   # The installer keeps the system's caption, which Wine does not scale.
   ratio "${IW[$dpi]}" "${IW[96]}" "$want" "installer width at $dpi DPI"
 done
+
+# A window moved to a monitor of another scale gets WM_DPICHANGED (sent here
+# by a stand-in, Wine never sends it): it is laid out again at that DPI.
+set_dpi 96
+cp "$E2E_BIN/dpisend.exe" "$C_DRIVE/"
+open_window "composer-moved-96" '^Glimmerdeck' 'C:\Glimmerdeck\composer.exe'
+page o "composer-moved-options-96"
+wine_run 20 'C:\dpisend.exe' Glimmerdeck 144 >/dev/null
+[ "$WINE_RC" = 0 ] || fail "dpisend failed ($WINE_RC)"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+shot "$E2E_OUT/composer-moved-144.png"
+echo "composer moved to 144 DPI: ${WIDTH} x ${HEIGHT}"
+ratio "$WIDTH" "${CW[96]}" 1.5 "composer width after WM_DPICHANGED"
+ratio "$HEIGHT" "${CH[96]}" 1.5 "composer height after WM_DPICHANGED"
+close_window
 echo "ok"

@@ -21,9 +21,9 @@ class ProductPicture : public Container {
     s.Gradient(dc, r, top, bottom);
     RECT mark = Scale(RECT{20, 22, 108, 110});
     s.GlyphAt(dc, mark, Glyph::SystemMenu, bottom);
-    HFONT big =
-        CreateFontW(-Scale(30), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    HFONT big = CreateFontW(-Scale(30), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     HGDIOBJ old = SelectObject(dc, big);
     SetBkMode(dc, TRANSPARENT);
     RECT name{Scale(124), Scale(34), r.right - Scale(8), Scale(74)};

@@ -135,12 +135,12 @@ EffectsPage::~EffectsPage() {
 }
 
 void EffectsPage::CreateControls() {
-  vttEffectsList_ = CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-          TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
-      0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
-      GetModuleHandleW(nullptr), nullptr);
+  vttEffectsList_ =
+      CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                          TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
+                      0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
+                      GetModuleHandleW(nullptr), nullptr);
   PlaceChild(vttEffectsList_, 8, 16, 193, 193);
   SendMessageW(vttEffectsList_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().Font()),
                FALSE);

@@ -5,9 +5,9 @@
 #include "core/platform/file.h"
 #include "core/player/show_texts.h"
 #include "win32/platform/text.h"
-#include "win32/ui/dpi.h"
 #include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 

@@ -1,8 +1,9 @@
 #include "win32/setup/pictures.h"
 
-#include "win32/ui/dpi.h"
 #include <cmath>
 #include <cstdint>
+
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -114,9 +115,9 @@ GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
       // of the 450 x 304 picture).
       const double a = d <= -0.5 ? 1.0 : d >= 0.5 ? 0.0 : 0.5 - d;
       const int sx = Scale(359) + x, sy = Scale(210) + y, sw = Scale(450), sh = Scale(304);
-      px[y * w + x] = Rgb(r * a + Sky(sx, sy, sw, sh, 0) * (1 - a),
-                          g * a + Sky(sx, sy, sw, sh, 1) * (1 - a),
-                          b * a + Sky(sx, sy, sw, sh, 2) * (1 - a));
+      px[y * w + x] =
+          Rgb(r * a + Sky(sx, sy, sw, sh, 0) * (1 - a), g * a + Sky(sx, sy, sw, sh, 1) * (1 - a),
+              b * a + Sky(sx, sy, sw, sh, 2) * (1 - a));
     }
   HDC dc = CreateCompatibleDC(like);
   HGDIOBJ old = SelectObject(dc, b.get());

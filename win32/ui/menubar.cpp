@@ -1,12 +1,11 @@
 #include "win32/ui/menubar.h"
 
-#include "win32/ui/dpi.h"
-
 #include <windowsx.h>
 
 #include <cwctype>
 
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
@@ -234,6 +233,7 @@ void MenuBar::Paint(HDC dc, const RECT& r) {
 bool MenuBar::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_CREATE:
+    case WM_SIZE:  // also after a DPI change, with the new font
       Layout();
       return false;
     case WM_ERASEBKGND:

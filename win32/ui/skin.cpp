@@ -326,7 +326,8 @@ void Skin::ButtonFace(HDC dc, const RECT& r, unsigned state) const {
   } else if (state & kFlat) {  // focused flat button
     top = bottom = Mix(Color(SkinColor::Face), Color(SkinColor::HotBottom), 40);
   }
-  HRGN rgn = CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, Radius() * 2, Radius() * 2);
+  HRGN rgn =
+      CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, Radius() * 2, Radius() * 2);
   SelectClipRgn(dc, rgn);
   Gradient(dc, r, top, bottom);
   SelectClipRgn(dc, nullptr);

@@ -64,7 +64,7 @@ enum class Glyph {
   Next,
   Folder,
   Mail,
-  Preview,      // ready: a saver has been built
+  Preview,  // ready: a saver has been built
   Install,
   PreviewIdle,  // the same, muted, until the first build succeeds
   InstallIdle,

@@ -472,8 +472,7 @@ void SkinButton::Paint(HDC dc, const RECT& r) {
       RECT t{shift, shift, w + shift, h + shift};
       if (glyph_ != Glyph::None) {
         const int gs = Scale(16);
-        RECT g{Scale(6) + shift, (h - gs) / 2 + shift, Scale(6) + gs + shift,
-               (h + gs) / 2 + shift};
+        RECT g{Scale(6) + shift, (h - gs) / 2 + shift, Scale(6) + gs + shift, (h + gs) / 2 + shift};
         s.GlyphAt(dc, g, glyph_, s.Active() ? s.Color(SkinColor::Accent) : ink);
         t.left += Scale(18);
       }
@@ -603,8 +602,8 @@ void Hints::Set(HWND control, const std::string& text) {
 
 HWND MakeLabel(HWND parent, const std::string& text, int x, int y, int width, int height,
                DWORD style) {
-  HWND h = CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0,
-                           0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND h = CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                           0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   PlaceChild(h, x, y, width, height);
   SetFont(h);
   return h;
@@ -777,11 +776,10 @@ HWND MakeStatusBar(HWND parent, int id, const std::vector<int>& partWidths) {
 
 HWND MakeTabControl(HWND parent, int id, int x, int y, int width, int height,
                     const std::vector<std::string>& captions) {
-  HWND h =
-      CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                      0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      GetModuleHandleW(nullptr), nullptr);
+  HWND h = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
   PlaceChild(h, x, y, width, height);
   SetFont(h);
   // Tight padding: a wizard's tabs should all fit in one row without arrows.
