@@ -9,7 +9,12 @@ if(WIN32)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 _USE_MATH_DEFINES)
   set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
   set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
-  add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+  # Every function and datum in a section of its own, and the linker drops
+  # those nothing calls: each program carries only what it uses of the
+  # libraries they share.
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
+    $<$<CONFIG:Release>:-s>)
 else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
   set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
@@ -65,12 +70,18 @@ function(glimmer_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  # A target that needs files writes them here (GLIMMER_FUZZ_SCRATCH), in
+  # the build tree, never in the system's temporary folder.
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/scratch-${name})
+  file(MAKE_DIRECTORY ${scratch})
+  target_compile_definitions(${name} PRIVATE GLIMMER_FUZZ_SCRATCH="${scratch}")
   # New inputs go to a corpus in the build tree; the committed seeds are
   # only read.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
   file(MAKE_DIRECTORY ${work})
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.seeds "${A_CORPUS}")
   add_test(NAME fuzz.${name}
-    COMMAND ${name} -runs=${A_RUNS} -max_len=65536 -rss_limit_mb=2048 -timeout=10 ${work} ${A_CORPUS})
+    COMMAND bash ${GLIMMER_ROOT}/tests/fuzz/run_clean.sh ${scratch} $<TARGET_FILE:${name}>
+      -runs=${A_RUNS} -max_len=65536 -rss_limit_mb=2048 -timeout=10 ${work} ${A_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

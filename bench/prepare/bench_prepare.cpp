@@ -1,27 +1,51 @@
 // Prepares photos as the build does (decode, fit into 1024 x 768 on black,
-// quality-80 JPEG) with our imaging code, with ImageMagick's convert, with
-// libvips through its C API, and with the floor of libjpeg-turbo's own tools
-// (djpeg at the same DCT reduction, plus cjpeg of the fitted picture).
+// quality-80 JPEG, 4:2:0, no metadata) with our imaging code and with its
+// rivals at their best, all on one thread:
+//   - ImageMagick's convert with the decoder's size hint
+//     (-define jpeg:size=1024x768, so that libjpeg shrinks while decoding)
+//     and -strip; one process per picture, as a script would run it;
+//   - libvips through its C API, two ways: jpegload with the largest
+//     shrink-on-load that still covers the drawn size, then resize (its
+//     Lanczos 3), gravity and jpegsave; and vips_thumbnail, its one-call
+//     path. Both strip metadata.
+// And what libjpeg-turbo itself costs, in-process and warm like us:
+//   - floor: the decode at the DCT scale we use, rows discarded, plus the
+//     encode of the fitted frame with our encoder's settings;
+//   - huffman: the decode at 1/8, rows discarded: little more than the
+//     Huffman decoding every decode has to do.
 //
-// Usage: bench_prepare [benchmark flags] PHOTO_DIR
-// PHOTO_DIR holds NAME.jpg and, for the floor, NAME.fit.ppm (the fitted
-// picture). bench/prepare/run makes both and reads the JSON output.
+// Before timing, every contender's output is scored against a
+// full-precision reference: the full decode, resampled with Lanczos 3 in
+// floating point into the same drawn rectangle, never encoded. PSNR is taken
+// inside the drawn rectangle over the three channels; the bytes are the
+// output file's.
+//
+// Usage: bench_prepare [benchmark flags] PHOTO_DIR QUALITY_CSV (or - for no scoring)
+// bench/prepare/run makes the photos, and reads the JSON output and the CSV.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// jpeglib.h wants FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
 #include "core/platform/file.h"
+#include "tests/unit/imaging/lanczos.h"
 
 #ifdef GLIMMER_HAVE_VIPS
 #include <vips/vips.h>
@@ -31,7 +55,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kTW = 1024, kTH = 768;
+constexpr int kTW = 1024, kTH = 768, kQuality = 80;
 
 void Run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -46,81 +70,175 @@ void Run(const std::vector<std::string>& args) {
 }
 
 std::string OutPath(const std::string& tag) {
-  return (std::filesystem::temp_directory_path() / ("bench-prepare-" + tag + ".jpg")).string();
+  return (std::filesystem::temp_directory_path() /
+          ("bench-prepare-" + std::to_string(getpid()) + "-" + tag + ".jpg"))
+      .string();
 }
 
-void Ours(benchmark::State& state, std::string path) {
-  for (auto _ : state) {
-    glimmer::Bitmap p = glimmer::LoadScaledPicture(path, kTW, kTH);
-    std::vector<uint8_t> jpeg = glimmer::EncodeJpeg(p, 80);
-    benchmark::DoNotOptimize(jpeg.data());
-  }
+// ImageMagick itself rather than a wrapper script in front of it.
+std::string ConvertProgram() {
+  return access("/usr/bin/convert", X_OK) == 0 ? "/usr/bin/convert" : "convert";
+}
+
+// ---- the contenders; each returns the JPEG it made ----
+
+std::vector<uint8_t> Ours(const std::string& path) {
+  return glimmer::EncodeJpeg(glimmer::LoadScaledPicture(path, kTW, kTH), kQuality);
 }
 
 // Ours, forcing a DCT scale, to keep the choice of scales honest.
-void OursAtScale(benchmark::State& state, std::string path, int scale) {
-  for (auto _ : state) {
-    glimmer::Rect r;
-    const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
-    glimmer::Bitmap drawn = glimmer::DecodeJpeg(
-        file.data(), file.size(),
-        [&](int w, int h) {
-          r = glimmer::DrawnRect(w, h, kTW, kTH);
-          return std::make_pair(r.width(), r.height());
-        },
-        {}, scale);
-    glimmer::Bitmap out(kTW, kTH);
-    out.draw(drawn, r.left, r.top);
-    std::vector<uint8_t> jpeg = glimmer::EncodeJpeg(out, 80);
-    benchmark::DoNotOptimize(jpeg.data());
-  }
+std::vector<uint8_t> OursAtScale(const std::string& path, int scale) {
+  glimmer::Rect r;
+  const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
+  glimmer::Bitmap drawn = glimmer::DecodeJpeg(
+      file.data(), file.size(),
+      [&](int w, int h) {
+        r = glimmer::DrawnRect(w, h, kTW, kTH);
+        return std::make_pair(r.width(), r.height());
+      },
+      {}, scale);
+  glimmer::Bitmap out(kTW, kTH);
+  out.draw(drawn, r.left, r.top);
+  return glimmer::EncodeJpeg(out, kQuality);
 }
 
-void ImageMagick(benchmark::State& state, std::string path) {
+// What a Lanczos-3 resample after our DCT scale would score (its cost is
+// not ours to time: the reference resampler is plain double arithmetic).
+std::vector<uint8_t> LanczosAfterDct(const std::string& path, int scale) {
+  const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
+  const glimmer::Bitmap dct = glimmer::DecodeJpeg(file.data(), file.size(), nullptr, {}, scale);
+  const glimmer::Rect r = glimmer::DrawnRect(dct.width(), dct.height(), kTW, kTH);
+  const std::vector<double> v = glimmer::test::LanczosReference(dct, r.width(), r.height());
+  glimmer::Bitmap out(kTW, kTH);
+  for (int y = 0; y < r.height(); ++y) {
+    uint8_t* o = out.at(r.left, r.top + y);
+    for (int i = 0; i < r.width() * 3; ++i)
+      o[i] = uint8_t(
+          std::lround(std::min(255.0, std::max(0.0, v[std::size_t(y) * r.width() * 3 + i]))));
+  }
+  return glimmer::EncodeJpeg(out, kQuality);
+}
+
+std::vector<uint8_t> ImageMagick(const std::string& path) {
   const std::string out = OutPath("im");
-  for (auto _ : state)
-    Run({"convert", path, "-resize", "1024x768>", "-background", "black", "-gravity", "center",
-         "-extent", "1024x768", "-quality", "80", out});
+  Run({ConvertProgram(), "-define", "jpeg:size=" + std::to_string(kTW) + "x" + std::to_string(kTH),
+       path, "-strip", "-resize", std::to_string(kTW) + "x" + std::to_string(kTH) + ">",
+       "-background", "black", "-gravity", "center", "-extent",
+       std::to_string(kTW) + "x" + std::to_string(kTH), "-sampling-factor", "2x2", "-quality",
+       std::to_string(kQuality), out});
+  std::vector<uint8_t> bytes = glimmer::ReadWholeFile(out);
+  std::remove(out.c_str());
+  return bytes;
 }
 
 #ifdef GLIMMER_HAVE_VIPS
-void Vips(benchmark::State& state, std::string path) {
-  for (auto _ : state) {
-    VipsImage* thumb = nullptr;
-    VipsImage* framed = nullptr;
-    void* buf = nullptr;
-    size_t len = 0;
-    if (vips_thumbnail(path.c_str(), &thumb, kTW, "height", kTH, "size", VIPS_SIZE_DOWN, nullptr) ||
-        vips_gravity(thumb, &framed, VIPS_COMPASS_DIRECTION_CENTRE, kTW, kTH, "extend",
-                     VIPS_EXTEND_BLACK, nullptr) ||
-        vips_jpegsave_buffer(framed, &buf, &len, "Q", 80, nullptr))
-      state.SkipWithError(vips_error_buffer());
+struct VipsRefs {
+  std::vector<VipsImage*> images;
+  void* buf = nullptr;
+  VipsRefs() { images.reserve(8); }  // next() hands out pointers into it
+  ~VipsRefs() {
     g_free(buf);
-    if (framed) g_object_unref(framed);
-    if (thumb) g_object_unref(thumb);
+    for (auto it = images.rbegin(); it != images.rend(); ++it)
+      if (*it) g_object_unref(*it);
   }
+  VipsImage** next() {
+    if (images.size() == images.capacity()) throw std::logic_error("VipsRefs: too many images");
+    images.push_back(nullptr);
+    return &images.back();
+  }
+};
+
+[[noreturn]] void VipsFail() {
+  const std::string why = vips_error_buffer();
+  vips_error_clear();
+  throw std::runtime_error("libvips: " + why);
+}
+
+std::vector<uint8_t> VipsSave(VipsRefs& refs, VipsImage* in) {
+  VipsImage* framed = nullptr;
+  if (vips_gravity(in, &framed, VIPS_COMPASS_DIRECTION_CENTRE, kTW, kTH, "extend",
+                   VIPS_EXTEND_BLACK, nullptr))
+    VipsFail();
+  *refs.next() = framed;
+  size_t len = 0;
+  if (vips_jpegsave_buffer(framed, &refs.buf, &len, "Q", kQuality, "strip", TRUE, "subsample_mode",
+                           VIPS_FOREIGN_SUBSAMPLE_ON, nullptr))
+    VipsFail();
+  const uint8_t* p = static_cast<const uint8_t*>(refs.buf);
+  return std::vector<uint8_t>(p, p + len);
+}
+
+// Shrink-on-load forced: the largest of 8, 4, 2 that still covers the drawn
+// size, then libvips' own resize to exactly that size.
+std::vector<uint8_t> VipsShrink(const std::string& path, int shrink, int w, int h) {
+  VipsRefs refs;
+  VipsImage** loaded = refs.next();
+  if (vips_jpegload(path.c_str(), loaded, "shrink", shrink, "access", VIPS_ACCESS_SEQUENTIAL,
+                    nullptr))
+    VipsFail();
+  VipsImage** resized = refs.next();
+  const double hs = double(w) / (*loaded)->Xsize, vs = double(h) / (*loaded)->Ysize;
+  if (vips_resize(*loaded, resized, hs, "vscale", vs, nullptr)) VipsFail();
+  return VipsSave(refs, *resized);
+}
+
+std::vector<uint8_t> VipsThumbnail(const std::string& path) {
+  VipsRefs refs;
+  VipsImage** thumb = refs.next();
+  if (vips_thumbnail(path.c_str(), thumb, kTW, "height", kTH, "size", VIPS_SIZE_DOWN, nullptr))
+    VipsFail();
+  return VipsSave(refs, *thumb);
 }
 #endif
 
-void Floor(benchmark::State& state, std::string path, std::string fitted, int scale) {
-  const std::string ratio = std::to_string(scale) + "/8";
-  for (auto _ : state) {
-    Run({"djpeg", "-scale", ratio, "-outfile", "/dev/null", path});
-    Run({"cjpeg", "-quality", "80", "-outfile", OutPath("floor"), fitted});
-  }
+// ---- what libjpeg-turbo itself costs ----
+
+// Decodes the file at numerator `scale` (of 8) into BGR rows that are thrown
+// away; returns the output size.
+std::pair<int, int> DecodeDiscarding(const std::vector<uint8_t>& file, int scale) {
+  jpeg_decompress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&c, TRUE);
+  c.scale_num = unsigned(scale);
+  c.scale_denom = 8;
+  c.out_color_space = JCS_EXT_BGR;
+  jpeg_start_decompress(&c);
+  constexpr int kBatch = 16;
+  std::vector<uint8_t> rows(std::size_t(c.output_width) * 3 * kBatch);
+  JSAMPROW ptrs[kBatch];
+  for (int i = 0; i < kBatch; ++i) ptrs[i] = rows.data() + std::size_t(c.output_width) * 3 * i;
+  while (c.output_scanline < c.output_height) jpeg_read_scanlines(&c, ptrs, kBatch);
+  benchmark::DoNotOptimize(rows.data());
+  const std::pair<int, int> size{int(c.output_width), int(c.output_height)};
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+  return size;
 }
 
-// What starting a small program costs here, for reading the floor.
-void ProcessStart(benchmark::State& state) {
-  for (auto _ : state) Run({"true"});
+std::vector<uint8_t> Floor(const std::string& path, int scale, const glimmer::Bitmap& fitted) {
+  DecodeDiscarding(glimmer::ReadWholeFile(path), scale);
+  return glimmer::EncodeJpeg(fitted, kQuality);
+}
+
+void Huffman(const std::string& path) { DecodeDiscarding(glimmer::ReadWholeFile(path), 1); }
+
+// PSNR of the JPEG's drawn rectangle against the reference, in dB.
+double Psnr(const std::vector<uint8_t>& jpeg, const glimmer::Rect& r,
+            const std::vector<double>& ref) {
+  const glimmer::Bitmap got = glimmer::DecodeJpeg(jpeg.data(), jpeg.size());
+  if (got.width() != kTW || got.height() != kTH) throw std::runtime_error("output of another size");
+  return glimmer::test::PsnrInRect(got, r, ref);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_prepare [benchmark flags] PHOTO_DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: bench_prepare [benchmark flags] PHOTO_DIR QUALITY_CSV\n");
     return 2;
   }
 #ifdef GLIMMER_HAVE_VIPS
@@ -132,33 +250,69 @@ int main(int argc, char** argv) {
   for (const auto& e : std::filesystem::directory_iterator(argv[1]))
     if (e.path().extension() == ".jpg") photos.push_back(e.path());
   std::sort(photos.begin(), photos.end());
+  // "-" skips the scoring (for a profile of the timings alone).
+  const bool score = std::string(argv[2]) != "-";
+  std::FILE* csv = score ? std::fopen(argv[2], "w") : nullptr;
+  if (score && !csv) return 1;
+  if (csv) std::fprintf(csv, "picture,method,psnr_db,bytes\n");
   for (const auto& p : photos) {
     const std::string path = p.string(), name = p.stem().string();
-    std::string fitted = p;
-    fitted.replace(fitted.size() - 4, 4, ".fit.ppm");
     const std::vector<uint8_t> bytes = glimmer::ReadWholeFile(path);
     const glimmer::JpegInfo info = glimmer::ReadJpegHeader(bytes.data(), bytes.size());
     const glimmer::Rect r = glimmer::DrawnRect(info.uprightWidth(), info.uprightHeight(), kTW, kTH);
     const int scale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
-    auto reg = [](const std::string& n, auto fn) {
-      benchmark::RegisterBenchmark(n.c_str(), fn)
+    // The floor encodes the frame we would: the same picture, fitted.
+    const auto fitted =
+        std::make_shared<const glimmer::Bitmap>(glimmer::LoadScaledPicture(path, kTW, kTH));
+    int shrink = 1;
+    for (int s : {8, 4, 2})
+      if ((info.width + s - 1) / s >= r.width() && (info.height + s - 1) / s >= r.height()) {
+        shrink = s;
+        break;
+      }
+
+    std::vector<std::pair<std::string, std::function<std::vector<uint8_t>()>>> methods = {
+        {"ours", [=] { return Ours(path); }},
+        {"imagemagick", [=] { return ImageMagick(path); }},
+#ifdef GLIMMER_HAVE_VIPS
+        {"vips_shrink", [=] { return VipsShrink(path, shrink, r.width(), r.height()); }},
+        {"vips_thumbnail", [=] { return VipsThumbnail(path); }},
+#endif
+        {"floor", [=] { return Floor(path, scale, *fitted); }},
+    };
+    if (scale == 3) methods.push_back({"ours_at_4of8", [=] { return OursAtScale(path, 4); }});
+    // BENCH_LANCZOS=1 also scores what a Lanczos-3 after the DCT scale would
+    // give (scored only: its resampler is the reference's, in doubles).
+    if (std::getenv("BENCH_LANCZOS"))
+      methods.push_back({"lanczos_after_dct", [=] { return LanczosAfterDct(path, scale); }});
+
+    // Quality first, once per contender.
+    const std::vector<double> ref =
+        score ? glimmer::test::LanczosReference(glimmer::DecodeJpeg(bytes.data(), bytes.size()),
+                                                r.width(), r.height())
+              : std::vector<double>();
+    for (const auto& [method, fn] : methods) {
+      if (!score || method == "floor") continue;  // the floor's frame is ours
+      const std::vector<uint8_t> out = fn();
+      std::fprintf(csv, "%s,%s,%.4f,%zu\n", name.c_str(), method.c_str(), Psnr(out, r, ref),
+                   out.size());
+    }
+
+    auto reg = [](const std::string& n, std::function<void()> fn) {
+      benchmark::RegisterBenchmark(n.c_str(),
+                                   [fn](benchmark::State& s) {
+                                     for (auto _ : s) fn();
+                                   })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->Iterations(1);
     };
-    reg("ours/" + name, [=](benchmark::State& s) { Ours(s, path); });
-    reg("floor/" + name, [=](benchmark::State& s) { Floor(s, path, fitted, scale); });
-    reg("imagemagick/" + name, [=](benchmark::State& s) { ImageMagick(s, path); });
-#ifdef GLIMMER_HAVE_VIPS
-    reg("vips/" + name, [=](benchmark::State& s) { Vips(s, path); });
-#endif
-    if (scale == 3)
-      reg("ours_at_4of8/" + name, [=](benchmark::State& s) { OursAtScale(s, path, 4); });
+    for (const auto& [method, fn] : methods)
+      if (method != "lanczos_after_dct")  // scored, not timed
+        reg(method + "/" + name, [fn = fn] { benchmark::DoNotOptimize(fn().data()); });
+    reg("huffman/" + name, [=] { Huffman(path); });
   }
-  benchmark::RegisterBenchmark("process_start", ProcessStart)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(5);
+  if (csv) std::fclose(csv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

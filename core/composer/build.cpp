@@ -1,6 +1,10 @@
 #include "core/composer/build.h"
 
+#include <cstdio>
+#include <random>
+
 #include "core/composer/build_package.h"
+#include "core/composer/file_rules.h"
 #include "core/package/writer.h"
 #include "core/platform/file.h"
 
@@ -20,12 +24,26 @@ class BusyPointer {
   BuildHost& host_;
 };
 
+// A short name in the output's folder that no file has yet: the final name
+// may be as long as a name can be, so the temporary one does not grow it.
+std::string TemporaryNameBeside(const std::string& finalPath) {
+  static std::random_device seed;
+  static std::mt19937 random(seed());
+  const std::string folder = ExtractFilePath(finalPath);
+  for (;;) {
+    char name[16];
+    std::snprintf(name, sizeof name, "~gd%06x.tmp", static_cast<unsigned>(random() & 0xFFFFFF));
+    const std::string path = folder + name;
+    if (!FileExists(path) && !DirectoryExists(path)) return path;
+  }
+}
+
 // An output under construction: written beside its final name and moved
 // there by Commit; removed if the build leaves without committing.
 class PartFile {
  public:
   explicit PartFile(const std::string& finalPath)
-      : finalPath_(finalPath), path_(finalPath + ".part") {}
+      : finalPath_(finalPath), path_(TemporaryNameBeside(finalPath)) {}
   ~PartFile() {
     if (!committed_) RemoveFile(path_);
   }
@@ -88,9 +106,11 @@ bool CheckSourceKinds(SaverKind kind, const std::vector<std::string>& sources) {
   return true;
 }
 
-OutputNames MakeOutputNames(const std::string& folder, const std::string& name,
+OutputNames MakeOutputNames(const std::string& folder, const std::string& givenName,
                             const std::string& firstSource, OutputType type) {
   OutputNames names;
+  // A name, not a path: "..\..\x" from a project still lands in the folder.
+  const std::string name = ExtractFileName(givenName);
   if (!name.empty()) {
     names.saverPath = folder + name + ".scr";
     names.installerPath = folder + "Install-" + name + ".exe";
@@ -105,9 +125,6 @@ OutputNames MakeOutputNames(const std::string& folder, const std::string& name,
 
 std::string TooManyItemsMessage(const BuildRequest& r) {
   const std::size_t sources = r.sources.size();
-  if (r.kind == SaverKind::Pictures && sources > std::size_t(kMaxPictures))
-    return "A screen saver can show at most " + std::to_string(kMaxPictures) +
-           " pictures. Please remove " + std::to_string(sources - kMaxPictures) + " from the list.";
   if (r.kind == SaverKind::Flash && sources > std::size_t(kMaxAnimations))
     return "A screen saver can show at most " + std::to_string(kMaxAnimations) +
            " Flash animations. Please remove " + std::to_string(sources - kMaxAnimations) +
@@ -116,6 +133,25 @@ std::string TooManyItemsMessage(const BuildRequest& r) {
     return "A screen saver can play at most " + std::to_string(kMaxMusic) +
            " music files. Please remove " + std::to_string(r.music.size() - kMaxMusic) +
            " from the list.";
+  return std::string();
+}
+
+std::string RefusedInputText(const BuildRequest& r) {
+  auto refusal = [](const std::string& path, std::string reason) -> std::string {
+    if (DirectoryExists(path)) reason = file_rule_text::kFolder;
+    return reason.empty() ? reason : CannotBuildText({path, reason});
+  };
+  for (const std::string& source : r.sources) {
+    std::string text = refusal(source, SourceFileRefusal(r.kind, source));
+    if (!text.empty()) return text;
+  }
+  for (const std::string& music : r.music) {
+    std::string text = refusal(music, MusicFileRefusal(music));
+    if (!text.empty()) return text;
+  }
+  if (r.useFrame && DirectoryExists(r.framePath)) return refusal(r.framePath, "");
+  if (r.useMask && !r.maskPath.empty() && DirectoryExists(r.maskPath))
+    return refusal(r.maskPath, "");
   return std::string();
 }
 
@@ -165,6 +201,15 @@ BuildStatus RunBuild(const BuildRequest& request, BuildServices& services, Build
 
   BuildProgress progress(services.host);
   progress.Reset();
+  // Every way out but success leaves the bar empty, so a failure never
+  // looks like a build that stopped part-way.
+  struct ResetOnFailure {
+    BuildProgress& progress;
+    bool succeeded = false;
+    ~ResetOnFailure() {
+      if (!succeeded) progress.Reset();
+    }
+  } resetOnFailure{progress};
   BusyPointer busy(services.host);
   services.host.ShowBuildPage();
   services.host.StopSoundPreview();
@@ -185,11 +230,26 @@ BuildStatus RunBuild(const BuildRequest& request, BuildServices& services, Build
     plain(tooMany);
     return BuildStatus::TooManyItems;
   }
+  // A file the player would refuse, or the build could not take, is named
+  // now, before anything is written.
+  const std::string refused = RefusedInputText(request);
+  if (!refused.empty()) {
+    plain(refused);
+    return BuildStatus::FileRefused;
+  }
+  // The folder can be typed, so a mistyped one gets a word instead of a
+  // build that silently writes nothing.
+  if (!request.outputFolder.empty() && !DirectoryExists(request.outputFolder)) {
+    plain(build_text::NoOutputFolder(request.outputFolder));
+    return BuildStatus::NoOutputFolder;
+  }
 
   const OutputNames names = MakeOutputNames(request.outputFolder, request.outputName,
                                             request.sources.front(), request.outputType);
   state.SaverPath = names.saverPath;
   state.InstallerPath = names.installerPath;
+  // From here on only a success makes the saver ready for the output actions.
+  state.SaverReady = false;
 
   {
     PartFile saver(names.saverPath);
@@ -210,6 +270,8 @@ BuildStatus RunBuild(const BuildRequest& request, BuildServices& services, Build
     return BuildStatus::InstallerFailed;
   }
 
+  state.SaverReady = true;
+  resetOnFailure.succeeded = true;
   information(build_text::kSucceeded);
   return BuildStatus::Succeeded;
 }

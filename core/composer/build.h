@@ -5,8 +5,8 @@
 // from its state (build_adapter.h); the command-line build fills it from a
 // project file. Both run the same RunBuild.
 //
-// Outputs are written to temporary files beside their final names and moved
-// into place only when complete: a build that fails part-way leaves no
+// Outputs are written to temporary files (short names) in the output folder
+// and moved into place only when complete: a build that fails part-way leaves no
 // broken saver for Preview or Install to run, and an earlier good file of
 // the same name stays as it was.
 #include <cstdint>
@@ -55,6 +55,9 @@ struct BuildState {
   std::string SaverPath;
   std::string InstallerPath;
   SaverSettings CurrentSettings = SaverSettings::Zero();
+  // True once a build succeeded, false again when a later one fails after
+  // its checks: Preview, Install and Mail act only on a saver that is ready.
+  bool SaverReady = false;
 };
 
 // The window's part: the pointer, the page, the music preview, progress.
@@ -85,6 +88,8 @@ enum class BuildStatus {
   NoSources,        // empty source list
   NoEffects,        // pictures without an effect
   TooManyItems,     // a list longer than a package can tell apart
+  FileRefused,      // a file the saver cannot carry, named in the message
+  NoOutputFolder,   // the output folder does not exist
   HeadNotWritten,   // the saver file cannot be written; no message
   PackageFailed,    // "file not support", "Process failed!"
   InstallerFailed,  // "Create screensaver installer failed!"
@@ -111,19 +116,26 @@ bool CheckSourceKinds(SaverKind kind, const std::vector<std::string>& sources);
 struct OutputNames {
   std::string saverPath, installerPath;
 };
-// F + N + ".scr" and F + "Install-" + N + ".exe"; with N empty the first
-// source's file name stands for it. The saver's extension then becomes
+// F + N + ".scr" and F + "Install-" + N + ".exe", N taken without any
+// folder part; with N empty the first source's file name stands for it. The saver's extension then
+// becomes
 // ".exe" for ExeFile and ".scr" otherwise.
 OutputNames MakeOutputNames(const std::string& folder, const std::string& name,
                             const std::string& firstSource, OutputType type);
 
-// How many items each list of a package can hold: the media header keeps
-// only 8 bits of the position, and 255 marks the Flash placeholder.
-constexpr int kMaxPictures = 256;
+// How many items the animation and music lists of a package can hold: the
+// media header keeps only 8 bits of the position, and 255 marks the Flash
+// placeholder. Pictures are unpacked by their order, so their list has no
+// such limit.
 constexpr int kMaxAnimations = 255;
 constexpr int kMaxMusic = 256;
 // The message for a list that is too long, or empty when every list fits.
 std::string TooManyItemsMessage(const BuildRequest& request);
+
+// The message for the first source, music, frame or mask file the saver
+// cannot carry (an unknown picture format, an extension the player refuses,
+// a folder), or empty when every file can go in.
+std::string RefusedInputText(const BuildRequest& request);
 
 // The settings record the request gives.
 SaverSettings FillSettings(const BuildRequest& request);
@@ -138,7 +150,6 @@ constexpr const char* kKindMismatch =
     "The specified data file is not compatible with with the screensaver type.";
 constexpr const char* kNoSources = "Please Select Pictures or Flash Files first!";
 constexpr const char* kNoEffects = "Please select at least one effect for the screensaver!";
-constexpr const char* kFileNotSupported = "file not support";
 constexpr const char* kProcessFailed = "Process failed!";
 constexpr const char* kInstallerFailed = "Create screensaver installer failed!";
 constexpr const char* kSucceeded = "Process succeed!";
@@ -150,6 +161,9 @@ constexpr const char* kMusic = "Building music datas ...";
 constexpr const char* kEffects = "Building effects datas ...";
 constexpr const char* kFrame = "Building frame datas ...";
 constexpr const char* kFinished = "Building finished.";
+inline std::string NoOutputFolder(const std::string& folder) {
+  return "The output folder \"" + folder + "\" does not exist.";
+}
 }  // namespace build_text
 
 }  // namespace glimmer

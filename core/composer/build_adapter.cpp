@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/platform/file.h"
+
 namespace glimmer {
 
 namespace {
@@ -52,7 +54,11 @@ BuildRequest MakeBuildRequest(ComposerState& state) {
   r.removeFlashSound = state.removeFlashSoundChecked;
   if (state.hooks.countCheckedEffects) r.checkedEffects = state.hooks.countCheckedEffects();
   if (state.hooks.fillEffectSelection) r.effects = state.hooks.fillEffectSelection();
-  r.outputFolder = state.OutputFolder;
+  // The folder may be typed: without its separator it is still the folder,
+  // and an empty field means the default one.
+  r.outputFolder = state.OutputFolder.empty() ? state.DefaultOutputFolder() : state.OutputFolder;
+  const char last = r.outputFolder.back();
+  if (last != '\\' && last != '/') r.outputFolder.push_back('\\');
   r.outputName = state.outputName;
   r.outputType = CurrentOutputType(state);
   r.placeholderPath = state.ProgramFolder() + "nofile.swf";
@@ -65,7 +71,7 @@ BuildStatus BuildFromState(ComposerState& state, ResourceSource& resources, Buil
   request.threads = threads;
   StateBuildHost host(state, window);
   BuildServices services{state.dialogs(), resources, host, state.Title()};
-  BuildState build{state.SaverPath, state.InstallerPath, state.CurrentSettings};
+  BuildState build{state.SaverPath, state.InstallerPath, state.CurrentSettings, state.SaverReady};
   struct CopyBack {
     ComposerState& state;
     BuildState& build;
@@ -73,13 +79,18 @@ BuildStatus BuildFromState(ComposerState& state, ResourceSource& resources, Buil
       state.SaverPath = build.SaverPath;
       state.InstallerPath = build.InstallerPath;
       state.CurrentSettings = build.CurrentSettings;
+      state.SaverReady = build.SaverReady;
     }
   } copyBack{state, build};
+  // The default folder in Documents is made when a build first needs it.
+  if (request.outputFolder == state.DefaultOutputFolder() && !DirectoryExists(request.outputFolder))
+    MakeFolder(request.outputFolder);
   return RunBuild(request, services, build);
 }
 
 OutputTarget CurrentOutputTarget(const ComposerState& state) {
-  return OutputTarget{state.SaverPath, state.InstallerPath, CurrentOutputType(state)};
+  return OutputTarget{state.SaverPath, state.InstallerPath, CurrentOutputType(state),
+                      state.SaverReady};
 }
 
 }  // namespace glimmer

@@ -83,6 +83,7 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
   try {
     const std::string& folder = build.programFolder;
     ComposerState state({dialogs, music, registry, shell}, folder);
+    state.documentsFolder = build.documentsFolder;
     state.previewSourceChecked = false;  // no previews without a window
     state.primaryScreenSize = build.primaryScreenSize;
     state.FramePath = DefaultFramePath(folder);

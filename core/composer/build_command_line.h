@@ -18,6 +18,9 @@ struct CommandLineBuild {
   // Frames and Masks, and the default output folder.
   std::string programFolder;
   int threads = 0;
+  // The user's Documents folder (with its separator), for the default output
+  // folder when composer's own cannot be written; empty: composer's folder.
+  std::string documentsFolder;
   // For "Screen of this computer"; empty where there is no screen.
   std::function<std::optional<Resolution>()> primaryScreenSize;
 };

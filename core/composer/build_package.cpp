@@ -1,6 +1,7 @@
 #include "core/composer/build_package.h"
 
 #include "core/composer/build_pictures.h"
+#include "core/composer/file_rules.h"
 #include "core/package/writer.h"
 #include "core/platform/file.h"
 
@@ -42,7 +43,10 @@ bool WritePackage(const BuildRequest& request, const std::string& saverPath,
     for (std::size_t i = 0; i < request.sources.size(); ++i) {
       PreparedPicture picture = pictures.Next();
       if (!picture.supported) {
-        dialogs.Message(build_text::kFileNotSupported, title, MsgIcon::None, MsgButtons::Ok);
+        // RunBuild refuses such files before it writes; other callers get the
+        // same named message.
+        dialogs.Message(CannotBuildText({request.sources[i], file_rule_text::kPictures}), title,
+                        MsgIcon::None, MsgButtons::Ok);
         return false;  // `out` closes on the way
       }
       writer.WriteImage(static_cast<int>(i), picture.jpeg);

@@ -9,7 +9,7 @@ namespace {
 // Every action needs the saver of the last build; without it the user is
 // told to build first.
 bool SaverBuilt(const OutputTarget& target, OutputServices& services) {
-  if (!target.saverPath.empty() && FileExists(target.saverPath)) return true;
+  if (target.ready && !target.saverPath.empty() && FileExists(target.saverPath)) return true;
   services.dialogs.Message(output_text::kBuildFirst, services.title, MsgIcon::Information,
                            MsgButtons::Ok);
   return false;
@@ -19,8 +19,9 @@ bool SaverBuilt(const OutputTarget& target, OutputServices& services) {
 
 void btnPreviewClick(const OutputTarget& target, OutputServices& services) {
   if (!SaverBuilt(target, services)) return;
-  // Whether it could be started is not reported.
-  services.shell.Run("\"" + target.saverPath + "\"");
+  // A saver started without arguments opens its settings, as Windows's
+  // "Configure" expects; the show is /s. Whether it started is not reported.
+  services.shell.Run("\"" + target.saverPath + "\" /s");
 }
 
 void btnSetupClick(const OutputTarget& target, OutputServices& services) {

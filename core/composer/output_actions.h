@@ -15,6 +15,9 @@ struct OutputTarget {
   std::string saverPath;
   std::string installerPath;
   OutputType type = OutputType::Installer;
+  // False when the last build that passed its checks failed: the files of
+  // an earlier build may still be there, but they are not what was asked.
+  bool ready = true;
 };
 
 struct OutputServices {

@@ -93,7 +93,7 @@ void ProjectCommands::LoadProject(const std::string& path) {
   state_.SetFitScreen(d.fitScreen);
   state_.SetScreenSizePosition(d.screenSizePosition);
 
-  state_.SetOutPathText(d.outPath.empty() ? folder : d.outPath);
+  state_.SetOutPathText(d.outPath.empty() ? state_.DefaultOutputFolder() : d.outPath);
   state_.SetOutputName(d.outFileName);
   state_.SetOutputTypeIndex(d.outType);
 
@@ -123,14 +123,15 @@ void ProjectCommands::SaveProjectAs() {
   request.fileName = proposal;
   std::optional<std::string> chosen = state_.dialogs().SaveFile(request);
   if (!chosen || chosen->empty()) return;
-  ProjectManager.SetProjectPath(LowerAscii(*chosen));
+  // The name as the user typed it: "Holiday 2024.gdp" stays so.
+  ProjectManager.SetProjectPath(*chosen);
   SaveProject();
   Caption();
 }
 
 void ProjectCommands::AskToSaveChanges() {
   const ProjectData file = TProjectManager::Read(ProjectManager.ProjectPath());
-  if (FormAgreesWithFile(FormData(), file, state_.ProgramFolder())) return;
+  if (FormAgreesWithFile(FormData(), file, state_.DefaultOutputFolder())) return;
   const MsgAnswer answer = state_.dialogs().Message(
       project_text::kAskToSave, project_text::kAskCaption, MsgIcon::Question, MsgButtons::YesNo);
   if (answer != MsgAnswer::Yes) return;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/composer/file_rules.h"
 #include "core/imaging/picture.h"
 #include "core/platform/file.h"
 
@@ -67,12 +68,27 @@ std::string OutputNameFromSource(const std::string& path) {
   return name;
 }
 
+namespace {
+// A folder can take the saver when a file can be made in it.
+bool CanMakeFileIn(const std::string& folder) {
+  const std::string probe = folder + "~gdprobe.tmp";
+  try {
+    File(probe, File::Mode::Write).close();
+  } catch (const FileError&) {
+    return false;
+  }
+  RemoveFile(probe);
+  return true;
+}
+}  // namespace
+
 bool SuppressFlashMenu(uint32_t message, bool addressedToFlashPreview) {
   return message == kRightButtonDownMessage && addressedToFlashPreview;
 }
 
 ComposerState::ComposerState(Services services, std::string programFolder)
     : pictureLoader([](const std::string& p) { return LoadPicture(p); }),
+      folderWritable(CanMakeFileIn),
       services_(services),
       programFolder_(std::move(programFolder)) {
   FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
@@ -104,7 +120,16 @@ void ComposerState::HelpClick() {
 }
 
 void ComposerState::OnlineUpdateClick() {
+  if (!OnlineUpdateEnabled()) return;
   shell().OpenDefault(onlineUpdateAddress, Shell::Show::Maximized);
+}
+
+// ---- The default output folder ---------------------------------------------------
+
+std::string ComposerState::DefaultOutputFolder() const {
+  if (documentsFolder.empty() || folderWritable(programFolder_)) return programFolder_;
+  // The Documents folder's own separator: a backslash on Windows.
+  return documentsFolder + "Glimmerdeck" + documentsFolder.back();
 }
 
 // ---- Start and end ---------------------------------------------------------
@@ -112,7 +137,7 @@ void ComposerState::OnlineUpdateClick() {
 void ComposerState::Startup() {
   if (hooks.resetProject) hooks.resetProject();
   if (hooks.loadEffectsCatalogue) hooks.loadEffectsCatalogue();
-  SetOutPathText(programFolder_);
+  SetOutPathText(DefaultOutputFolder());
   SetActivePage(WizardPage::SaverType);
   PageChangeCheck();
   RecentList.clear();
@@ -291,8 +316,16 @@ void ComposerState::AddSourceItems() {
   OpenFileRequest request;
   request.multiSelect = true;
   request.filters = CurrentKind == SaverKind::Pictures ? kPictureFilters : kFlashFilters;
-  for (const std::string& path : dialogs().OpenFiles(request)) sourceList.Add(path);
+  std::vector<RefusedFile> refused;
+  for (const std::string& path : dialogs().OpenFiles(request)) {
+    std::string reason = SourceFileRefusal(CurrentKind, path);
+    if (reason.empty())
+      sourceList.Add(path);
+    else
+      refused.push_back({path, std::move(reason)});
+  }
   Changed(StateAspect::SourceList);
+  if (!refused.empty()) ShowMessage(NotAddedText(refused));
   SourceAddedOrCancelled();
 }
 
@@ -395,9 +428,17 @@ void ComposerState::AddMusicItems() {
   OpenFileRequest request;
   request.multiSelect = true;
   request.filters = kMusicFilters;
-  for (const std::string& path : dialogs().OpenFiles(request)) musicList.Add(path);
+  std::vector<RefusedFile> refused;
+  for (const std::string& path : dialogs().OpenFiles(request)) {
+    std::string reason = MusicFileRefusal(path);
+    if (reason.empty())
+      musicList.Add(path);
+    else
+      refused.push_back({path, std::move(reason)});
+  }
   if (!musicList.Empty()) musicList.Select(0);
   Changed(StateAspect::MusicList);
+  if (!refused.empty()) ShowMessage(NotAddedText(refused));
 }
 
 void ComposerState::DeleteMusicItem() {

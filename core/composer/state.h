@@ -157,6 +157,7 @@ class ComposerState {
   std::string OutputFolder;  // follows the text of edtOutPath
   std::string SaverPath;
   std::string InstallerPath;
+  bool SaverReady = false;  // the last build that passed its checks succeeded
   uint8_t EffectPreviewIndex = 0;
   std::vector<std::string> RecentList;
 
@@ -252,8 +253,20 @@ class ComposerState {
   // shell shows nothing.
   void HelpClick();
   // "&Online update": the product's page; a failing shell shows nothing.
+  // Without a configured address (a setting of the product's build) there
+  // is no page to open, and the item is disabled.
   void OnlineUpdateClick();
-  std::string onlineUpdateAddress = "https://glimmerdeck.example/update";
+  bool OnlineUpdateEnabled() const { return !onlineUpdateAddress.empty(); }
+  std::string onlineUpdateAddress;
+
+  // ---- The default output folder ------------------------------------------
+  // composer's own folder when it can be written (a copy unpacked anywhere),
+  // else "Glimmerdeck" in the user's Documents folder (an installation under
+  // Program Files). Start-up and a project without "OutPath" use it.
+  std::string DefaultOutputFolder() const;
+  std::string documentsFolder;  // the user's Documents folder, with its separator
+  // Whether a file can be made in a folder; a probe file unless a test replaces it.
+  std::function<bool(const std::string&)> folderWritable;
 
   void ShowStatusText(const std::string& text);
   void ShowMessage(const std::string& text);  // the plain message box

@@ -12,69 +12,27 @@
 #include <string>
 
 #include "core/imaging/exif.h"
+#include "core/imaging/jpeg_errors.h"
 #include "core/imaging/resample.h"
 
 namespace glimmer {
 
 namespace {
 
-// libjpeg reports a fatal error by calling error_exit, which must not return.
-// We leave with longjmp back to the frame that drives libjpeg; every C++
-// object that frame touches lives in a Job outside it, so nothing with a
-// destructor is ever jumped over.
-struct ErrorMgr {
-  jpeg_error_mgr pub;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX] = {};
-  bool damaged = false;  // a warning that means the pixels are not all there
-};
-
 constexpr int kMaxScans = 500;  // progressive files with more are hostile
-
-void ErrorExit(j_common_ptr c) {
-  ErrorMgr* e = reinterpret_cast<ErrorMgr*>(c->err);
-  (*c->err->format_message)(c, e->message);
-  std::longjmp(e->jump, 1);
-}
-
-void EmitMessage(j_common_ptr c, int level) {
-  if (level != -1) return;  // trace messages
-  ErrorMgr* e = reinterpret_cast<ErrorMgr*>(c->err);
-  ++c->err->num_warnings;
-  switch (c->err->msg_code) {
-    case JWRN_JPEG_EOF:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_MUST_RESYNC:
-      if (!e->damaged) (*c->err->format_message)(c, e->message);
-      e->damaged = true;
-      break;
-    default:  // e.g. stray bytes before a marker: the picture is whole
-      break;
-  }
-}
-
-void OutputMessage(j_common_ptr) {}
 
 void Progress(j_common_ptr c) {
   j_decompress_ptr d = reinterpret_cast<j_decompress_ptr>(c);
   if (d->input_scan_number > kMaxScans) {
-    ErrorMgr* e = reinterpret_cast<ErrorMgr*>(c->err);
+    JpegErrorMgr* e = reinterpret_cast<JpegErrorMgr*>(c->err);
     std::snprintf(e->message, sizeof e->message, "the stream has more than %d scans", kMaxScans);
     std::longjmp(e->jump, 1);
   }
 }
 
-void InstallErrors(ErrorMgr& e) {
-  jpeg_std_error(&e.pub);
-  e.pub.error_exit = ErrorExit;
-  e.pub.emit_message = EmitMessage;
-  e.pub.output_message = OutputMessage;
-}
-
 struct DecodeJob {
   jpeg_decompress_struct cinfo;
-  ErrorMgr err;
+  JpegErrorMgr err;
   jpeg_progress_mgr progress;
   bool created = false;
   JpegInfo info;
@@ -82,7 +40,7 @@ struct DecodeJob {
   Bitmap result;
   std::vector<uint8_t> rows;  // scanline batch, in libjpeg's output format
   std::vector<uint8_t> bgr;   // one row converted from CMYK
-  std::unique_ptr<AreaResampler> resampler;
+  std::unique_ptr<LanczosResampler> resampler;
 
   DecodeJob() {
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -114,7 +72,7 @@ void CmykToBgr(const uint8_t* s, uint8_t* d, int n, bool inverted) {
 // Starts the job on the stream and reads its header (markers kept for EXIF).
 // Returns false on a libjpeg error.
 bool StartHeader(DecodeJob& j, const uint8_t* data, std::size_t size) {
-  InstallErrors(j.err);
+  InstallJpegErrors(j.err);
   j.cinfo.err = &j.err.pub;
   if (setjmp(j.err.jump)) return false;
   j.created = true;
@@ -174,8 +132,8 @@ bool RunDecode(DecodeJob& j, const Plan& plan, const DecodeLimits& limits) {
     if (plan.resample) {
       j.result = Bitmap(plan.outW, plan.outH);
       if (plan.outW > 0 && plan.outH > 0)
-        j.resampler = std::make_unique<AreaResampler>(w, h, plan.outW, plan.outH, 3,
-                                                      j.result.data(), j.result.stride());
+        j.resampler = std::make_unique<LanczosResampler>(w, h, plan.outW, plan.outH,
+                                                         j.result.data(), j.result.stride());
     } else {
       j.result = Bitmap(w, h);
     }
@@ -203,7 +161,7 @@ bool RunDecode(DecodeJob& j, const Plan& plan, const DecodeLimits& limits) {
   return !j.err.damaged;
 }
 
-[[noreturn]] void Fail(const ErrorMgr& e) { throw DecodeError(e.message); }
+[[noreturn]] void Fail(const JpegErrorMgr& e) { throw DecodeError(e.message); }
 
 }  // namespace
 
@@ -262,60 +220,6 @@ Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit,
   if (!RunDecode(j, plan, limits)) Fail(j.err);
   if (info.orientation == 1) return std::move(j.result);
   return Orient(j.result, info.orientation);
-}
-
-namespace {
-
-struct EncodeJob {
-  jpeg_compress_struct cinfo;
-  ErrorMgr err;
-  bool created = false;
-  unsigned char* buffer = nullptr;  // malloc'd by libjpeg's memory destination
-  unsigned long size = 0;
-  std::vector<JSAMPROW> rows;
-  EncodeJob() { std::memset(&cinfo, 0, sizeof cinfo); }
-  ~EncodeJob() {
-    if (created) jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-  }
-  EncodeJob(const EncodeJob&) = delete;
-  EncodeJob& operator=(const EncodeJob&) = delete;
-};
-
-bool RunEncode(EncodeJob& j, const Bitmap& b, int quality) {
-  InstallErrors(j.err);
-  j.cinfo.err = &j.err.pub;
-  if (setjmp(j.err.jump)) return false;
-  j.created = true;
-  jpeg_create_compress(&j.cinfo);
-  jpeg_mem_dest(&j.cinfo, &j.buffer, &j.size);
-  j.cinfo.image_width = JDIMENSION(b.width());
-  j.cinfo.image_height = JDIMENSION(b.height());
-  const bool bgr = b.format() == PixelFormat::Bgr24;
-  j.cinfo.input_components = bgr ? 3 : 4;
-  j.cinfo.in_color_space = bgr ? JCS_EXT_BGR : JCS_EXT_BGRX;
-  jpeg_set_defaults(&j.cinfo);
-  jpeg_set_quality(&j.cinfo, quality, TRUE);
-  jpeg_start_compress(&j.cinfo, TRUE);
-  while (j.cinfo.next_scanline < j.cinfo.image_height) {
-    const JDIMENSION done = j.cinfo.next_scanline;
-    const JDIMENSION n =
-        std::min<JDIMENSION>(j.cinfo.image_height - done, JDIMENSION(j.rows.size()));
-    for (JDIMENSION i = 0; i < n; ++i) j.rows[i] = const_cast<JSAMPROW>(b.row(int(done + i)));
-    jpeg_write_scanlines(&j.cinfo, j.rows.data(), n);
-  }
-  jpeg_finish_compress(&j.cinfo);
-  return true;
-}
-
-}  // namespace
-
-std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality) {
-  EncodeJob j;
-  j.rows.resize(32);
-  if (!RunEncode(j, bitmap, quality))
-    throw DecodeError(std::string("cannot encode: ") + j.err.message);
-  return std::vector<uint8_t>(j.buffer, j.buffer + j.size);
 }
 
 }  // namespace glimmer

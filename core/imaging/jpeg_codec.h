@@ -36,8 +36,8 @@ JpegInfo ReadJpegHeader(const uint8_t* data, std::size_t size);
 using JpegFit = std::function<std::pair<int, int>(int width, int height)>;
 
 // The picture upright in 24 bits. With `fit`, the picture is decoded shrunk
-// by DCT scaling to at least the wanted size and resampled (area average) to
-// exactly that size. dctScale forces the scale numerator (1..16, of 8);
+// by DCT scaling to at least the wanted size and resampled (Lanczos 3,
+// resample.h) to exactly that size. dctScale forces the scale numerator (1..16, of 8);
 // 0 lets ChooseDctScale pick.
 Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nullptr,
                   const DecodeLimits& limits = {}, int dctScale = 0);
@@ -48,7 +48,8 @@ Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nu
 // 3/8 measures faster than 1/2 once the smaller resample is counted.
 int ChooseDctScale(int width, int height, int w, int h);
 
-// Baseline JPEG of the bitmap at the given quality, 4:2:0, in memory.
+// Baseline JPEG of the bitmap at the given quality, 4:2:0, with optimised
+// Huffman tables, in memory.
 std::vector<uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality = 80);
 
 }  // namespace glimmer

@@ -30,7 +30,8 @@ PictureFormat PictureFormatOf(const std::string& path);
 Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits = {});
 
 // What LoadPicture followed by ScalePicture(targetWidth, targetHeight) gives
-// (prepare.h), only faster: a JPEG is shrunk while it is decoded.
+// (prepare.h), only faster and a little sharper: a JPEG is shrunk while it is
+// decoded, then resampled with Lanczos 3 into the same rectangle.
 Bitmap LoadScaledPicture(const std::string& path, int targetWidth, int targetHeight);
 
 // The mask picture: decoded as JPEG whatever its ending.

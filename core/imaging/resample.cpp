@@ -1,7 +1,12 @@
 #include "core/imaging/resample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <stdexcept>
 
 namespace glimmer {
@@ -122,6 +127,200 @@ void AreaResampler::push(const uint8_t* srcRow) {
     }
     std::fill(acc_.begin(), acc_.end(), 0u);
     ++next_;
+  }
+}
+
+namespace {
+constexpr int kLanczosBits = 14;  // weights in 1/16384
+constexpr int kMidBits = 6;       // fraction kept between the passes
+
+double Lanczos3(double x) {
+  x = std::fabs(x);
+  if (x < 1e-9) return 1.0;
+  if (x >= 3.0) return 0.0;
+  const double px = M_PI * x;
+  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+}  // namespace
+
+void LanczosResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
+                                 std::vector<int16_t>& w) {
+  taps.resize(static_cast<std::size_t>(dst));
+  w.clear();
+  const double scale = double(src) / dst, stretch = std::max(scale, 1.0);
+  const double support = 3.0 * stretch;
+  std::vector<double> d;
+  for (int j = 0; j < dst; ++j) {
+    const double centre = (j + 0.5) * scale - 0.5;
+    const int lo = std::max(0, int(std::floor(centre - support)));
+    const int hi = std::min(src - 1, int(std::ceil(centre + support)));
+    d.clear();
+    double sum = 0;
+    for (int i = lo; i <= hi; ++i) {
+      d.push_back(Lanczos3((i - centre) / stretch));
+      sum += d.back();
+    }
+    // Rounded to 1/16384 and made to add up exactly, the largest weight
+    // taking the remainder: flat stays flat.
+    Tap& t = taps[static_cast<std::size_t>(j)];
+    t.first = lo;
+    t.count = hi - lo + 1;
+    t.weights = int(w.size());
+    int total = 0, big = 0;
+    for (std::size_t k = 0; k < d.size(); ++k) {
+      const int v = int(std::lround(d[k] / sum * (1 << kLanczosBits)));
+      w.push_back(int16_t(v));
+      total += v;
+      if (v > w[std::size_t(t.weights + big)]) big = int(k);
+    }
+    w[std::size_t(t.weights + big)] =
+        int16_t(w[std::size_t(t.weights + big)] + (1 << kLanczosBits) - total);
+  }
+}
+
+LanczosResampler::LanczosResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight,
+                                   uint8_t* out, std::size_t outStride)
+    : srcW_(srcWidth),
+      srcH_(srcHeight),
+      dstW_(dstWidth),
+      dstH_(dstHeight),
+      out_(out),
+      outStride_(outStride) {
+  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
+    throw std::invalid_argument("LanczosResampler: bad sizes");
+  BuildTaps(srcW_, dstW_, xTaps_, xWeights_);
+  BuildTaps(srcH_, dstH_, yTaps_, yWeights_);
+  for (const Tap& t : yTaps_) ringRows_ = std::max(ringRows_, t.count);
+  const std::size_t n = static_cast<std::size_t>(srcW_) * 3;
+  ring_.resize(n * static_cast<std::size_t>(ringRows_));
+  rowPtrs_.resize(static_cast<std::size_t>(ringRows_));
+  pairs_.resize(static_cast<std::size_t>(ringRows_ + 1) * 2);
+  // Two taps' pixels are read 8 values at a time: room for the last one's.
+  mid_.resize(n + 8);
+  // The weights across as pairs (the second zero for an odd count), each pair
+  // four times over for the three channels and the unused fourth.
+  for (const Tap& t : xTaps_) {
+    xPairStart_.push_back(int(xPairs_.size()));
+    for (int k = 0; k < t.count; k += 2) {
+      const int w0 = xWeights_[std::size_t(t.weights + k)];
+      const int w1 = k + 1 < t.count ? xWeights_[std::size_t(t.weights + k + 1)] : 0;
+      const int32_t v = int32_t(uint32_t(uint16_t(w1)) << 16 | uint16_t(w0));
+      for (int q = 0; q < 4; ++q) xPairs_.push_back(v);
+    }
+  }
+}
+
+void LanczosResampler::push(const uint8_t* srcRow) {
+  if (have_ + 1 >= srcH_) return;
+  const int r = ++have_;
+  const std::size_t n = static_cast<std::size_t>(srcW_) * 3;
+  std::memcpy(ring_.data() + n * static_cast<std::size_t>(r % ringRows_), srcRow, n);
+  // Output rows are emitted once their last source row is in; the taps of
+  // the next rows start at or after those of the ones before.
+  while (next_ < dstH_) {
+    const Tap& t = yTaps_[static_cast<std::size_t>(next_)];
+    if (t.first + t.count - 1 > r) break;
+    emit();
+    ++next_;
+  }
+}
+
+void LanczosResampler::emit() {
+  const Tap& t = yTaps_[static_cast<std::size_t>(next_)];
+  const std::size_t n = static_cast<std::size_t>(srcW_) * 3;
+  const int16_t* yw = yWeights_.data() + t.weights;
+  const int count = t.count;
+  const uint8_t** rows = rowPtrs_.data();
+  for (int k = 0; k < count; ++k)
+    rows[k] = ring_.data() + n * static_cast<std::size_t>((t.first + k) % ringRows_);
+  int16_t* mid = mid_.data();
+  constexpr int kDown = kLanczosBits - kMidBits;
+  constexpr int32_t kHalf = 1 << (kDown - 1);
+  // Down, eight values at a time with the sums in registers: two taps per
+  // multiply-add (pixel bytes of two rows side by side as 16-bit pairs).
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  {
+    // Each pair of weights four times over, for one 16-byte load.
+    int32_t* pairs = pairs_.data();
+    const int np = (count + 1) / 2;
+    for (int p = 0; p < np; ++p) {
+      const int w0 = yw[2 * p], w1 = 2 * p + 1 < count ? yw[2 * p + 1] : 0;
+      const int32_t v = int32_t(uint32_t(uint16_t(w1)) << 16 | uint16_t(w0));
+      for (int q = 0; q < 4; ++q) pairs[4 * p + q] = v;
+    }
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kHalf);
+    for (; i + 8 <= n; i += 8) {
+      __m128i lo = half, hi = half;
+      for (int p = 0; p < np; ++p) {
+        const __m128i a = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[2 * p] + i)), zero);
+        const __m128i b =
+            2 * p + 1 < count
+                ? _mm_unpacklo_epi8(
+                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i)), zero)
+                : zero;
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 4 * p));
+        lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
+        hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i),
+                       _mm_packs_epi32(_mm_srai_epi32(lo, kDown), _mm_srai_epi32(hi, kDown)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
+    int32_t a = kHalf;
+    for (int k = 0; k < count; ++k) a += yw[k] * rows[k][i];
+    mid[i] = int16_t(a >> kDown);
+  }
+  // Across. With SSE2 one pixel at a time, its three channels side by side,
+  // two taps per multiply-add.
+  uint8_t* o = out_ + static_cast<std::size_t>(next_) * outStride_;
+  const int16_t* wt = xWeights_.data();
+  constexpr int shift = kLanczosBits + kMidBits;
+  int x = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i round = _mm_set1_epi32(1 << (shift - 1));
+    const int32_t* pairs = xPairs_.data();
+    for (; x < dstW_; ++x) {
+      const Tap& t = xTaps_[static_cast<std::size_t>(x)];
+      const int16_t* s = mid + static_cast<std::size_t>(t.first) * 3;
+      const int32_t* w = pairs + xPairStart_[static_cast<std::size_t>(x)];
+      __m128i acc = round;
+      for (int k = 0; k < t.count; k += 2, s += 6, w += 4) {
+        // B G R of tap k and of tap k + 1 (the fourth value is not used;
+        // its weight pairs with a zero when the count is odd).
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 3));
+        acc = _mm_add_epi32(acc,
+                            _mm_madd_epi16(_mm_unpacklo_epi16(a, b),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(w))));
+      }
+      const __m128i px = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(acc, shift), acc), acc);
+      const uint32_t v = uint32_t(_mm_cvtsi128_si32(px));
+      o[0] = uint8_t(v);
+      o[1] = uint8_t(v >> 8);
+      o[2] = uint8_t(v >> 16);
+      o += 3;
+    }
+  }
+#endif
+  for (; x < dstW_; ++x) {
+    const Tap& t = xTaps_[static_cast<std::size_t>(x)];
+    const int16_t* s = mid + static_cast<std::size_t>(t.first) * 3;
+    const int16_t* w = wt + t.weights;
+    int32_t b = 1 << (shift - 1), g = b, rr = b;
+    for (int k = 0; k < t.count; ++k, s += 3) {
+      b += w[k] * s[0];
+      g += w[k] * s[1];
+      rr += w[k] * s[2];
+    }
+    o[0] = uint8_t(std::clamp(b >> shift, 0, 255));
+    o[1] = uint8_t(std::clamp(g >> shift, 0, 255));
+    o[2] = uint8_t(std::clamp(rr >> shift, 0, 255));
+    o += 3;
   }
 }
 

@@ -43,6 +43,11 @@ bool ChunkWalker::Next(Chunk& c) {
   if (c.tagId > static_cast<uint8_t>(ChunkKind::End)) throw PackageError(kInvalidTagIdText);
   if (c.length < 0 || c.bodyOffset + c.length > end_)
     throw PackageError(std::string(kDamaged) + "an item runs past the end of its package.");
+  // Every mode reads the settings before anything else; a package that does
+  // not open with them (a wrong length in the trailer lands on a later chunk)
+  // has nothing to go by.
+  if (next_ == start_ && c.kind() != ChunkKind::Settings)
+    throw PackageError(std::string(kDamaged) + "its settings are missing.");
   next_ = c.bodyOffset + c.length;
   done_ = c.kind() == ChunkKind::End;
   return true;

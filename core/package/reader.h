@@ -41,7 +41,8 @@ class ChunkWalker {
 
   // The next chunk, or false after the End chunk has been returned. Throws
   // PackageError for an unknown kind, a negative length, a chunk that runs
-  // past the package, or a package without End.
+  // past the package, a package without End, or one whose first chunk is not
+  // the settings.
   bool Next(Chunk& chunk);
 
   // Typed reads of the current chunk's body; each checks the body is long

@@ -106,13 +106,17 @@ std::string StoredExtension(const std::string& fileName) {
   return fileName.substr(dot, 8);
 }
 
-void CheckUnpackExtension(const std::string& e) {
+bool IsMediaExtension(const std::string& e) {
   bool ok = e.size() >= 2 && e.size() <= 8 && e[0] == '.';
   for (std::size_t i = 1; ok && i < e.size(); ++i) {
     const char c = e[i];
     ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   }
-  if (!ok)
+  return ok;
+}
+
+void CheckUnpackExtension(const std::string& e) {
+  if (!IsMediaExtension(e))
     throw std::runtime_error("The screen saver is damaged: an item has an invalid file extension.");
 }
 

@@ -34,6 +34,8 @@ enum class MediaType : uint8_t { Flash = 0, Image = 1, Music = 2 };
 
 struct SaverSettings {
   static constexpr std::size_t kSize = 33;
+  static constexpr int32_t kMinInterval = 1;
+  static constexpr int32_t kMaxInterval = 86400;
 
   uint8_t First = 1;  // always 1
   uint8_t UseFrame = 0;
@@ -44,7 +46,7 @@ struct SaverSettings {
   int32_t PictureCount = 0;
   int32_t FlashCount = 0;
   int32_t QuitMode = static_cast<int32_t>(glimmer::QuitMode::MouseMove);
-  int32_t Interval = 8;
+  int32_t Interval = 8;  // seconds, kMinInterval to kMaxInterval
   int32_t ScreenWidth = 1024;
   int32_t ScreenHeight = 768;
 
@@ -83,9 +85,16 @@ struct MediaHeader {
 // its dot, cut to 8 characters.
 std::string StoredExtension(const std::string& fileName);
 
+// The one rule for the extension of a Music or Flash item, shared by the
+// composer (when a file is added and when it is built) and the player (when
+// it unpacks): a dot and 1 to 7 ASCII letters or digits, so that it fits the
+// media header whole and names a file that is only a file. `extension` is
+// the file name's extension with its dot, as ExtractFileExt gives it.
+bool IsMediaExtension(const std::string& extension);
+
 // Unpacked files are named from the stored extension, so a hostile package
-// must not smuggle a path into it: only a dot followed by letters and digits
-// is accepted. Throws with a clear message otherwise.
+// must not smuggle a path into it: IsMediaExtension decides. Throws with a
+// clear message otherwise.
 void CheckUnpackExtension(const std::string& extension);
 
 struct Resolution {

@@ -81,6 +81,11 @@ void PackageWriter::WriteImage(int position, const std::vector<uint8_t>& jpeg) {
 
 void PackageWriter::WriteMedia(ChunkKind kind, uint8_t index, MediaType type,
                                const std::string& path) {
+  // The player unpacks by this extension and refuses what breaks its rule.
+  if (!IsMediaExtension(ExtractFileExt(ExtractFileName(path))))
+    throw std::runtime_error("The file \"" + path +
+                             "\" cannot go into a screen saver: its extension is not one the "
+                             "screen saver can unpack.");
   File in(path, File::Mode::Read);
   const int64_t n = in.size();
   Header(kind, int64_t(MediaHeader::kSize) + n);
@@ -157,7 +162,11 @@ InstallerPayload FindInstallerPayload(const std::string& installerPath) {
 }
 
 void ExtractInstallerPayload(const std::string& installerPath, const std::string& saverPath) {
-  const InstallerPayload p = FindInstallerPayload(installerPath);
+  ExtractInstallerPayload(installerPath, FindInstallerPayload(installerPath), saverPath);
+}
+
+void ExtractInstallerPayload(const std::string& installerPath, const InstallerPayload& p,
+                             const std::string& saverPath) {
   File in(installerPath, File::Mode::Read);
   in.seek(p.offset);
   File out(saverPath, File::Mode::Write);

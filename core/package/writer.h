@@ -54,6 +54,9 @@ struct InstallerPayload {
 InstallerPayload FindInstallerPayload(const std::string& installerPath);
 // Copies the wrapped saver out to `saverPath`.
 void ExtractInstallerPayload(const std::string& installerPath, const std::string& saverPath);
+// The same for a payload already found (and checked).
+void ExtractInstallerPayload(const std::string& installerPath, const InstallerPayload& payload,
+                             const std::string& saverPath);
 
 // Copies n bytes from one open file to another in large blocks.
 void CopyBytes(File& in, File& out, int64_t n);

@@ -1,11 +1,17 @@
 #include "core/platform/file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #ifdef _WIN32
+#include <direct.h>
 #include <io.h>
+#else
+#include <dirent.h>
+#include <unistd.h>
 #endif
 
 namespace glimmer {
@@ -24,23 +30,21 @@ std::FILE* OpenUtf8(const std::string& path, const char* mode) {
 #endif
 }
 
-std::filesystem::path FsPath(const std::string& path) {
+// The stat of a path; false when there is none.
 #ifdef _WIN32
+using Stat = struct _stat64;
+bool StatPath(const std::string& path, Stat& st) {
   std::u16string w = Utf8ToUtf16(path);
-  return std::filesystem::path(std::wstring(w.begin(), w.end()));
-#else
-  return std::filesystem::path(path);
-#endif
+  // The C library's stat refuses a folder named with a trailing separator,
+  // except a root ("C:\\", "\\").
+  const std::size_t n = w.size();
+  if (n > 1 && (w[n - 1] == u'\\' || w[n - 1] == u'/') && !(n == 3 && w[1] == u':')) w.pop_back();
+  return _wstat64(reinterpret_cast<const wchar_t*>(w.c_str()), &st) == 0;
 }
-
-std::string FsName(const std::filesystem::path& p) {
-#ifdef _WIN32
-  std::wstring w = p.wstring();
-  return Utf16ToUtf8(std::u16string(w.begin(), w.end()));
 #else
-  return p.string();
+using Stat = struct stat;
+bool StatPath(const std::string& path, Stat& st) { return ::stat(path.c_str(), &st) == 0; }
 #endif
-}
 
 }  // namespace
 
@@ -121,40 +125,110 @@ void WriteWholeFile(const std::string& path, const void* data, std::size_t n) {
   f.close();
 }
 
+// These use the C library rather than std::filesystem, which would bring
+// the C++ streams and locales into every program (see directory.cpp).
 bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FsPath(path), ec);
+  Stat st;
+  return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFREG;
 }
 
 bool DirectoryExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_directory(FsPath(path), ec);
+  Stat st;
+  return StatPath(path, st) && (st.st_mode & S_IFMT) == S_IFDIR;
+}
+
+bool MakeFolder(const std::string& path) {
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  _wmkdir(reinterpret_cast<const wchar_t*>(w.c_str()));
+#else
+  ::mkdir(path.c_str(), 0777);
+#endif
+  return DirectoryExists(path);  // made now, or there already
+}
+
+namespace {
+
+// Removes an empty folder, or a link to a folder (never what it points to).
+bool RemoveEmptyFolder(const std::string& path) {
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  return _wrmdir(reinterpret_cast<const wchar_t*>(w.c_str())) == 0;
+#else
+  return ::rmdir(path.c_str()) == 0;
+#endif
+}
+
+void RemoveTree(const std::string& path) {
+#ifdef _WIN32
+  // A junction or folder link goes with the first try, its target untouched;
+  // a real folder refuses while it holds anything.
+  if (RemoveEmptyFolder(path)) return;
+  struct Entry {
+    std::string name;
+    bool folder;
+  };
+  std::vector<Entry> entries;
+  std::u16string pattern = Utf8ToUtf16(path + "\\*");
+  _wfinddata64_t d;
+  const intptr_t h = _wfindfirst64(reinterpret_cast<const wchar_t*>(pattern.c_str()), &d);
+  if (h != -1) {
+    do {
+      const std::string name =
+          Utf16ToUtf8(reinterpret_cast<const char16_t*>(static_cast<const wchar_t*>(d.name)));
+      if (name != "." && name != "..") entries.push_back({name, (d.attrib & _A_SUBDIR) != 0});
+    } while (_wfindnext64(h, &d) == 0);
+    _findclose(h);
+  }
+  for (const Entry& e : entries) {
+    const std::string child = path + "\\" + e.name;
+    if (e.folder)
+      RemoveTree(child);
+    else
+      RemoveFile(child);
+  }
+  RemoveEmptyFolder(path);
+#else
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {  // a file, or a link (never followed)
+    ::unlink(path.c_str());
+    return;
+  }
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(path.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  for (const std::string& name : names) RemoveTree(path + "/" + name);
+  RemoveEmptyFolder(path);
+#endif
+}
+
+}  // namespace
+
+bool RemoveFolderTree(const std::string& path) {
+  RemoveTree(path);
+  Stat st;
+  return !StatPath(path, st);
 }
 
 int64_t FileSize(const std::string& path) {
-  std::error_code ec;
-  auto n = std::filesystem::file_size(FsPath(path), ec);
-  return ec ? -1 : static_cast<int64_t>(n);
+  Stat st;
+  if (!StatPath(path, st) || (st.st_mode & S_IFMT) != S_IFREG) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 bool RemoveFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::remove(FsPath(path), ec);
-}
-
-void RenameFile(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  std::filesystem::rename(FsPath(from), FsPath(to), ec);
-  if (ec) throw FileError("Cannot create file \"" + to + "\": " + ec.message());
-}
-
-std::vector<std::string> ListDirectory(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(FsPath(folder), ec), end; !ec && it != end;
-       it.increment(ec))
-    names.push_back(FsName(it->path().filename()));
-  return names;
+#ifdef _WIN32
+  std::u16string w = Utf8ToUtf16(path);
+  return _wremove(reinterpret_cast<const wchar_t*>(w.c_str())) == 0;
+#else
+  return std::remove(path.c_str()) == 0;
+#endif
 }
 
 std::u16string Utf8ToUtf16(const std::string& s) {

@@ -52,6 +52,10 @@ inline void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& 
 }
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Makes one folder (its parent must exist); false when it cannot.
+bool MakeFolder(const std::string& path);
+// Removes a folder and everything in it; false when something stays.
+bool RemoveFolderTree(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when absent
 bool RemoveFile(const std::string& path);
 // Replaces `to` by `from` (both in one folder); throws on failure.

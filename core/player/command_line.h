@@ -1,7 +1,8 @@
 #pragma once
 // Which of the three screen-saver modes the player runs, from its arguments.
 // Only the first argument decides: exactly "/p" is the preview, a second
-// character of c or C the settings dialog, anything else the show.
+// character of c or C the settings dialog, and so is no argument at all (the
+// shell's "Configure"); anything else is the show.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@ struct PlayerCommand {
   uint64_t parentWindow = 0;
   bool parentValid = false;  // false when the second argument is no number
 };
+
+// The preview's second argument: a decimal integer, with an optional sign
+// (two's complement for a negative one). False for anything else; whether a
+// window has that handle is the system's to say.
+bool ParseWindowHandle(const std::string& text, uint64_t& handle);
 
 // `args` excludes the program name.
 PlayerCommand ChoosePlayerMode(const std::vector<std::string>& args);

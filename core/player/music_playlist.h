@@ -3,7 +3,11 @@
 // after another in an endless loop. The first file starts as soon as it is
 // unpacked; each completion notice of the media player moves on when the
 // file has played to its end.
-#include <functional>
+//
+// A music error never interrupts the show: a file that is missing, or that
+// the media layer cannot open or play (no codec on the machine, a damaged
+// file), is passed over for the next one of the list, without a word; when
+// no file of the list plays, the music stops for the rest of the show.
 #include <string>
 #include <vector>
 
@@ -13,23 +17,37 @@ namespace glimmer {
 
 class MusicPlaylist {
  public:
-  // `message` shows a text to the user (the missing-file notice).
-  MusicPlaylist(MediaPlayer& player, std::function<void(const std::string&)> message)
-      : player_(player), message_(std::move(message)) {}
+  explicit MusicPlaylist(MediaPlayer& player) : player_(player) {}
 
   // Asks for a notice on completion of the next command.
   void ArmNotify() { player_.SetNotify(true); }
   // The music file with Index 0 has been unpacked: open it and play it.
   void StartFirst(const std::string& path);
-  // The media player's completion notice. A missing file is reported and its
-  // open fails with the player's error, which ends the music for the show.
-  void mpBackNotify(int musicCount, const std::vector<std::string>& musicFiles);
+  // The whole package has been read: when the first file could not start,
+  // the next one of the list that plays starts now.
+  void Loaded(int musicCount, const std::vector<std::string>& musicFiles);
+  // The media player's completion notice; `failed` when the command it
+  // reports failed (the file could not be played to its end).
+  void mpBackNotify(int musicCount, const std::vector<std::string>& musicFiles,
+                    bool failed = false);
+
+  // True once no file of the list would play.
+  bool stopped() const { return stopped_; }
 
   int MusicTrack = 0;
 
  private:
+  // Opens and plays one file; false when the media layer refuses it.
+  bool TryPlay(const std::string& path);
+  // From position `track` on, wrapping, the first file that plays; none:
+  // the music stops.
+  void PlayFrom(int track, int musicCount, const std::vector<std::string>& files);
+  void Stop();
+
   MediaPlayer& player_;
-  std::function<void(const std::string&)> message_;
+  bool firstFailed_ = false;
+  bool stopped_ = false;
+  int failuresInARow_ = 0;
 };
 
 }  // namespace glimmer

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/package/reader.h"
+#include "core/player/show_package.h"
 #include "core/player/unpacked_files.h"
 
 namespace glimmer {
@@ -19,6 +20,7 @@ PreviewLoadResult LoadPreviewPackage(const std::string& fileName, const std::str
                                      PreviewPackage& out, const PlayMovieFn& playMovie) {
   ChunkWalker walker(fileName);
   if (!walker.Open()) return PreviewLoadResult::NoPackage;
+  ShownItems items;
   Chunk c;
   while (walker.Next(c)) {
     switch (c.kind()) {
@@ -33,8 +35,8 @@ PreviewLoadResult LoadPreviewPackage(const std::string& fileName, const std::str
         break;
       }
       case ChunkKind::Image: {
-        const MediaHeader h = walker.ReadMediaHeader(c);
-        const std::string path = PictureFileName(tempDir, h.Index);
+        walker.ReadMediaHeader(c);
+        const std::string path = PictureFileName(tempDir, items.pictures++);  // as the show
         walker.CopyBody(c, MediaHeader::kSize, path);
         out.UnpackedFiles.push_back(path);
         break;
@@ -46,6 +48,7 @@ PreviewLoadResult LoadPreviewPackage(const std::string& fileName, const std::str
                                      : MediaFileName(tempDir, h.Index, h.Extension);
         walker.CopyBody(c, MediaHeader::kSize, path);
         out.UnpackedFiles.push_back(path);
+        if (h.Index != MediaHeader::kPlaceholderIndex) ++items.animations;
         if (h.Index == 0 && playMovie) playMovie(path);
         break;
       }
@@ -62,6 +65,7 @@ PreviewLoadResult LoadPreviewPackage(const std::string& fileName, const std::str
         break;  // no sound and no frame in the preview
     }
   }
+  out.ItemCount = ShowableItemCount(out.ActiveSettings, items);
   return PreviewLoadResult::Loaded;
 }
 

@@ -35,21 +35,24 @@ std::string ScreenSizeLabel(int position) {
 }
 
 int32_t SpinEditValue(const std::string& text) {
+  constexpr int32_t kMin = SaverSettings::kMinInterval, kMax = SaverSettings::kMaxInterval;
   std::size_t i = 0, end = text.size();
   while (i < end && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
   while (end > i && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
   bool negative = false;
   if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  if (i == end) return 0;
+  if (i == end) return kMin;
   int64_t v = 0;
   for (; i < end; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return kMin;
     v = v * 10 + (text[i] - '0');
-    if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) return 0;
+    if (v > int64_t(std::numeric_limits<int32_t>::max()) + 1) return kMin;
   }
   if (negative) v = -v;
-  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return 0;
-  return static_cast<int32_t>(v);
+  if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
+    return kMin;
+  // 0 or less would change the picture at every tick.
+  return static_cast<int32_t>(std::clamp<int64_t>(v, kMin, kMax));
 }
 
 ConfigLoad SaverConfig::Open(Registry& registry, const std::string& programPath) {

@@ -30,7 +30,9 @@ ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
 // "1024 x 768 Pixels" for a track bar position.
 std::string ScreenSizeLabel(int position);
 
-// The spin edit's value: a whole number that fits 32 bits, else 0.
+// The spin edit's value: a whole number of seconds within 1 to 86400 (the
+// nearer bound outside them), and 1 for anything that is not a whole number
+// of 32 bits.
 int32_t SpinEditValue(const std::string& text);
 
 // The dialog's state: the controls' values (their defaults until Open sets

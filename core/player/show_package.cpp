@@ -1,10 +1,24 @@
 #include "core/player/show_package.h"
 
+#include <algorithm>
+
 #include "core/imaging/jpeg_codec.h"
 #include "core/package/reader.h"
 #include "core/player/unpacked_files.h"
 
 namespace glimmer {
+
+const char* const kNothingToShowText = "The screen saver is damaged: it holds nothing to show.";
+
+int32_t ShowableItemCount(const SaverSettings& s, const ShownItems& items) {
+  int32_t n = 0;
+  if (s.Kind == uint8_t(SaverKind::Pictures))
+    n = std::min(s.PictureCount, items.pictures);
+  else if (s.Kind == uint8_t(SaverKind::Flash))
+    n = std::min(s.FlashCount, items.animations);
+  if (n <= 0) throw PackageError(kNothingToShowText);
+  return n;
+}
 
 namespace {
 
@@ -34,6 +48,7 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
   ChunkWalker walker(fileName);
   if (!walker.Open()) return LoadResult::NoPackage;
   std::vector<uint8_t> buffer;
+  ShownItems items;
   Chunk c;
   while (walker.Next(c)) {
     switch (c.kind()) {
@@ -50,8 +65,10 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
         break;
       }
       case ChunkKind::Image: {
-        const MediaHeader h = walker.ReadMediaHeader(c);
-        const std::string path = PictureFileName(tempDir, h.Index);
+        walker.ReadMediaHeader(c);
+        // By order, not by the 8-bit Index: lists longer than 256 pictures
+        // keep every picture.
+        const std::string path = PictureFileName(tempDir, items.pictures++);
         UnpackPicture(walker, c, buffer, path);
         out.ExtractedFiles.push_back(path);
         break;
@@ -72,6 +89,7 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
                                      : MediaFileName(tempDir, h.Index, h.Extension);
         walker.CopyBody(c, MediaHeader::kSize, path);
         out.ExtractedFiles.push_back(path);
+        if (h.Index != MediaHeader::kPlaceholderIndex) ++items.animations;
         if (h.Index == 0 && events) events->FirstMovieUnpacked(path);
         break;
       }
@@ -91,6 +109,7 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
         break;
     }
   }
+  out.ItemCount = ShowableItemCount(out.ActiveSettings, items);
   return LoadResult::Loaded;
 }
 

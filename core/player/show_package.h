@@ -32,6 +32,21 @@ class PackageEvents {
   virtual void FirstMovieUnpacked(const std::string& path) = 0;  // the animation with Index 0
 };
 
+// What a walk unpacked of the items the show can play: pictures, and
+// animations without the placeholder.
+struct ShownItems {
+  int32_t pictures = 0;
+  int32_t animations = 0;
+};
+
+// The number of items the show plays: the count the settings give for their
+// kind, but never more than the package carried. Throws PackageError ("...
+// it holds nothing to show.") when that leaves nothing: a count of 0 or
+// less, an unknown kind, or a kind without its chunks would show a black
+// screen.
+int32_t ShowableItemCount(const SaverSettings& settings, const ShownItems& items);
+extern const char* const kNothingToShowText;
+
 enum class LoadResult {
   NoPackage,  // the file carries no package
   Loaded,     // the End chunk was handled
@@ -39,9 +54,10 @@ enum class LoadResult {
 };
 
 // Reads the package at the end of fileName and unpacks it into tempDir (which
-// ends with a separator). Throws with the user's message for a damaged
-// package, a picture that is not JPEG or a file that cannot be written; what
-// was read before stays in `out`.
+// ends with a separator). Pictures are named by their order in the package,
+// so fpicsN.jpg is the N-th picture for any length of list. Throws with the user's message for a
+// damaged package, one with nothing to show, a picture that is not JPEG or a file that cannot be
+// written; what was read before stays in `out`.
 LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, ShowPackage& out,
                        PackageEvents* events = nullptr);
 

@@ -6,7 +6,6 @@ namespace glimmer {
 extern const char* const kNoPackageText;
 extern const char* const kNoEffectsText;
 extern const char* const kScreenTooSmallText;
-extern const char* const kLoadMusicErrorText;
 // The application title of every mode: the caption of every box.
 extern const char* const kPlayerTitle;
 

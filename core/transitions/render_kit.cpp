@@ -99,23 +99,24 @@ uint32_t Hash32(uint32_t x) {
 }
 
 namespace {
-struct NoiseTile {
-  uint8_t v[256 * 256];
-  NoiseTile() {
-    // Each value 0..255 appears equally often, so a dissolve at level L shows
-    // exactly L/256 of the new picture.
-    std::vector<uint32_t> order(256 * 256);
-    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (uint32_t i = static_cast<uint32_t>(order.size()) - 1; i > 0; --i)
-      std::swap(order[i], order[Hash32(i * 2654435761u + 12345u) % (i + 1)]);
-    for (uint32_t i = 0; i < order.size(); ++i) v[order[i]] = static_cast<uint8_t>(i & 255);
-  }
-};
+// Built at first use: as a static array the compiler would work it out while
+// compiling and store all 64 KB of it in every program.
+std::vector<uint8_t> MakeNoiseTile() {
+  // Each value 0..255 appears equally often, so a dissolve at level L shows
+  // exactly L/256 of the new picture.
+  std::vector<uint32_t> order(256 * 256);
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  for (uint32_t i = static_cast<uint32_t>(order.size()) - 1; i > 0; --i)
+    std::swap(order[i], order[Hash32(i * 2654435761u + 12345u) % (i + 1)]);
+  std::vector<uint8_t> v(order.size());
+  for (uint32_t i = 0; i < order.size(); ++i) v[order[i]] = static_cast<uint8_t>(i & 255);
+  return v;
+}
 }  // namespace
 
 const uint8_t* NoiseRow(int y) {
-  static const NoiseTile tile;
-  return tile.v + (static_cast<unsigned>(y) & 255u) * 256u;
+  static const std::vector<uint8_t> tile = MakeNoiseTile();
+  return tile.data() + (static_cast<unsigned>(y) & 255u) * 256u;
 }
 
 void StretchMap(std::vector<int>& map, int n, int s0, int sn) {

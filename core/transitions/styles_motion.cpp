@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/transitions/styles.h"
 
 namespace glimmer::transitions {
@@ -230,34 +234,74 @@ void TrimWalk(int& x0, int& x1, int64_t& pos, int64_t step, int64_t limit) {
 }
 }  // namespace
 
+namespace {
+// o[i] = src[(v + i * dv) >> 16 rows, (u + i * du) >> 16 columns] for i in
+// [0, n); every position lies inside the picture, whose rows are `pitch`
+// pixels apart. The rotations spend their time here: with SSE2 four
+// positions at a time become pixel indices in one multiply-add (the row in
+// the high half of each 32-bit lane, the column in the low half), which
+// needs the row, the column and the pitch below 32768.
+void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_t v, int32_t du,
+             int32_t dv) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (pitch < 32768 && rows < 32768 && n >= 4) {
+    auto lane = [](int32_t a, int32_t d, uint32_t k) {
+      return static_cast<int32_t>(static_cast<uint32_t>(a) + k * static_cast<uint32_t>(d));
+    };
+    __m128i uu = _mm_set_epi32(lane(u, du, 3), lane(u, du, 2), lane(u, du, 1), u);
+    __m128i vv = _mm_set_epi32(lane(v, dv, 3), lane(v, dv, 2), lane(v, dv, 1), v);
+    const __m128i du4 = _mm_set1_epi32(lane(0, du, 4)), dv4 = _mm_set1_epi32(lane(0, dv, 4));
+    const __m128i k = _mm_set1_epi32((pitch << 16) | 1);
+    const __m128i high = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    alignas(16) int32_t idx[4];
+    for (; i + 4 <= n; i += 4) {
+      const __m128i t = _mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(uu, 16));
+      _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_madd_epi16(t, k));
+      o[i] = src[idx[0]];
+      o[i + 1] = src[idx[1]];
+      o[i + 2] = src[idx[2]];
+      o[i + 3] = src[idx[3]];
+      uu = _mm_add_epi32(uu, du4);
+      vv = _mm_add_epi32(vv, dv4);
+    }
+    u = lane(u, du, static_cast<uint32_t>(i));
+    v = lane(v, dv, static_cast<uint32_t>(i));
+  }
+#else
+  (void)rows;
+#endif
+  for (; i < n; ++i, u += du, v += dv) o[i] = src[(v >> 16) * pitch + (u >> 16)];
+}
+}  // namespace
+
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
-  // (out); each row is an affine walk through the source, clipped to it. Rows
-  // are drawn in square tiles so that one tile's walks touch few source rows
-  // (each its own memory page at full-screen sizes).
+  // (out); each row is an affine walk through the source, clipped to it, and
+  // the uncovered ends show the other picture. A picture that outgrows the
+  // caches (4K: 33 MB) is walked in 32 x 32 tiles, so that one tile's walks
+  // touch few source rows; a smaller one in whole rows, where a tile's walk
+  // set-up costs more than it saves (measured at 1920 x 1080 and 3840 x 2160).
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
   const double cx = j.w / 2.0, cy = j.h / 2.0;
   const Bitmap& pic = out ? j.from : j.to;
   const bool picIsNew = !out;
-  const uint8_t* base = pic.data();
-  const std::size_t stride = pic.stride();
+  const Px* src = reinterpret_cast<const Px*>(pic.data());
+  const int pitch = static_cast<int>(pic.stride() / sizeof(Px));
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
-  constexpr int kMaxTile = 32;
-  const int tile = std::max(8, std::min(kMaxTile, static_cast<int>(32 * s)));
-  // Along a nearly level walk whole rows are best (the prefetcher follows
-  // them); the steeper the walk, the narrower the tile.
-  const int tileW = static_cast<int>(
-      std::min<double>(j.w, std::max<double>(tile, 8 / std::max(std::fabs(sa), 1e-6))));
+  constexpr int kTile = 32;
+  const bool tiled = pic.sizeBytes() > (std::size_t(16) << 20);
+  const int tileW = tiled ? kTile : j.w;
   struct RowWalk {
     int xa, xb;
     int64_t u, v;  // 16.16 source position of pixel xa
   };
-  RowWalk walk[kMaxTile];
-  for (int y0 = 0; y0 < j.h; y0 += tile) {
-    const int rows = std::min(tile, j.h - y0);
+  RowWalk walk[kTile];
+  for (int y0 = 0; y0 < j.h; y0 += kTile) {
+    const int rows = std::min(kTile, j.h - y0);
     for (int r = 0; r < rows; ++r) {
       const int y = y0 + r;
       const double dy = y + 0.5 - cy;
@@ -300,14 +344,11 @@ void Rotate(const Job& j, int out) {
         const RowWalk& rw = walk[r];
         const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tileW);
         if (x0 >= x1) continue;
-        Px* o = j.outRow(y0 + r);
         // Inside the picture (TrimWalk), so 32 bits hold the positions.
-        int32_t u = static_cast<int32_t>(rw.u + su * (x0 - rw.xa));
-        int32_t v = static_cast<int32_t>(rw.v + sv * (x0 - rw.xa));
-        const int32_t du = static_cast<int32_t>(su), dv = static_cast<int32_t>(sv);
-        for (int x = x0; x < x1; ++x, u += du, v += dv)
-          o[x] = reinterpret_cast<const Px*>(base +
-                                             static_cast<std::size_t>(v >> 16) * stride)[u >> 16];
+        WalkRow(j.outRow(y0 + r) + x0, x1 - x0, src, pitch, pic.height(),
+                static_cast<int32_t>(rw.u + su * (x0 - rw.xa)),
+                static_cast<int32_t>(rw.v + sv * (x0 - rw.xa)), static_cast<int32_t>(su),
+                static_cast<int32_t>(sv));
       }
     }
   }

@@ -22,51 +22,63 @@ log="$E2E_DIR/composer.txt"
 cd "$app"
 wine_start "$log" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
-sleep 1
+wait_focus "$id" || fail "composer has no keyboard"
+settle
 
 # F5 with an empty list (a click on the status bar gives the window the
 # keyboard first).
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + 100)) $((Y + 371)) click 1
-sleep 0.3
+wait_focus "$id" || fail "composer has no keyboard"
 xdotool key F5
-for _ in $(seq 50); do msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' && break; sleep 0.1; done
-msgbox_seen "$log" 'Please Select Pictures or Flash Files first!' || fail "no message for an empty list"
+wait_msgbox "$log" 'Please Select Pictures or Flash Files first!' || fail "no message for an empty list"
+wait_until 60 count_is '^Glimmerdeck' 2 || fail "the message is not on the screen"
 xdotool key Return
-sleep 0.5
+wait_until 60 count_is '^Glimmerdeck' 1 || fail "the message stayed"
 
 # The recent project: the seventh item of the Project menu.
 # The menu by mouse: after a message box the keyboard has no window of ours.
 xdotool mousemove $((X + 30)) $((Y + 38)) click 1
-sleep 0.6
+wait_until 60 has_popup composer.exe || fail "the Project menu did not open"
+settle
 shot "$E2E_OUT/1-project-menu.png"
 xdotool mousemove $((X + 80)) $((Y + 164)) click 1
-for _ in $(seq 50); do msgbox_seen "$log" "You haven't save this project,save it now?" && break; sleep 0.1; done
-msgbox_seen "$log" "You haven't save this project,save it now?" || fail "the untitled project was not questioned"
+wait_msgbox "$log" "You haven't save this project,save it now?" || fail "the untitled project was not questioned"
+ask=$(wait_window '^Save\?$' 60) || fail "the question is not on the screen"
+wait_focus "$ask" || fail "the question has no keyboard"
 xdotool key n
-sleep 1
+gone_window '^Save\?$' 60 || fail "the question stayed"
+# Loaded: the project's output name is in the window's state once the
+# Build page shows it; the screen settles after the load.
+settle
 shot "$E2E_OUT/2-loaded.png"
 
 # The Build button (F5 needs the keyboard focus, which the message box took).
 xdotool mousemove $((X + 372)) $((Y + 302)) click 1
-for _ in $(seq 100); do msgbox_seen "$log" 'Process succeed!' && break; sleep 0.1; done
-msgbox_seen "$log" 'Process succeed!' || fail "the build did not succeed: $(grep -a MSGBOX "$log")"
+wait_msgbox "$log" 'Process succeed!' 120 || fail "the build did not succeed: $(grep -a MSGBOX "$log")"
+box=$(wait_window '^Information$' 60) || fail "the message is not on the screen"
+wait_focus "$box" || fail "the message has no keyboard"
+settle
 shot "$E2E_OUT/3-built.png"
 xdotool key Return
-sleep 0.5
+gone_window '^Information$' 60 || fail "the message stayed"
+settle
 [ -f "$C_DRIVE/out/show.scr" ] || fail "no saver: $(ls "$C_DRIVE/out")"
 [ -f "$C_DRIVE/out/Install-show.exe" ] && fail "an installer for the .scr type"
 shot "$E2E_OUT/4-build-page.png"
 
-# (A click while the message box is still going away is lost: click again.)
+# Install, once composer has the keyboard back (a click while the message
+# box is still going away is lost: click again until the value is there).
+wait_focus "$id" || fail "composer did not get the keyboard back"
 got=
-for i in $(seq 0 29); do
-  if [ $((i % 10)) = 0 ]; then
-    xdotool mousemove $((X + 270)) $((Y + 300)) sleep 0.2 mousemove $((X + 275)) $((Y + 302)) \
-      sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
-  fi
-  got=$(reg_get 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE) && break
-  sleep 0.2
+end=$((SECONDS + 90))
+while [ -z "$got" ] && [ "$SECONDS" -lt "$end" ]; do
+  xdotool mousemove $((X + 270)) $((Y + 300)) sleep 0.2 mousemove $((X + 275)) $((Y + 302)) \
+    sleep 0.2 mousedown 1 sleep 0.1 mouseup 1
+  again=$((SECONDS + 8))
+  while [ "$SECONDS" -lt "$again" ]; do
+    got=$(reg_get 'HKCU\Control Panel\Desktop' SCRNSAVE.EXE) && break
+  done
 done
 [ -n "$got" ] || { shot "$E2E_OUT/5-no-install.png"; fail "no SCRNSAVE.EXE value"; }
 [ "$got" = 'C:\out\show.scr' ] || fail "SCRNSAVE.EXE is $got"

@@ -8,7 +8,8 @@ app="$C_DRIVE/Glimmerdeck"
 program_folder "$app"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
-sleep 1
+wait_focus "$id" || fail "composer has no keyboard"
+settle
 shot "$E2E_OUT/0-saver-type.png"
 
 # The skinned frame: the caption band is the skin's blue, not the system's.
@@ -18,10 +19,9 @@ bluish() { IFS=, read -r r g b <<<"$1"; [ "$b" -gt 150 ] && [ "$r" -lt 110 ] && 
 bluish "$cap" || fail "caption colour $cap: the skin is not applied"
 
 view_page() { # access key, screenshot name
-  xdotool key alt+v
-  sleep 0.4
-  xdotool key "$1"
-  sleep 0.6
+  open_menu alt+v
+  menu_item "$1"
+  settle
   shot "$E2E_OUT/$2.png"
 }
 view_page f 1-select-files
@@ -31,17 +31,16 @@ view_page e 4-effects
 view_page d 5-decorate
 view_page b 6-build
 # The View menu open, with the Build item checked.
-xdotool key alt+v
-sleep 0.5
+open_menu alt+v
+settle
 shot "$E2E_OUT/7-view-menu.png"
 xdotool key Escape
-sleep 0.3
-
+wait_until 60 no_popup composer.exe || fail "the View menu stayed open"
 
 # Alt+N is the Next button's access key: Saver Type -> Select Files.
 view_page t 8-back-to-type
 xdotool key alt+n
-sleep 0.5
+settle
 shot "$E2E_OUT/9-next.png"
 
 # A picture with a name outside the ANSI code page, through the open dialog.
@@ -52,55 +51,52 @@ convert -size 160x120 gradient:'#f0a030-#3050c0' "BMP3:$C_DRIVE/pics/Закат 
 id=$(wait_window '^Glimmerdeck' 5)
 eval "$(xdotool getwindowgeometry --shell "$id")"
 xdotool mousemove $((X + 4 + 16 + 4 + 16 + 20)) $((Y + 28 + 40 + 24 + 16 + 20)) click 1
-wait_window "^Open" 30 >/dev/null || fail "no open dialog"
-sleep 0.5
-xdotool type --delay 20 'C:\pics\Закат 夕日.bmp'
-xdotool key Return
-sleep 1
+open_file_dialog 'C:\pics\Закат 夕日.bmp'
+wait_focus "$id" || fail "composer did not get the keyboard back"
+settle
 shot "$E2E_OUT/10-picture-added.png"
 
 # A damaged picture: listed, and its preview shows the standard error box.
 printf 'not a jpeg' >"$C_DRIVE/pics/broken.jpg"
 xdotool mousemove $((X + 60)) $((Y + 128)) click 1
-wait_window "^Open" 30 >/dev/null || fail "no open dialog"
-sleep 0.5
-xdotool type --delay 20 'C:\pics\broken.jpg'
-xdotool key Return
-sleep 1
+open_file_dialog 'C:\pics\broken.jpg'
+wait_focus "$id" || fail "composer did not get the keyboard back"
+settle
 # The second list item, (16, 72) on the page plus one row.
 xdotool mousemove $((X + 4 + 16 + 4 + 16 + 60)) $((Y + 28 + 40 + 24 + 72 + 22)) click 1
-for _ in $(seq 50); do grep -aq 'MSGBOX_OnInit L"The picture' "$E2E_DIR/composer.txt" && break; sleep 0.1; done
-grep -aF 'MSGBOX_OnInit L"The picture' "$E2E_DIR/composer.txt" | grep -q 'broken.jpg' ||
+wait_log "$E2E_DIR/composer.txt" 'MSGBOX_OnInit L"The picture' ||
   fail "no error box for the damaged picture"
-sleep 0.3
+grep -aF 'MSGBOX_OnInit L"The picture' "$E2E_DIR/composer.txt" | grep -q 'broken.jpg' ||
+  fail "the error box does not name the damaged picture"
+# The box carries the program's title: two windows of that name until OK.
+wait_until 60 count_is '^Glimmerdeck' 2 || fail "the error box is not on the screen"
+settle
 shot "$E2E_OUT/10b-error-box.png"
 xdotool key Return
-sleep 0.3
+wait_until 60 count_is '^Glimmerdeck' 1 || fail "the error box stayed"
+wait_focus "$id" || fail "composer did not get the keyboard back"
 
 # Flash: the kind switch (the second radio button, (48, 100) on the page),
 # then the View menu's Effects item is turned away to Decorate.
 view_page t 11-type
 xdotool mousemove $((X + 4 + 16 + 4 + 48 + 40)) $((Y + 28 + 40 + 24 + 100 + 10)) click 1
-sleep 0.5
+settle
 shot "$E2E_OUT/11-flash-chosen.png"
-xdotool key alt+v
-sleep 0.4
+open_menu alt+v
 xdotool key e
-for _ in $(seq 50); do
-  msgbox_seen "$E2E_DIR/composer.txt" "Flash animations can not set effects." && break
-  sleep 0.1
-done
-msgbox_seen "$E2E_DIR/composer.txt" "Flash animations can not set effects." ||
+wait_msgbox "$E2E_DIR/composer.txt" "Flash animations can not set effects." ||
   fail "no 'Flash animations can not set effects.' message"
-sleep 0.5
+wait_until 60 count_is '^Glimmerdeck' 2 || fail "the message is not on the screen"
+settle
 shot "$E2E_OUT/12-flash-effects.png"
 xdotool key Return
-sleep 0.5
-xdotool key alt+v
-sleep 0.5
+wait_until 60 count_is '^Glimmerdeck' 1 || fail "the message stayed"
+wait_focus "$id" || fail "composer did not get the keyboard back"
+open_menu alt+v
+settle
 shot "$E2E_OUT/13-decorate-checked.png"
 xdotool key Escape
-sleep 0.3
+wait_until 60 no_popup composer.exe || fail "the View menu stayed open"
 
 # Closing the window ends the program, after the question every project
 # that was never saved gets.
@@ -118,7 +114,7 @@ gone_window '^Glimmerdeck' 10 || fail "the window stayed after closing"
 rm "$app/swing.mskn"
 wine_start "$E2E_DIR/plain.txt" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer without a skin showed no window"
-sleep 1
+wait_focus "$id" || fail "composer without a skin has no keyboard"
 view_page o 14-plain-options
 close_unsaved
 [ "$WINE_RC" = 0 ] || fail "plain composer ended with $WINE_RC"

@@ -9,50 +9,54 @@ e2e_start
 cd "$G"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
-sleep 1
+wait_focus "$id" || fail "composer has no keyboard"
+settle
 eval "$(xdotool getwindowgeometry --shell "$id")"
-xdotool windowactivate --sync "$id" 2>/dev/null || true
 at() {
   xdotool mousemove $((X + $1)) $((Y + $2))
   sleep 0.2
   xdotool click 1
 }
 at 338 74 # "Decorate"
-sleep 0.5
+settle
 shot "$E2E_OUT/decorate.png"
 # The page's corner is at (24, 86) of the window; "Frames" at (16, 11) in it.
-xdotool mousemove $((X + 148)) $((Y + 157)) # over "More frames ..."
-sleep 0.4
-shot "$E2E_OUT/decorate_hover.png"
 # Blue text in the link's box while the mouse is over it, none before.
 blue() {
   convert "$1" -crop 90x18+$((X + 24 + 16 + 88 - 4))+$((Y + 86 + 11 + 54 - 4)) +repage \
     -fill black +opaque '#0000ff' -fill white -opaque '#0000ff' -format '%[fx:int(mean*1000)]' info:
 }
+hover_blue() {
+  shot "$E2E_OUT/decorate_hover.png"
+  [ "$(blue "$E2E_OUT/decorate_hover.png")" -gt 20 ]
+}
+xdotool mousemove $((X + 148)) $((Y + 157)) # over "More frames ..."
+wait_until 60 hover_blue || true
 echo "blue in the link: $(blue "$E2E_OUT/decorate.png") before, $(blue "$E2E_OUT/decorate_hover.png") under the mouse"
 [ "$(blue "$E2E_OUT/decorate.png")" = 0 ] || fail "the link is blue before the mouse came"
 [ "$(blue "$E2E_OUT/decorate_hover.png")" -gt 20 ] || fail "the link is not blue under the mouse"
 
 xdotool click 1
 cid=$(wait_window '^Preview frames$' 10) || fail "no frame chooser"
-sleep 0.7
+wait_focus "$cid" || fail "the frame chooser has no keyboard"
+settle
 shot "$E2E_OUT/chooser.png"
 eval "$(xdotool getwindowgeometry --shell "$cid")"
 wide=$WIDTH
-xdotool mousemove $((X + 55)) $((Y + 30 + 2 * 94 + 30))
-sleep 0.2
-xdotool click 1
-sleep 0.5
+xdotool mousemove $((X + 55)) $((Y + 30 + 2 * 94 + 30)) sleep 0.2 click 1
+settle
 shot "$E2E_OUT/chooser_third.png"
 xdotool key Return
 gone_window '^Preview frames$' 10 || fail "OK did not close the chooser"
-sleep 0.5
+wait_focus "$id" || fail "composer did not get the keyboard back"
+settle
 eval "$(xdotool getwindowgeometry --shell "$id")"
 shot "$E2E_OUT/decorate_chosen.png"
 
 at 143 183 # "Preview "
 pid=$(wait_window '^Preview frames$' 10) || fail "no preview window"
-sleep 0.7
+wait_focus "$pid" || fail "the preview window has no keyboard"
+settle
 shot "$E2E_OUT/chooser_preview_only.png"
 eval "$(xdotool getwindowgeometry --shell "$pid")"
 echo "chooser $wide wide, preview-only $WIDTH wide"
@@ -60,15 +64,13 @@ echo "chooser $wide wide, preview-only $WIDTH wide"
   fail "the preview-only window is $WIDTH wide"
 xdotool key Return
 gone_window '^Preview frames$' 10 || fail "OK did not close the preview"
+wait_focus "$id" || fail "composer did not get the keyboard back"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 
 at 148 300 # "More mask ..."
-dlg=$(wait_window '^Open$' 10) || fail "no open dialog for the mask"
-sleep 0.5
-xdotool type --delay 20 'heart.jpg'
-xdotool key Return
-gone_window '^Open$' 10 || fail "the mask dialog stayed"
-sleep 0.5
+open_file_dialog 'heart.jpg'
+wait_focus "$id" || fail "composer did not get the keyboard back"
+settle
 shot "$E2E_OUT/decorate_mask.png"
 
 close_composer "$id"

@@ -10,15 +10,16 @@ e2e_start
 cd "$C_DRIVE"
 mv "$G/effects.xml" "$G/effects.xml.away"
 wine_start "$E2E_DIR/nocat.txt" 'C:\Glimmer\composer.exe'
-box=$(wait_window '^Glimmerdeck' 20) || fail "no error box and no window"
-sleep 1
-shot "$E2E_OUT/no_catalogue.png"
-grep -aq 'MSGBOX_OnInit L"Cannot open file' "$E2E_DIR/nocat.txt" ||
+wait_log "$E2E_DIR/nocat.txt" 'MSGBOX_OnInit L"Cannot open file' ||
   fail "no catalogue error box: $(grep -a MSGBOX "$E2E_DIR/nocat.txt")"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
+# The box has the program's title; the main window's caption ends in a blank.
+box=$(wait_window '^Glimmerdeck$' 20) || fail "the error box is not on the screen"
+wait_focus "$box" || fail "the error box has no keyboard"
+settle
+shot "$E2E_OUT/no_catalogue.png"
 xdotool key Return
-sleep 1.5
-id=$(wait_window '^Glimmerdeck' 10) || fail "start-up stopped after the catalogue error"
+id=$(wait_window '^Glimmerdeck $' 10) || fail "start-up stopped after the catalogue error"
+wait_focus "$id" || fail "composer has no keyboard after the catalogue error"
 close_composer "$id"
 [ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC after the catalogue error"
 mv "$G/effects.xml.away" "$G/effects.xml"
@@ -26,11 +27,11 @@ mv "$G/effects.xml.away" "$G/effects.xml"
 cd "$G"
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmer\composer.exe'
 id=$(wait_window '^Glimmerdeck' 20) || fail "composer showed no window"
-sleep 1
+wait_focus "$id" || fail "composer has no keyboard"
+settle
 eval "$(xdotool getwindowgeometry --shell "$id")"
 shot "$E2E_OUT/start.png"
 echo "window $X,$Y ${WIDTH}x$HEIGHT"
-xdotool windowactivate --sync "$id" 2>/dev/null || true
 # A click at (x, y) of the window.
 at() {
   xdotool mousemove $((X + $1)) $((Y + $2))
@@ -38,49 +39,52 @@ at() {
   xdotool click 1
 }
 at 121 74 # "Select Files"
-sleep 0.5
+settle
 at 58 121 # add pictures
 dlg=$(wait_window '^Open$' 10) || fail "no open dialog"
-sleep 0.5
+wait_focus "$dlg" || fail "the open dialog has no keyboard"
 xdotool type --delay 20 'C:\Glimmer\pics'
 xdotool key Return
-sleep 0.5
+settle # the dialog shows the folder
 xdotool type --delay 20 '"a.jpg" "b.jpg"'
 xdotool key Return
 gone_window '^Open$' 10 || fail "the open dialog stayed"
-sleep 0.5
+wait_focus "$id" || fail "composer did not get the keyboard back"
+settle
 shot "$E2E_OUT/select.png"
 
 at 285 74 # "Effects"
-sleep 0.5
+settle
 shot "$E2E_OUT/effects.png"
 # The tree at (32, 102) of the window, rows of 17 pixels: open "Wipes" by
 # a double click, then focus "Wipe left" and catch its transition midway.
-xdotool mousemove $((X + 87)) $((Y + 112))
-sleep 0.2
-xdotool click --repeat 2 --delay 80 1
-sleep 0.5
+xdotool mousemove $((X + 87)) $((Y + 112)) sleep 0.2 click --repeat 2 --delay 80 1
+settle
 at 107 146
-sleep 0.35
-shot "$E2E_OUT/effects_mid_transition.png"
-sleep 1.5
-shot "$E2E_OUT/effects_after.png"
 # Mid-transition the panel shows part old (black) and part new picture;
 # afterwards all of it is the first picture (red at the top), kept at 4:3
-# with black rows above and below it.
-mid_left=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 215)) $((Y + 86 + 100)))
-mid_right=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 385)) $((Y + 86 + 100)))
-after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 70)))
+# with black rows above and below it. Screenshots are taken until each is
+# seen.
+mid() {
+  shot "$E2E_OUT/effects_mid_transition.png"
+  mid_left=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 215)) $((Y + 86 + 100)))
+  mid_right=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 385)) $((Y + 86 + 100)))
+  [ "$mid_left" != "$mid_right" ]
+}
+ended() {
+  shot "$E2E_OUT/effects_after.png"
+  after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 70)))
+  [ "${after%%,*}" -gt 200 ]
+}
+wait_until 60 mid || fail "no transition under way: $mid_left everywhere"
+wait_until 60 ended || fail "the preview does not show the first picture: $after"
 echo "mid $mid_left / $mid_right, after $after"
-[ "$mid_left" != "$mid_right" ] || fail "no transition under way: $mid_left everywhere"
-r=${after%%,*}
-[ "$r" -gt 200 ] || fail "the preview does not show the first picture: $after"
 
 # Check the group (all three), then uncheck "Wipe left": the group is mixed.
 at 59 112
-sleep 0.3
+settle
 at 79 146
-sleep 0.4
+settle
 shot "$E2E_OUT/effects_mixed.png"
 close_composer "$id"
 [ "$WINE_RC" = 0 ] || fail "composer ended with $WINE_RC"

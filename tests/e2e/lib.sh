@@ -19,10 +19,14 @@ E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_BIN="$GLIMMER_WIN_DIR/bin"
 : "${GLIMMER_WINE_TEMPLATE:=${TMPDIR:-/tmp}/glimmer-wine-template-$(id -u)}"
 : "${E2E_SCREEN:=1280x1024x24}"
+# win32 for most tests (smaller, faster); win64 runs our 32-bit programs as
+# 64-bit Windows does, system-folder redirection included (needs wine64).
+: "${E2E_ARCH:=win32}"
+[ "$E2E_ARCH" = win32 ] || GLIMMER_WINE_TEMPLATE="$GLIMMER_WINE_TEMPLATE-$E2E_ARCH"
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEARCH=win32
+export WINEARCH=$E2E_ARCH
 
 _e2e_env() { # the environment of every wine command for prefix $1
   export WINEPREFIX="$1/prefix"
@@ -93,17 +97,16 @@ e2e_start() {
   mkdir -p "$E2E_OUT"
   Xvfb -displayfd 7 -screen 0 "$E2E_SCREEN" -nolisten tcp 7>"$E2E_DIR/display" >/dev/null 2>&1 &
   E2E_XVFB=$!
-  for _ in $(seq 100); do [ -s "$E2E_DIR/display" ] && break; sleep 0.05; done
+  wait_until 60 test -s "$E2E_DIR/display" || fail "Xvfb did not start"
+  # The display answers before a client first draws on it.
+  wait_until 60 xdpyinfo -display ":$(cat "$E2E_DIR/display")" >/dev/null 2>&1 ||
+    fail "the display does not answer"
   export DISPLAY=":$(cat "$E2E_DIR/display")"
   C_DRIVE="$WINEPREFIX/drive_c"
   # The first start in a fresh copy can trip over Wine's temporary folder
   # ("fixed a temporary directory error, please try again"): start the
   # server with a trivial program until it comes up cleanly.
-  local try
-  for try in 1 2 3 4 5; do
-    wine cmd.exe /c exit 0 >/dev/null 2>&1 && break
-    sleep 0.2
-  done
+  wait_until 60 wine cmd.exe /c exit 0 >/dev/null 2>&1 || true
   # One idle program keeps the server alive between runs (runs start faster).
   wine cmd.exe /c "ping -n 600 127.0.0.1 >nul" >/dev/null 2>&1 &
 }
@@ -140,12 +143,47 @@ msgbox_seen() {
   grep -aF "MSGBOX_OnInit L\"$2\"" "$1" >/dev/null
 }
 
+# Waiting. Every wait below is for a condition, with a deadline of at least
+# E2E_MIN_WAIT seconds whatever the caller asks: on a busy two-core machine
+# Wine can take many times its usual time, and a wait that is met costs
+# nothing more for being generous.
+: "${E2E_MIN_WAIT:=120}"
+_deadline() { # SECONDS -> the end time in $SECONDS terms
+  local s=${1%.*}
+  [ "${s:-0}" -ge "$E2E_MIN_WAIT" ] || s=$E2E_MIN_WAIT
+  echo $((SECONDS + s))
+}
+
+# A wait that takes long is worth knowing about even when it is met.
+_slow() { # START WHAT
+  local took=$((SECONDS - $1))
+  [ "$took" -lt 15 ] || echo "e2e: waited ${took}s for $2" >&2
+}
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false at the deadline.
+wait_until() {
+  local end start=$SECONDS
+  end=$(_deadline "$1")
+  shift
+  until "$@"; do
+    if [ "$SECONDS" -ge "$end" ]; then
+      _slow "$start" "$* (given up)"
+      return 1
+    fi
+    sleep 0.05
+  done
+  _slow "$start" "$*"
+}
+
 # wine_wait SECONDS: waits for the program started last; its code in WINE_RC
 # (124 when it had to be killed).
 wine_wait() {
-  local secs=$1 i
-  for ((i = 0; i < secs * 20; i++)); do
+  local end
+  end=$(_deadline "$1")
+  local start=$SECONDS
+  while [ "$SECONDS" -lt "$end" ]; do
     if ! kill -0 "$WINE_PID" 2>/dev/null; then
+      _slow "$start" "the program to end"
       set +e
       wait "$WINE_PID"
       WINE_RC=$?
@@ -171,27 +209,105 @@ wine_run() {
 # wait_window NAME SECONDS: prints the id of the first visible window whose
 # title matches NAME (a regular expression); fails after SECONDS.
 wait_window() {
-  local name=$1 secs=${2:-10} i id
-  for ((i = 0; i < secs * 20; i++)); do
+  local name=$1 end id
+  end=$(_deadline "${2:-10}")
+  local start=$SECONDS
+  while [ "$SECONDS" -lt "$end" ]; do
     id=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1 || true)
     if [ -n "$id" ]; then
+      _slow "$start" "a window named '$name'"
       echo "$id"
       return 0
     fi
     sleep 0.05
   done
-  echo "no window named '$name' after ${secs}s" >&2
+  echo "no window named '$name' in time" >&2
   return 1
 }
 
 # gone_window NAME SECONDS: waits until no visible window matches.
 gone_window() {
-  local name=$1 secs=${2:-10} i
-  for ((i = 0; i < secs * 20; i++)); do
-    xdotool search --onlyvisible --name "$name" >/dev/null 2>&1 || return 0
+  local name=$1 end
+  end=$(_deadline "${2:-10}")
+  local start=$SECONDS
+  while [ "$SECONDS" -lt "$end" ]; do
+    if ! xdotool search --onlyvisible --name "$name" >/dev/null 2>&1; then
+      _slow "$start" "no window named '$name'"
+      return 0
+    fi
     sleep 0.05
   done
   return 1
+}
+
+# focused ID: the window has the keyboard (Wine gives it the X focus);
+# wait_focus ID waits for it, so that keys sent next reach that window.
+focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
+wait_focus() { wait_until "${2:-60}" focused "$1"; }
+# window_count NAME: how many visible windows match (a message box may carry
+# the main window's title).
+window_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+count_is() { [ "$(window_count "$1")" = "$2" ]; }
+
+# open_file_dialog TEXT: in the "Open" dialog that the last click opened,
+# types TEXT into the file name and confirms it; waits until it is gone.
+open_file_dialog() {
+  local dlg
+  dlg=$(wait_window '^Open$' 60) || fail "no open dialog"
+  wait_focus "$dlg" || fail "the open dialog has no keyboard"
+  # Characters outside the keyboard map are typed by remapping a key, which a
+  # busy Wine can read before the new map: type them slowly.
+  local delay=20
+  [ -z "$(printf '%s' "$1" | LC_ALL=C tr -d '\0-\177')" ] || delay=120
+  xdotool type --delay "$delay" "$1"
+  xdotool key Return
+  gone_window '^Open$' 60 || fail "the open dialog stayed after $1"
+}
+
+# wait_msgbox OUTFILE TEXT [SECONDS]: waits until a message box showed TEXT
+# (see msgbox_seen); wait_log OUTFILE REGEX [SECONDS] for any line.
+wait_msgbox() { wait_until "${3:-60}" msgbox_seen "$1" "$2"; }
+wait_log() { wait_until "${3:-60}" grep -aqE "$2" "$1"; }
+
+# Popups of a program (menus, drop-down lists) are untitled windows of its
+# class, taller than a tooltip. has_popup CLASS: one is showing.
+has_popup() {
+  local w WINDOW X Y WIDTH HEIGHT SCREEN # the geometry stays out of the caller's X and Y
+  for w in $(xdotool search --onlyvisible --class "$1" 2>/dev/null); do
+    if [ -z "$(xdotool getwindowname "$w" 2>/dev/null)" ]; then
+      eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+      [ "${HEIGHT:-0}" -gt 40 ] && return 0
+    fi
+  done
+  return 1
+}
+no_popup() { ! has_popup "$1"; }
+# open_menu KEYS [CLASS]: sends the keys (alt+v) and waits for the popup.
+open_menu() {
+  xdotool key "$1"
+  wait_until 60 has_popup "${2:-composer.exe}" || fail "the menu ($1) did not open"
+}
+# menu_item KEY [CLASS]: chooses an item of the open menu by its access key
+# and waits until the menu is gone.
+menu_item() {
+  xdotool key "$1"
+  wait_until 60 no_popup "${2:-composer.exe}" || fail "the menu stayed open after $1"
+}
+
+# settle: waits until the screen stops changing (three equal pictures in a
+# row), so that a screenshot shows what the last input led to. It never
+# fails: a screen that keeps moving (a caret, an animation) is taken as is
+# after a few seconds.
+screen_hash() { xwd -root -silent 2>/dev/null | md5sum | cut -c1-32; }
+settle() {
+  local last same=0 now i
+  last=$(screen_hash)
+  for ((i = 0; i < 40 && same < 2; i++)); do
+    sleep 0.1
+    now=$(screen_hash)
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$now
+  done
 }
 
 shot() { import -window root "$1"; }
@@ -216,7 +332,19 @@ reg_set() {
   wine reg add "$1" /v "$2" /t "${4:-REG_SZ}" /d "$3" /f >/dev/null 2>&1
 }
 
+# fail TEXT: ends the test; what the screen and the programs showed last
+# goes with it (the screen in $E2E_OUT/failed.png).
 fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${E2E_DIR:-}" ] && [ -n "${DISPLAY:-}" ]; then
+    shot "$E2E_OUT/failed.png" 2>/dev/null || true
+    local f
+    for f in "$E2E_DIR"/*.txt; do
+      [ -f "$f" ] || continue
+      echo "--- $(basename "$f"), last lines:" >&2
+      grep -av '^[0-9a-f]*:trace:msgbox:MSGBOX_OnInit' "$f" | tail -n 15 >&2 || true
+      grep -a 'MSGBOX_OnInit' "$f" | tail -n 5 >&2 || true
+    done
+  fi
   exit 1
 }

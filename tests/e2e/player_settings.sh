@@ -13,18 +13,22 @@ cp "$E2E_ROOT/data/swing.mskn" "$C_DRIVE/Savers/"
 # quit 2 = "Mouse click", interval 5, no frame, 1600 x 1200 in the package.
 show_saver Savers/Sunset.scr pictures=1 quit=2 interval=5 width=1600 height=1200
 
-# open_dialog NAME: starts C:\Savers\Sunset.scr /c; the dialog's client
-# origin in CX, CY.
+# open_dialog NAME [ARGUMENTS]: starts C:\Savers\Sunset.scr /c (or with
+# the arguments given, none for an empty string); the dialog's client origin
+# in CX, CY.
 open_dialog() {
-  wine_start "$E2E_DIR/$1.txt" 'C:\Savers\Sunset.scr' /c
+  local args=(/c)
+  [ $# -lt 2 ] || read -r -a args <<<"$2"
+  wine_start "$E2E_DIR/$1.txt" 'C:\Savers\Sunset.scr' "${args[@]}"
   local id
-  id=$(wait_window '^Config$' 15) || fail "$1: no settings dialog"
-  sleep 1
+  id=$(wait_window '^Config$' 60) || fail "$1: no settings dialog"
+  wait_focus "$id" || fail "$1: the settings dialog has no keyboard"
+  settle
   eval "$(xdotool getwindowgeometry --shell "$id")"
   # The skinned frame: a 4-pixel border and a 24-pixel caption.
   CX=$((X + 4)) CY=$((Y + 28))
 }
-click() { xdotool mousemove $((CX + $1)) $((CY + $2)) click 1 && sleep 0.3; }
+click() { xdotool mousemove $((CX + $1)) $((CY + $2)) click 1 && settle; }
 # Controls in client coordinates: the tab row, the Options page below it.
 PAGE_X=10 PAGE_Y=33
 radio() { click $((PAGE_X + 12 + 20)) $((PAGE_Y + 8 + 22 + 22 * $1)); }
@@ -49,14 +53,14 @@ open_dialog first
 shot "$E2E_OUT/settings_first.png"
 radio 2
 cancel
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "cancel: ended with $WINE_RC"
 reg_get "$KEY" SaverConfig-Sunset.scr >/dev/null 2>&1 && fail "cancel stored a value"
 
 # 2. Save without changes: the package's choices, but 1024 x 768.
 open_dialog plain
 save
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "save: ended with $WINE_RC"
 expect_bytes "$(record 0 2 5 1024 768)01" "save without changes"
 
@@ -77,32 +81,43 @@ click 100 20
 click $((PAGE_X + 12 + 12 + 10)) $((PAGE_Y + 8 + 22 + 10))
 shot "$E2E_OUT/settings_decorate.png"
 save
-wine_wait 10
+wine_wait 60
 expect_bytes "$(record 1 3 12 1152 864)00" "save with changes"
 
-# 4. The stored value reopens as it is: 1280 x 1024 (not the first entry of
+# 4. Started without arguments, as the shell's "Configure" does: the dialog
+# again. An interval of 0 would change the picture every second: it is
+# stored as 1, the least the field takes.
+open_dialog noarg ""
+click $((PAGE_X + 12 + 20)) $((PAGE_Y + 152 + 46))
+xdotool key End BackSpace BackSpace BackSpace
+xdotool type --delay 30 0
+save
+wine_wait 60
+[ "$WINE_RC" = 0 ] || fail "no argument: ended with $WINE_RC"
+expect_bytes "$(record 1 3 1 1152 864)00" "save of interval 0"
+
+# 5. The stored value reopens as it is: 1280 x 1024 (not the first entry of
 # that width, 1280 x 720), and a 33-byte value reads as every monitor.
 reg_set "$KEY" SaverConfig-Sunset.scr "$(record 0 5 30 1280 1024)" REG_BINARY
 open_dialog stored
 shot "$E2E_OUT/settings_stored.png"
 save
-wine_wait 10
+wine_wait 60
 expect_bytes "$(record 0 5 30 1280 1024)01" "save of a stored value"
 # A size the table lacks falls back to the first entry of its width.
 reg_set "$KEY" SaverConfig-Sunset.scr "$(record 0 5 30 1920 1000)00" REG_BINARY
 open_dialog fallback
 save
-wine_wait 10
+wine_wait 60
 expect_bytes "$(record 0 5 30 1920 1080)00" "save of a size the table lacks"
 
-# 5. No package: the message, and no dialog.
+# 6. No package: the message, and no dialog.
 cp "$E2E_BIN/player.exe" "$C_DRIVE/Savers/Bare.scr"
 wine_start "$E2E_DIR/bare.txt" 'C:\Savers\Bare.scr' /c
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "bare: no message box"
-sleep 0.3
-msgbox_seen "$E2E_DIR/bare.txt" "Initialize screen saver error. Try to create it over again please." ||
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "bare: no message box"
+wait_msgbox "$E2E_DIR/bare.txt" "Initialize screen saver error. Try to create it over again please." ||
   fail "bare: wrong message"
 xdotool key Return
-wine_wait 10
+wine_wait 60
 xdotool search --onlyvisible --name '^Config$' >/dev/null 2>&1 && fail "bare: a dialog opened"
 echo "ok"

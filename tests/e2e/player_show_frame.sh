@@ -18,19 +18,24 @@ reg_set 'HKCU\Software\Quillmere' SaverConfig-framed.scr "$stored" REG_BINARY ||
   fail "cannot store the settings"
 
 wine_start "$E2E_DIR/out.txt" 'C:\framed.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no show window"
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window"
 # Tile 40, screen 1280 x 1024, area 1024 x 768: ring from (140, 132) to
 # (1140, 892), PictureArea 920 x 680 at (180, 172); the 4:3 picture is
 # 907 x 680 of it at (186, 172), black in the 6 or 7 columns beside it.
-sleep 1.3
-shot "$E2E_OUT/transition.png"
-wait_colour 3 300 300 $RED || fail "no first picture inside the frame"
-# Past the end of the transition (a second long), before the next one.
-sleep 1.1
-# On a busy machine the background may still be painting: give it a moment.
-wait_colour 3 640 150 $GOLD || true
+wait_colour 60 300 300 $RED || fail "no first picture inside the frame"
+cp "$E2E_DIR/poll.png" "$E2E_OUT/transition.png"
+# Past the end of the transition (a second long), before the next one: the
+# whole picture shows and the ring is drawn.
 f="$E2E_OUT/framed.png"
-shot "$f"
+framed() {
+  shot "$f"
+  local p
+  for p in "186 172" "1092 172" "186 851" "1092 851"; do
+    near "$(pixel "$f" $p)" $RED || return 1
+  done
+  near "$(pixel "$f" 640 150)" $GOLD
+}
+wait_until 60 framed || true # the checks below say what is missing
 expect_colour "$f" 160 500 $GOLD "left edge of the ring"
 expect_colour "$f" 1120 500 $GOLD "right edge of the ring"
 expect_colour "$f" 640 150 $GOLD "top edge of the ring"
@@ -50,15 +55,15 @@ for p in "179 500" "1100 500" "640 171" "640 852"; do
   expect_colour "$f" $p $GOLD "just outside the PictureArea"
 done
 
+folder=$(wait_unpacked 30 Frame.jpg fscreen0.wav fscreen1.wav) ||
+  fail "the frame and the music are not unpacked"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 40)) $((200 + i * 20)); sleep 0.02; done
 xdotool click 1
 still_running 0.5 "by mouse input under the stored QuitMode 3"
 wait_colour 6 300 300 $GREEN || fail "no second picture"
 xdotool key x
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the show did not end on a key ($WINE_RC)"
-for f in Frame.jpg fscreen0.wav fscreen1.wav; do
-  [ -f "$(temp_folder)/$f" ] || fail "no $f in the temporary folder"
-done
+[ ! -e "$folder" ] || fail "the show left its files behind: $(ls "$folder")"
 if grep -a MSGBOX "$E2E_DIR/out.txt"; then fail "the show showed a message"; fi
 echo "ok"

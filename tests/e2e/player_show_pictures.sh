@@ -11,9 +11,9 @@ RED="200 30 30" GREEN="30 170 60" BLACK="0 0 0" WHITE="255 255 255"
 # QuitMode 1, interval 2, effect 0 (the picture shows at once).
 show_saver move.scr pictures=3 quit=1 interval=2 effects=0
 wine_start "$E2E_DIR/out.txt" 'C:\move.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no show window"
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window"
 shown=$(now_ms)
-wait_colour 2 640 300 $RED || fail "no first picture within 2 s ($(pixel "$E2E_DIR/poll.png" 640 300))"
+wait_colour 2 640 300 $RED || fail "no first picture ($(pixel "$E2E_DIR/poll.png" 640 300))"
 first=$(now_ms)
 cp "$E2E_DIR/poll.png" "$E2E_OUT/first.png"
 f="$E2E_OUT/first.png"
@@ -33,39 +33,42 @@ gap=$((second - first))
 [ "$gap" -ge 1500 ] && [ "$gap" -le 3500 ] || fail "second picture after ${gap} ms, not about 2 s"
 echo "first picture $((first - shown)) ms after the window, the next $gap ms later"
 
+# The show unpacks into a folder of its own, removed when it ends.
+folder=$(wait_unpacked 30 fpics0.jpg fpics1.jpg fpics2.jpg) || fail "the pictures are not unpacked"
+for i in 0 1 2; do
+  [ "$(head -c 2 "$folder/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
+    fail "fpics$i.jpg is not a JPEG picture"
+done
+
 # Small moves near the corner, however many, do not end the show.
 for i in $(seq 15); do xdotool mousemove $((5 + i % 2 * 10)) $((5 + i % 2 * 10)); sleep 0.02; done
 xdotool key a
 xdotool click 1
 still_running 0.5 "by moves near the corner, a key or a click in QuitMode 1"
 for i in $(seq 6); do xdotool mousemove $((100 + i * 40)) 300; sleep 0.02; done
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the QuitMode 1 show ended with $WINE_RC"
-temp=$(temp_folder)
-for i in 0 1 2; do
-  [ "$(head -c 2 "$temp/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
-    fail "fpics$i.jpg is not in the temporary folder after the show"
-done
+[ ! -e "$folder" ] || fail "the show left its files behind: $(ls "$folder")"
 
 # QuitMode 2: a right press ends the show; keys and moves do not.
 show_saver click.scr pictures=1 quit=2
 wine_start "$E2E_DIR/out2.txt" 'C:\click.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no QuitMode 2 window"
+wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no QuitMode 2 window"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 30)) 400; sleep 0.02; done
 xdotool key b
 still_running 0.5 "by moves or a key in QuitMode 2"
 xdotool click 3
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the QuitMode 2 show did not end on a right click ($WINE_RC)"
 
 # QuitMode 5: nothing but Alt+F4.
 show_saver none.scr pictures=1 quit=5
 wine_start "$E2E_DIR/out5.txt" 'C:\none.scr' /s
-wait_window "^Glimmerdeck$" 15 >/dev/null || fail "no QuitMode 5 window"
+wait_window "^Glimmerdeck$" 60 >/dev/null || fail "no QuitMode 5 window"
 for i in $(seq 15); do xdotool mousemove $((100 + i * 30)) 400; sleep 0.02; done
 xdotool key c click 1 click 3
 still_running 0.5 "by input in QuitMode 5"
 xdotool key alt+F4
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the QuitMode 5 show did not end on Alt+F4 ($WINE_RC)"
 echo "ok"

@@ -6,10 +6,10 @@ check_start() { # program, title, screenshot name [question asked on close]
   wine_start "$E2E_DIR/$3.txt" "$1"
   local id
   id=$(wait_window "$2" 20) || fail "$1 showed no window '$2'"
-  sleep 0.5
+  # A new top-level window gets the focus; Wine takes real key events only.
+  wait_focus "$id" || fail "$1's window does not have the focus"
+  settle
   shot "$E2E_OUT/$3.png"
-  # A new top-level window has the focus; Wine takes real key events only.
-  [ "$(xdotool getwindowfocus)" = "$id" ] || fail "$1's window does not have the focus"
   xdotool key alt+F4
   if [ -n "${4:-}" ]; then
     wait_window '^Save\?$' 10 >/dev/null || fail "$1 did not ask to save"

@@ -38,6 +38,9 @@ class ProductPicture : public Container {
     SetTextColor(dc, RGB(0xE4, 0xEE, 0xFA));
     DrawTextW(dc, L"Screen savers from your own pictures,\nFlash animations and music.", -1, &line,
               DT_LEFT | DT_NOPREFIX);
+    RECT version{126, 122, r.right - 8, 144};
+    DrawTextW(dc, Wide(AboutVersionText()).c_str(), -1, &version,
+              DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);
     DeleteObject(big);
   }
@@ -88,6 +91,8 @@ class AboutForm : public Window {
 };
 
 }  // namespace
+
+std::string AboutVersionText() { return std::string("Version ") + GLIMMERDECK_VERSION; }
 
 void ShowAboutBox(HWND owner) {
   AboutForm form;

@@ -1,6 +1,7 @@
 #include "win32/composer/BuildActions.h"
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <ostream>
 #include <sstream>
@@ -201,6 +202,15 @@ std::string ProgramFolder() {
 
 }  // namespace
 
+std::string DocumentsFolder() {
+  wchar_t path[MAX_PATH];
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+    return std::string();
+  std::string folder = Narrow(path);
+  if (!folder.empty() && folder.back() != '\\') folder.push_back('\\');
+  return folder;
+}
+
 bool RunCommandLineBuild(int& exitCode) {
   const std::vector<std::string> args = CommandLineArguments();
   if (args.empty() || LowerAscii(args[0]) != "/build") return false;
@@ -212,7 +222,7 @@ bool RunCommandLineBuild(int& exitCode) {
     return true;
   }
   ModuleResources resources;
-  CommandLineBuild build{args[1], ProgramFolder(), 0, PrimaryMonitorSize};
+  CommandLineBuild build{args[1], ProgramFolder(), 0, DocumentsFolder(), PrimaryMonitorSize};
   exitCode = BuildProjectFromCommandLine(build, resources, out, err);
   out.flush();
   err.flush();

@@ -75,6 +75,11 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form,
                                                   DecorationOption* frame = nullptr,
                                                   DecorationOption* mask = nullptr);
 
+// The user's Documents folder with its backslash; empty when the system
+// names none. The default output folder lies there when composer's own
+// folder cannot be written.
+std::string DocumentsFolder();
+
 // "composer /build PROJECT.gdp": false when the command line asks for no
 // build; otherwise the build has run, its messages went to the standard
 // error stream (the parent's console when there is one), and exitCode is

@@ -14,7 +14,8 @@ BuildPage::~BuildPage() {
 
 void BuildPage::CreateControls() {
   pathPanel_.Create(hwnd(), "     Screen Saver OutPut Path:", 8, 6, 393, 22);
-  edtOutPath_ = MakeEdit(hwnd(), kOutPath, 8, 32, 363, 22, ES_READONLY);
+  // Typed into or browsed: the folder dialog is not the only way to name one.
+  edtOutPath_ = MakeEdit(hwnd(), kOutPath, 8, 32, 363, 22);
   SpeedButton8_.Create(hwnd(), kBrowse, ButtonKind::Speed, "", 375, 32, 26, 22, Glyph::Folder);
   namePanel_.Create(hwnd(), "     Screen Saver OutPut File Name:", 8, 60, 393, 22);
   edtOutputName_ = MakeEdit(hwnd(), kOutputName, 8, 86, 393, 22);
@@ -53,6 +54,11 @@ void BuildPage::OnControl(int id, int code, HWND) {
   auto run = [](const std::function<void()>& f) {
     if (f) f();
   };
+  if (id == kOutPath && code == EN_CHANGE) {
+    const std::string text = WindowText(edtOutPath_);
+    if (text != s.outPathText) s.SetOutPathText(text);
+    return;
+  }
   if (id == kOutputName && code == EN_CHANGE) {
     const std::string text = WindowText(edtOutputName_);
     if (text != s.outputName) s.SetOutputName(text);

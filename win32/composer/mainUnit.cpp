@@ -31,6 +31,10 @@ TSaverForm::TSaverForm(const std::string& programFolder)
       state_(std::make_unique<ComposerState>(
           ComposerState::Services{dialogs_, music_, registry_, shell_}, programFolder)) {
   state_->primaryScreenSize = PrimaryMonitorSize;
+  state_->documentsFolder = DocumentsFolder();
+  // The product's update page is a setting of its build; without one the
+  // menu item stays disabled.
+  state_->onlineUpdateAddress = GLIMMERDECK_UPDATE_ADDRESS;
   sheets_[0] = std::make_unique<SaverTypePage>(*this);
   sheets_[1] = std::make_unique<SelectFilesPage>(*this);
   sheets_[2] = std::make_unique<SoundsPage>(*this);
@@ -107,6 +111,7 @@ void TSaverForm::CreateMenu() {
   TeMenuBar1_.AddMenu("&Help", {{"&Online update", kCmdOnlineUpdate, ""},
                                 {"&About", kCmdAbout, ""},
                                 {"&Help", kCmdHelp, ""}});
+  TeMenuBar1_.SetEnabled(kCmdOnlineUpdate, state_->OnlineUpdateEnabled());
 }
 
 void TSaverForm::AddRecentItems() {

@@ -262,7 +262,7 @@ WinMediaPlayer::WinMediaPlayer(HWND notifyWindow) : notifyWindow_(notifyWindow) 
 
 WinMediaPlayer::~WinMediaPlayer() {
   if (open_) CloseAlias(alias_);
-  CloseAlias(retired_);
+  for (auto& a : retired_) CloseAlias(a);
 }
 
 void WinMediaPlayer::CloseAlias(std::wstring& alias) {
@@ -285,12 +285,19 @@ std::wstring WinMediaPlayer::Send(const std::wstring& command, bool notify) {
 }
 
 void WinMediaPlayer::Open(const std::string& path) {
-  CloseAlias(retired_);
+  std::wstring previous;
   if (open_) {
     mciSendStringW((L"stop " + alias_).c_str(), nullptr, 0, nullptr);
-    retired_ = alias_;
+    previous = alias_;
     open_ = false;
   }
+  struct Retire {  // the replaced device joins the retired ones however Open ends
+    std::vector<std::wstring>& list;
+    std::wstring& alias;
+    ~Retire() {
+      if (!alias.empty()) list.push_back(alias);
+    }
+  } retire{retired_, previous};
   alias_ = NewAlias();
   // The device follows the file's type: MIDI sequencer, wave audio, or the
   // media player device for the compressed formats.
@@ -304,6 +311,9 @@ void WinMediaPlayer::Open(const std::string& path) {
     type = L" type mpegvideo";
   Send(L"open \"" + Wide(path) + L"\"" + type + L" alias " + alias_);
   open_ = true;
+  // The new device keeps the driver loaded: the older ones can go now.
+  for (auto& a : retired_) CloseAlias(a);
+  retired_.clear();
   Send(L"set " + alias_ + L" time format milliseconds");
 }
 
@@ -320,7 +330,9 @@ void WinMediaPlayer::Stop() {
 void WinMediaPlayer::Close() {
   if (!open_) return;
   open_ = false;
-  CloseAlias(alias_);
+  mciSendStringW((L"stop " + alias_).c_str(), nullptr, 0, nullptr);
+  retired_.push_back(alias_);
+  alias_.clear();
 }
 
 MediaPlayer::ModeValue WinMediaPlayer::Mode() {

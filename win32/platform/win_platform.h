@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/package/settings.h"
 #include "core/platform/platform.h"
@@ -69,11 +71,13 @@ class WinMediaPlayer : public MediaPlayer {
   void CloseAlias(std::wstring& alias);
   HWND notifyWindow_;
   std::wstring alias_;
-  // The device replaced by the last Open, closed at the next one: a device
-  // whose play has just completed may still be winding down on the MCI
-  // driver's own thread, and closing it at once (from the completion
-  // notice, as a playlist does) crashed that thread under Wine.
-  std::wstring retired_;
+  // Devices that were replaced or closed, still open. A device whose play
+  // has just completed may still be winding down on the MCI driver's own
+  // thread; closing it then, from its completion notice as a playlist does,
+  // crashed that thread under Wine (the driver was unloaded under it when
+  // no other device of its kind was open). So a device is closed only once
+  // a newer one has opened, or when the player goes.
+  std::vector<std::wstring> retired_;
   bool open_ = false;
   bool notify_ = false;
 };

@@ -1,7 +1,5 @@
 #include "win32/player/SaverConfig.h"
 
-#include <climits>
-
 #include "core/platform/file.h"
 #include "core/player/show_texts.h"
 #include "win32/platform/text.h"
@@ -122,8 +120,9 @@ void TSaverConfigForm::CreateControls() {
   grpInterval_.Create(o, " Interval ", 12, 152, 196, 64);
   MakeLabel(grpInterval_.hwnd(), "Interval between two images:", 10, 18, 176, 14);
   SpnDelayTime_ = MakeEdit(grpInterval_.hwnd(), kDelay, 10, 36, 72, 20);
-  // The spin edit has no range of its own: any whole number goes.
-  spinButtons_ = MakeUpDown(grpInterval_.hwnd(), kSpin, SpnDelayTime_, INT_MIN + 1, INT_MAX);
+  // The composer's range: a picture stays at least a second, at most a day.
+  spinButtons_ = MakeUpDown(grpInterval_.hwnd(), kSpin, SpnDelayTime_, SaverSettings::kMinInterval,
+                            SaverSettings::kMaxInterval);
   MakeLabel(grpInterval_.hwnd(), "seconds", 90, 39, 60, 14);
 
   grpbScreenSolution_.Create(o, "Screen resolution:  ", 220, 8, 196, 138);

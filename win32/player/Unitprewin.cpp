@@ -7,6 +7,7 @@
 
 #include "core/imaging/resample.h"
 #include "core/player/show_texts.h"
+#include "core/player/unpacked_files.h"
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
@@ -39,7 +40,8 @@ class ComScope {
 
 }  // namespace
 
-bool TSaverPreviewForm::FormCreate(HWND parent) {
+bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
+  TempDir = tempDir;
   RECT r{};
   GetWindowRect(parent, &r);
   Create(L"TSaverPreviewForm", "SaverPreviewForm", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0,
@@ -54,9 +56,7 @@ bool TSaverPreviewForm::FormCreate(HWND parent) {
 
 bool TSaverPreviewForm::StartPreview() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  WinSystemFolders folders;
-  TempDir = folders.TempFolder();
-  const auto result = LoadPreviewPackage(folders.ModuleFileName(), TempDir, package_,
+  const auto result = LoadPreviewPackage(WinSystemFolders().ModuleFileName(), TempDir, package_,
                                          [this](const std::string& p) { PlayMovie(p); });
   switch (result) {
     case PreviewLoadResult::NoPackage:
@@ -139,8 +139,16 @@ int RunPreview(const PlayerCommand& cmd) {
     throw std::runtime_error("'" + text + "' is not a valid integer value");
   }
   HWND parent = reinterpret_cast<HWND>(static_cast<uintptr_t>(cmd.parentWindow));
+  // A child of a window that is not there would be a window of its own,
+  // out of sight, that nothing ever closes.
+  if (!IsWindow(parent)) {
+    const auto args = CommandLineArguments();
+    throw std::runtime_error("There is no window with the handle " + args[1] + ".");
+  }
+  // Its own folder: the show of the same saver may be unpacking too.
+  UnpackFolder folder(WinSystemFolders().TempFolder(), GetCurrentProcessId());
   TSaverPreviewForm form;
-  if (!form.FormCreate(parent)) return 0;
+  if (!form.FormCreate(parent, folder.path())) return 0;
   form.ShowModal();
   return 0;
 }

@@ -21,7 +21,8 @@ class TSaverPreviewForm : public Window {
   // Creates the window as a child of `parent`, covering it, and reads the
   // package. False when the program ends at once (no package, no effect);
   // after an error the window stays, black, with its parent.
-  bool FormCreate(HWND parent);
+  // tempDir: the folder of this process's own into which it unpacks.
+  bool FormCreate(HWND parent, const std::string& tempDir);
   // Shows the window and runs its modal loop until the window is gone.
   void ShowModal();
 

@@ -3,6 +3,12 @@
 // (a normal close, an error during start-up, an exception, a crash, Windows
 // ending the session) it must come back, so the guard restores it in its
 // destructor and from the last-chance exception filter.
+//
+// Several shows of ours may run at once (two savers, or a saver started
+// twice): the taskbar comes back only when the last of them ends. Each show
+// holds a handle to one named mutex for as long as it runs; the system
+// closes the handle of a process that dies, so a crashed show never keeps
+// the taskbar hidden.
 #include <windows.h>
 
 #include <vector>
@@ -19,7 +25,8 @@ class TaskbarGuard {
   // Hides every visible taskbar: the main one and, with several monitors,
   // the secondary ones.
   void Hide();
-  // Shows again what Hide hid; safe to call more than once.
+  // This show ends: unless another show of ours still runs, every taskbar
+  // comes back (also one that another show hid). Safe to call more than once.
   void Show();
 };
 

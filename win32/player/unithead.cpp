@@ -86,7 +86,8 @@ class TMonitorForm : public Window {
   TMainForm& owner_;
 };
 
-TMainForm::TMainForm(TaskbarGuard& taskbar) : taskbar_(taskbar) {}
+TMainForm::TMainForm(TaskbarGuard& taskbar, const std::string& tempDir)
+    : taskbar_(taskbar), TempDir(tempDir) {}
 
 TMainForm::~TMainForm() {
   if (filterId_) RemoveMessageFilter(filterId_);
@@ -105,10 +106,15 @@ bool TMainForm::FormCreate() {
   Create(kFormClass, kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST, 0, 0, screenWidth_,
          screenHeight_, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PicShow1.CreateIn(hwnd());
-  StartUp next = StartUp::Continue;
-  // An error stops the start-up where it happens; the black window stays
-  // until it is closed.
-  Guarded(nullptr, [&] { next = StartShow(); });
+  StartUp next = StartUp::End;
+  // An error stops the start-up where it happens and, once the user has
+  // read it, ends the program: a black window that ignores the user must
+  // never stay behind.
+  if (!Guarded(nullptr, [&] { next = StartShow(); })) {
+    KillTimer(hwnd(), kSlidingTimer);
+    taskbar_.Show();
+    return false;
+  }
   return next == StartUp::Continue;
 }
 
@@ -121,12 +127,9 @@ TMainForm::StartUp TMainForm::StartShow() {
   GetCursorPos(&parked);
   input_.OriginX = parked.x;
   input_.OriginY = parked.y;
-  WinSystemFolders folders;
-  TempDir = folders.TempFolder();
-  programPath_ = folders.ModuleFileName();
+  programPath_ = WinSystemFolders().ModuleFileName();
   mpBackPlayer_ = std::make_unique<WinMediaPlayer>(hwnd());
-  mpBack = std::make_unique<MusicPlaylist>(
-      *mpBackPlayer_, [this](const std::string& text) { Message(text.c_str()); });
+  mpBack = std::make_unique<MusicPlaylist>(*mpBackPlayer_);
   mpBack->ArmNotify();
   input_.SyntheticKey = false;
 
@@ -142,6 +145,12 @@ TMainForm::StartUp TMainForm::StartShow() {
     case LoadResult::Loaded:
       break;
   }
+  mpBack->Loaded(package_.MusicCount, package_.MusicFiles);
+  // The first animation starts once the package is read: the sound wrapper
+  // that silences it comes after the animations.
+  if (!firstMovie_.empty() && FlashPlayer)
+    StartFirstMovie(*FlashPlayer, package_.ActiveSettings.RemoveFlashSound != 0, TempDir,
+                    firstMovie_);
   // The pictures were prepared at the package's resolution; a stored one only
   // sizes the area they are fitted into.
   pictureWidth_ = package_.ActiveSettings.ScreenWidth;
@@ -194,10 +203,7 @@ TMainForm::StartUp TMainForm::SetUpShow() {
 
 void TMainForm::FirstMusicUnpacked(const std::string& path) { mpBack->StartFirst(path); }
 
-void TMainForm::FirstMovieUnpacked(const std::string& path) {
-  if (FlashPlayer)
-    StartFirstMovie(*FlashPlayer, package_.ActiveSettings.RemoveFlashSound != 0, TempDir, path);
-}
+void TMainForm::FirstMovieUnpacked(const std::string& path) { firstMovie_ = path; }
 
 void TMainForm::CoverOtherMonitors() {
   struct Collect {
@@ -330,7 +336,8 @@ bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
       if (wp == kSlidingTimer) SlidingTimerTimer();
       return true;
     case MM_MCINOTIFY:
-      if (mpBack) mpBack->mpBackNotify(package_.MusicCount, package_.MusicFiles);
+      if (mpBack)
+        mpBack->mpBackNotify(package_.MusicCount, package_.MusicFiles, wp == MCI_NOTIFY_FAILURE);
       return true;
     case WM_CHAR:
       FormKeyPress();

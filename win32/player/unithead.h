@@ -28,12 +28,13 @@ class TFrameManager;
 
 class TMainForm : public Window, private PackageEvents {
  public:
-  explicit TMainForm(TaskbarGuard& taskbar);
+  // tempDir: the folder of this process's own into which it unpacks.
+  TMainForm(TaskbarGuard& taskbar, const std::string& tempDir);
   ~TMainForm() override;
 
   // Creates the window, still hidden, and runs the start-up. False when the
-  // program ends at once (no package, no effect, a screen too small); after
-  // an error the window still shows, black, until it is closed.
+  // program ends at once: no package, no effect, a screen too small, or any
+  // error of the start-up, after its message.
   bool FormCreate();
   // Shows the window over the screen and runs the program's message loop
   // (every message passes FilterInput first) until the window has closed.
@@ -63,7 +64,8 @@ class TMainForm : public Window, private PackageEvents {
   int screenWidth_ = 0, screenHeight_ = 0;
   std::string TempDir;
   std::string programPath_;
-  ShowPackage package_;  // ActiveSettings, counts, effects, unpacked files
+  std::string firstMovie_;  // the animation with Index 0, started after the walk
+  ShowPackage package_;     // ActiveSettings, counts, effects, unpacked files
   ShowLayout layout_;
   InputFilter input_;
   ShowEnding ending_;

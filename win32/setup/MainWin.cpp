@@ -23,6 +23,8 @@ bool ExtractResourceToFile(const wchar_t* type, const wchar_t* name, const std::
   }
 }
 
+bool TInstallerForm::IsDialogKey(MSG& m) { return IsDialogMessageW(hwnd(), &m) != 0; }
+
 void TInstallerForm::Show() {
   Create(L"GlimmerdeckInstaller", "Install Screensaver",
          WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -68,6 +70,16 @@ void TInstallerForm::FormCreate() {
   SendMessageW(bar, PBM_SETRANGE32, 0, 100);
   make(L"BUTTON", L"Browse ...", BS_PUSHBUTTON, 293, 424, 73, 25);
   SetWindowTextW(edtDestPath, Wide(DestinationFolder(WinSystemFolders().SystemFolder())).c_str());
+
+  // Which saver this is, beside the button, over the picture.
+  nameFont_.reset(
+      CreateFontW(-14, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+  lblSaverName =
+      make(L"STATIC",
+           Wide("Screen saver: " + InstalledSaverName(WinSystemFolders().ModuleFileName())).c_str(),
+           SS_NOPREFIX | SS_ENDELLIPSIS, 32, 216, 310, 20);
+  SendMessageW(lblSaverName, WM_SETFONT, reinterpret_cast<WPARAM>(nameFont_.get()), FALSE);
+  if (background_) pictureBrush_.reset(CreatePatternBrush(background_.get()));
 }
 
 std::string TInstallerForm::DestText() const {
@@ -79,6 +91,19 @@ std::string TInstallerForm::DestText() const {
 }
 
 namespace {
+// A 32-bit program on 64-bit Windows: its writes to the system folder would
+// land in the 32-bit one, where Windows does not look for the saver.
+bool RunningUnderWow64() {
+  BOOL wow64 = FALSE;
+  return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+std::string WindowsFolder() {
+  wchar_t buf[MAX_PATH + 1] = {};
+  const UINT n = GetWindowsDirectoryW(buf, MAX_PATH);
+  return Narrow(std::wstring(buf, n < MAX_PATH ? n : 0));
+}
+
 std::string ShortPathOf(const std::string& path) {
   wchar_t buf[256] = {};
   const DWORD n = GetShortPathNameW(Wide(path).c_str(), buf, 255);
@@ -90,15 +115,40 @@ void TInstallerForm::MouseEffectImage1Click() {
   WinRegistry registry;
   WinDialogs dialogs(hwnd());
   WinShell shell(GetActiveWindow());
-  InstallerSystem sys{registry, dialogs, shell, ShortPathOf, [](const std::string& p) {
-                        return ExtractResourceToFile(L"exefile", L"skinRes", p);
-                      }};
+  const std::string system = WinSystemFolders().SystemFolder(), windows = WindowsFolder();
+  const bool wow64 = RunningUnderWow64();
+  InstallerSystem sys{
+      registry,
+      dialogs,
+      shell,
+      ShortPathOf,
+      [](const std::string& p) { return ExtractResourceToFile(L"exefile", L"skinRes", p); },
+      [&](const std::string& p) { return NativeSystemPath(p, system, windows, wow64); }};
   InstallAction(WinSystemFolders().ModuleFileName(), DestText(), sys);
   PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
 bool TInstallerForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lp) == lblSaverName && pictureBrush_) {
+        // The label shows the background picture behind its text.
+        HDC dc = reinterpret_cast<HDC>(wp);
+        RECT r;
+        GetWindowRect(lblSaverName, &r);
+        MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+        SetBrushOrgEx(dc, -8 - r.left, -r.top, nullptr);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(255, 255, 255));
+        result = reinterpret_cast<LRESULT>(pictureBrush_.get());
+        return true;
+      }
+      return false;
+    case WM_ACTIVATE:
+      // The install button has the keyboard whenever the window is active.
+      if (LOWORD(wp) != WA_INACTIVE) SetFocus(MouseEffectImage1.hwnd());
+      result = 0;
+      return true;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd(), &ps);

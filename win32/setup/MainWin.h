@@ -11,6 +11,8 @@ namespace glimmer {
 class TInstallerForm : public Window {
  public:
   void Show();
+  // Tab, Enter and Space for the window's controls; true when used.
+  bool IsDialogKey(MSG& m);
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -22,9 +24,11 @@ class TInstallerForm : public Window {
   std::string DestText() const;
 
   GdiBitmap background_;
-  GdiFont font_;
+  GdiFont font_, nameFont_;
+  GdiBrush pictureBrush_;
   TMouseEffectImage MouseEffectImage1;
   HWND edtDestPath = nullptr;
+  HWND lblSaverName = nullptr;
 };
 
 // Writes a resource of the program's own module to a file; false on any error.

@@ -6,8 +6,8 @@ namespace glimmer {
 
 void TMouseEffectImage::Create(HWND parent, int x, int y) {
   const SIZE s = BitmapSize(OriginPicture.get());
-  Window::Create(L"GlimmerdeckMouseEffectImage", "", WS_CHILD | WS_VISIBLE, 0, x, y, s.cx, s.cy,
-                 parent);
+  Window::Create(L"GlimmerdeckMouseEffectImage", "Install", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0,
+                 x, y, s.cx, s.cy, parent);
   shown_ = &OriginPicture;
 }
 
@@ -18,9 +18,40 @@ void TMouseEffectImage::ShowPicture(const GdiBitmap* p) {
   }
 }
 
-bool TMouseEffectImage::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
+bool TMouseEffectImage::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   result = 0;
   switch (msg) {
+    case WM_GETDLGCODE: {
+      // Enter and Space press the button, as they press a push button; Tab
+      // stays the dialog's.
+      const MSG* m = reinterpret_cast<const MSG*>(lp);
+      result = DLGC_BUTTON;
+      if (m && (m->message == WM_KEYDOWN || m->message == WM_KEYUP) &&
+          (m->wParam == VK_RETURN || m->wParam == VK_SPACE))
+        result |= DLGC_WANTMESSAGE;
+      return true;
+    }
+    case WM_KEYDOWN:
+      if ((wp == VK_RETURN || wp == VK_SPACE) && !(lp & (1 << 30))) {
+        keyDown_ = true;
+        ShowPicture(&DownPicture);
+      }
+      return true;
+    case WM_KEYUP:
+      if ((wp == VK_RETURN || wp == VK_SPACE) && keyDown_) {
+        keyDown_ = false;
+        ShowPicture(&OriginPicture);
+        if (onClick) onClick();
+      }
+      return true;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      if (msg == WM_KILLFOCUS && keyDown_) {
+        keyDown_ = false;
+        ShowPicture(&OriginPicture);
+      }
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      return true;
     case WM_MOUSEMOVE:
       if (!tracking_) {
         TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd(), 0};
@@ -55,6 +86,12 @@ bool TMouseEffectImage::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) 
         const SIZE s = BitmapSize(shown_->get());
         MemoryDC mem(dc, shown_->get());
         BitBlt(dc, 0, 0, s.cx, s.cy, mem.get(), 0, 0, SRCCOPY);
+      }
+      if (GetFocus() == hwnd() && !(SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+        RECT rc;
+        GetClientRect(hwnd(), &rc);
+        InflateRect(&rc, -3, -3);
+        DrawFocusRect(dc, &rc);
       }
       EndPaint(hwnd(), &ps);
       return true;

@@ -1,6 +1,8 @@
 #pragma once
 // A picture that reacts to the mouse: one picture normally, one under the
-// mouse and one while the left button is down. A click raises onClick.
+// mouse and one while the left button is down. A click raises onClick, and so
+// do Enter and Space while it has the focus (it is a tab stop and shows the
+// focus as a push button does).
 #include <functional>
 
 #include "win32/ui/gdi_handles.h"
@@ -25,6 +27,7 @@ class TMouseEffectImage : public Window {
   const GdiBitmap* shown_ = nullptr;
   bool tracking_ = false;
   bool down_ = false;
+  bool keyDown_ = false;
 };
 
 }  // namespace glimmer

@@ -8,5 +8,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   SetApplicationTitle("Install Screensaver");
   TInstallerForm form;
   if (!Guarded(nullptr, [&] { form.Show(); })) return 1;
-  return RunMessageLoop();
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    if (form.IsDialogKey(m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+  }
+  return static_cast<int>(m.wParam);
 }

@@ -64,6 +64,11 @@ void MenuBar::SetChecked(UINT id, bool checked) {
     CheckMenuItem(m.popup, id, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
 }
 
+void MenuBar::SetEnabled(UINT id, bool enabled) {
+  for (Menu& m : menus_)
+    EnableMenuItem(m.popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
 bool MenuBar::IsChecked(UINT id) const {
   for (const Menu& m : menus_) {
     const UINT st = GetMenuState(m.popup, id, MF_BYCOMMAND);

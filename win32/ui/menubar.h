@@ -27,6 +27,8 @@ class MenuBar : public Window {
   void AppendItem(int menu, const MenuItem& item);
   void SetChecked(UINT id, bool checked);
   bool IsChecked(UINT id) const;
+  // A disabled item is drawn grey and cannot be chosen.
+  void SetEnabled(UINT id, bool enabled);
   // Opens the menu whose caption has this access key; false when none has.
   bool OpenByAccessKey(wchar_t key);
   void Open(int index);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "core/platform/file.h"
 #include "win32/platform/text.h"
@@ -162,6 +161,24 @@ Skin& Skin::Current() {
   return skin;
 }
 
+namespace {
+
+// The next line of text from `at` (without its '\n'), as std::getline reads
+// it; false once nothing is left. The player links no C++ streams for this.
+bool NextLine(const std::string& text, std::size_t& at, std::string& line) {
+  if (at >= text.size()) {
+    line.clear();
+    return false;
+  }
+  std::size_t end = text.find('\n', at);
+  if (end == std::string::npos) end = text.size();
+  line.assign(text, at, end - at);
+  at = end + 1;
+  return true;
+}
+
+}  // namespace
+
 bool Skin::Load(const std::string& path) {
   std::string text;
   try {
@@ -171,16 +188,16 @@ bool Skin::Load(const std::string& path) {
     Unload();
     return false;
   }
-  std::istringstream in(text);
+  std::size_t at = 0;
   std::string line;
-  std::getline(in, line);
+  NextLine(text, at, line);
   if (Trim(line) != "MSKN 1") {
     Unload();
     return false;
   }
   std::copy(std::begin(kSwing), std::end(kSwing), colors_);
   name_ = "Swing";
-  while (std::getline(in, line)) {
+  while (NextLine(text, at, line)) {
     line = Trim(line.substr(0, line.find('#')));
     std::size_t eq = line.find('=');
     if (eq == std::string::npos) continue;

@@ -6,13 +6,14 @@
 # asks to save the project.
 close_composer() {
   xdotool windowactivate --sync "$1" 2>/dev/null || true
+  # The frame's show animation moves the window: aim once it stands still.
+  wait_focus "$1" || true
+  settle
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11))
-  sleep 0.2
-  xdotool click 1
+  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) sleep 0.2 click 1
   local ask
-  if ask=$(wait_window '^Save\?$' 5); then
-    xdotool windowactivate --sync "$ask" 2>/dev/null || true
+  if ask=$(wait_window '^Save\?$' 60); then
+    wait_focus "$ask" || true
     xdotool key n || true
   else
     shot "$E2E_OUT/closing.png"

@@ -5,7 +5,10 @@
 // picwidth/picheight (size of the pictures) [width x height], fit [0],
 // quit [1], interval [2], effects (comma list, "none" for an empty
 // selection) [0], frame (tile side, 0 for none) [0], music (number of short
-// silent WAV files) [0], magic [GLM1].
+// silent WAV files) [0], magic [GLM1]; and to contradict the chunks:
+// count (the PictureCount written) [pictures], kind [0], badmusic (comma
+// list of music files that are no sound at all) [none], start=effects (the
+// trailer's length makes the package start at the Effects chunk).
 // Picture i is one colour of a fixed table, with a white square in its
 // centre so a transition can be seen; the frame tile is gold with a dark
 // outer row.
@@ -76,7 +79,9 @@ int main(int argc, char** argv) {
       o[a.substr(0, eq)] = a.substr(eq + 1);
     }
     SaverSettings s;
-    s.PictureCount = Int(o, "pictures", 3);
+    const int pictures = Int(o, "pictures", 3);
+    s.PictureCount = Int(o, "count", pictures);
+    s.Kind = uint8_t(Int(o, "kind", 0));
     s.ScreenWidth = Int(o, "width", 1024);
     s.ScreenHeight = Int(o, "height", 768);
     s.FitToScreen = uint8_t(Int(o, "fit", 0));
@@ -92,16 +97,20 @@ int main(int argc, char** argv) {
     f.write(ReadWholeFile(argv[1]));
     PackageWriter w(f);
     w.WriteSettings(s);
-    for (int i = 0; i < s.PictureCount; ++i) {
+    for (int i = 0; i < pictures; ++i) {
       const Colour c = kColours[i % 6];
       Bitmap b(pw, ph);
       b.fill(c.r, c.g, c.b);
       b.fillRect(pw / 2 - ph / 8, ph * 3 / 8, pw / 2 + ph / 8, ph * 5 / 8, 255, 255, 255);
       w.WriteImage(i, EncodeJpeg(b));
     }
+    const std::string bad = "," + (o.count("badmusic") ? o["badmusic"] : "") + ",";
     for (int i = 0; i < s.MusicCount; ++i) {
       const std::string wav = out + ".music.wav";
-      WriteWholeFile(wav, SilentWav(1 + i));
+      if (bad.find("," + std::to_string(i) + ",") != std::string::npos)
+        WriteWholeFile(wav, std::vector<uint8_t>(3000, 0x5A));
+      else
+        WriteWholeFile(wav, SilentWav(1 + i));
       w.WriteMusic(i, wav);
       RemoveFile(wav);
     }
@@ -111,6 +120,7 @@ int main(int argc, char** argv) {
       std::stringstream list(effects);
       for (std::string n; std::getline(list, n, ',');) e.bytes.at(std::size_t(std::stoi(n))) = 1;
     }
+    const uint32_t beforeEffects = w.total();
     w.WriteEffects(e);
     if (tile > 0) {
       Bitmap t(tile, tile);
@@ -121,8 +131,16 @@ int main(int argc, char** argv) {
       w.WriteFrame(tilePath);
       RemoveFile(tilePath);
     }
-    w.Finish();
+    const uint32_t length = w.Finish();
     f.close();
+    if (o.count("start") && o["start"] == "effects") {
+      File p(out, File::Mode::ReadWrite);
+      p.seek(p.size() - 4);
+      uint8_t n[4];
+      PutI32(n, int32_t(length - beforeEffects));
+      p.write(n, 4);
+      p.close();
+    }
     if (o.count("magic")) {
       const std::string magic = o["magic"];
       if (magic.size() != 4) throw std::runtime_error("magic must have 4 characters");

@@ -21,14 +21,16 @@ near() {
 
 # wait_colour SECS X Y R G B: polls screenshots until pixel (X, Y) shows the
 # colour; the last screenshot stays in $E2E_DIR/poll.png.
+# The deadline is at least E2E_MIN_WAIT, as for every wait of lib.sh.
 wait_colour() {
-  local secs=$1 x=$2 y=$3 i
-  for ((i = 0; i < secs * 10; i++)); do
+  local x=$2 y=$3 end
+  end=$(_deadline "$1")
+  while :; do
     shot "$E2E_DIR/poll.png"
     near "$(pixel "$E2E_DIR/poll.png" "$x" "$y")" "$4" "$5" "$6" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # expect_colour FILE X Y R G B WHAT
@@ -48,3 +50,27 @@ still_running() {
 now_ms() { date +%s%3N; }
 
 temp_folder() { echo "$C_DRIVE"/users/*/Temp; }
+
+# unpack_folders: the folders the running player processes unpack into.
+unpack_folders() { ls -d "$(temp_folder)"/glimmerdeck-* 2>/dev/null || true; }
+
+# wait_unpacked SECS FILE...: waits until one player's folder holds every
+# FILE; prints that folder.
+wait_unpacked() {
+  local secs=$1 end d f ok
+  shift
+  end=$(_deadline "$secs")
+  while [ "$SECONDS" -lt "$end" ]; do
+    for d in $(unpack_folders); do
+      ok=1
+      for f in "$@"; do [ -f "$d/$f" ] || ok=0; done
+      if [ $ok = 1 ]; then
+        echo "$d"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "no player folder with $* in time: $(unpack_folders)" >&2
+  return 1
+}

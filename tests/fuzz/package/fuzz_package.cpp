@@ -7,9 +7,22 @@
 
 #include "core/package/reader.h"
 
+namespace {
+
+// The walker reads a file: one per process, in the build tree, removed when
+// the run ends.
+struct ScratchFile {
+  const std::string path =
+      std::string(GLIMMER_FUZZ_SCRATCH) + "/fuzz_package_" + std::to_string(getpid()) + ".scr";
+  ~ScratchFile() { glimmer::RemoveFile(path); }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace glimmer;
-  static const std::string path = "/tmp/fuzz_package_" + std::to_string(getpid()) + ".scr";
+  static ScratchFile scratch;
+  const std::string& path = scratch.path;
   WriteWholeFile(path, data, size);
   try {
     ChunkWalker w(path);

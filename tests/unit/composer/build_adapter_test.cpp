@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/unit/composer/build_fixture.h"
 
 namespace glimmer {
@@ -88,6 +90,77 @@ TEST_F(BuildFromStateTest, PathsFollowTheBuildEvenWhenItFails) {
   EXPECT_EQ(CurrentOutputTarget(composer).saverPath, dir + "show.scr");
   EXPECT_EQ(CurrentOutputTarget(composer).type, OutputType::Installer);
   EXPECT_TRUE(FileExists(dir + "Install-show.exe"));
+}
+
+TEST_F(BuildFromStateTest, AFailedRebuildLeavesNothingForTheOutputActions) {
+  composer.previewSourceChecked = false;
+  dialogs.openAnswers.push_back({Jpeg("a.jpg", 30, 30, 1)});
+  composer.AddSourceItems();
+  composer.SetOutPathText(dir);
+  composer.SetOutputName("show");
+  composer.SetOutputTypeIndex(0);
+  ASSERT_EQ(BuildFromState(composer, resources, window), BuildStatus::Succeeded);
+  EXPECT_TRUE(CurrentOutputTarget(composer).ready);
+
+  resources.items.clear();  // the rebuild cannot write the player
+  ASSERT_EQ(BuildFromState(composer, resources, window), BuildStatus::HeadNotWritten);
+  ASSERT_TRUE(FileExists(dir + "show.scr"));  // the earlier saver is kept...
+  dialogs.shown.clear();
+  OutputServices services{dialogs, shell, registry};
+  struct NoMail : MapiTransport {
+    int SendMail(const MapiMessageSpec&, bool) override { return kMapiSuccess; }
+  } transport;
+  TMapiControl mapi(transport);
+  btnPreviewClick(CurrentOutputTarget(composer), services);
+  btnSetupClick(CurrentOutputTarget(composer), services);
+  actMailFileToExecute(CurrentOutputTarget(composer), services, mapi);
+  // ...but the actions do not take it for the saver that was asked for.
+  EXPECT_EQ(Texts(), std::vector<std::string>(3, "You must build the screensaver first!"));
+  EXPECT_TRUE(shell.calls.empty());
+
+  resources = MemoryResources();
+  ASSERT_EQ(BuildFromState(composer, resources, window), BuildStatus::Succeeded);
+  dialogs.shown.clear();
+  btnPreviewClick(CurrentOutputTarget(composer), services);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(shell.calls.size(), 1u);
+}
+
+TEST_F(BuildFromStateTest, TheOutputFolderCanBeTyped) {
+  composer.previewSourceChecked = false;
+  dialogs.openAnswers.push_back({Jpeg("a.jpg", 30, 30, 1)});
+  composer.AddSourceItems();
+  composer.SetOutputName("typed");
+  composer.SetOutputTypeIndex(0);
+  std::filesystem::create_directories(dir + "out");
+  composer.SetOutPathText(dir + "out");  // typed without its separator
+  EXPECT_EQ(MakeBuildRequest(composer).outputFolder, dir + "out\\");
+  composer.SetOutPathText(dir + "out/");
+  EXPECT_EQ(MakeBuildRequest(composer).outputFolder, dir + "out/");
+  ASSERT_EQ(BuildFromState(composer, resources, window), BuildStatus::Succeeded);
+  EXPECT_TRUE(FileExists(dir + "out/typed.scr"));
+  composer.SetOutPathText("");  // emptied: the default folder
+  EXPECT_EQ(MakeBuildRequest(composer).outputFolder, composer.DefaultOutputFolder());
+}
+
+TEST_F(BuildFromStateTest, TheDefaultFolderInDocumentsIsMadeWhenABuildNeedsIt) {
+  // composer's folder cannot be written: the saver goes to Documents.
+  ComposerState installed({dialogs, music, registry, shell}, dir + "Program Files/");
+  installed.folderWritable = [](const std::string&) { return false; };
+  std::filesystem::create_directories(dir + "Documents");
+  installed.documentsFolder = dir + "Documents/";
+  installed.hooks = composer.hooks;
+  installed.previewSourceChecked = false;
+  installed.Startup();
+  const std::string folder = dir + "Documents/Glimmerdeck/";
+  EXPECT_EQ(installed.OutputFolder, folder);
+  EXPECT_FALSE(DirectoryExists(folder));  // not before it is needed
+  dialogs.openAnswers.push_back({Jpeg("a.jpg", 30, 30, 1)});
+  installed.AddSourceItems();
+  installed.SetOutputTypeIndex(0);
+  ASSERT_EQ(BuildFromState(installed, resources, window), BuildStatus::Succeeded);
+  EXPECT_EQ(installed.SaverPath, folder + "a.scr");
+  EXPECT_TRUE(FileExists(installed.SaverPath));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ class CommandLineBuildTest : public ::testing::Test {
     out.str("");
     err.str("");
     FolderResources resources(program);
-    return BuildProjectFromCommandLine({project, program, threads, screen}, resources, out, err);
+    return BuildProjectFromCommandLine({project, program, threads, "", screen}, resources, out,
+                                       err);
   }
   std::string Save(const ProjectData& d) {
     TProjectManager pm(program);

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/package/writer.h"
+#include "core/player/show_package.h"
 #include "tests/unit/composer/build_fixture.h"
 
 namespace glimmer {
@@ -153,6 +155,13 @@ TEST_F(BuildTest, OutputNames) {
       {"", "C:\\p\\beach.jpg", OutputType::ExeFile, "F\\beach.exe", "F\\Install-beach.jpg.exe"},
       {"", "C:\\p\\noext", OutputType::ScrFile, "F\\noext.scr", "F\\Install-noext.exe"},
       {"my.show", "C:\\p\\a.jpg", OutputType::ExeFile, "F\\my.show.exe", "F\\Install-my.show.exe"},
+      // A name, never a path.
+      {"..\\..\\x", "C:\\p\\a.jpg", OutputType::ScrFile, "F\\x.scr", "F\\Install-x.exe"},
+      {"../up/x", "C:\\p\\a.jpg", OutputType::ScrFile, "F\\x.scr", "F\\Install-x.exe"},
+      {"C:\\Windows\\x", "C:\\p\\a.jpg", OutputType::ExeFile, "F\\x.exe", "F\\Install-x.exe"},
+      {"D:x", "C:\\p\\a.jpg", OutputType::ScrFile, "F\\x.scr", "F\\Install-x.exe"},
+      {"sub\\", "C:\\p\\beach.jpg", OutputType::ScrFile, "F\\beach.scr",
+       "F\\Install-beach.jpg.exe"},
   };
   for (const Case& c : cases) {
     OutputNames n = MakeOutputNames("F\\", c.name, c.first, c.type);
@@ -208,8 +217,6 @@ TEST_F(BuildTest, ChecksBeforeWritingKeepTheEarlierPaths) {
        "Please Select Pictures or Flash Files first!"},
       {"no effect", SaverKind::Pictures, 1, 0, 0, BuildStatus::NoEffects,
        "Please select at least one effect for the screensaver!"},
-      {"257 pictures", SaverKind::Pictures, 257, 2, 0, BuildStatus::TooManyItems,
-       "A screen saver can show at most 256 pictures. Please remove 1 from the list."},
       {"256 animations", SaverKind::Flash, 256, 0, 0, BuildStatus::TooManyItems,
        "A screen saver can show at most 255 Flash animations. Please remove 1 from the list."},
       {"258 music files", SaverKind::Flash, 1, 0, 258, BuildStatus::TooManyItems,
@@ -234,16 +241,221 @@ TEST_F(BuildTest, ChecksBeforeWritingKeepTheEarlierPaths) {
   EXPECT_EQ(Files(), std::vector<std::string>{"nofile.swf"});
 }
 
-TEST_F(BuildTest, UnsupportedPictureFailsAndLeavesNoSaver) {
-  request.sources = {Jpeg("a.jpg", 20, 20, 1), Make("b.png", "PNG"), Make("c.jpg", "broken")};
+TEST_F(BuildTest, FilesTheSaverCannotCarryAreNamedBeforeAnythingIsWritten) {
+  const std::string picture = Jpeg("a.jpg", 20, 20, 1), tune = Make("tune.mp3", "ID3");
+  std::filesystem::create_directories(dir + "folder.mp3");
+  std::filesystem::create_directories(dir + "frames.bmp");
+  const std::string pictures =
+      "a screen saver can show only JPEG, BMP and GIF pictures "
+      "(.jpg, .jpeg, .bmp, .gif).";
+  const std::string extension =
+      "its extension must be a dot and 1 to 7 letters or digits, "
+      "such as .mp3, .mid or .swf.";
+  struct Case {
+    const char* what;
+    SaverKind kind;
+    std::vector<std::string> sources, music;
+    std::string framePath;  // used when not empty
+    std::string named;
+    std::string reason;
+  } cases[] = {
+      {"a PNG picture",
+       SaverKind::Pictures,
+       {picture, dir + "b.png", dir + "c.tiff"},
+       {},
+       "",
+       dir + "b.png",
+       pictures},
+      {"music without an extension",
+       SaverKind::Pictures,
+       {picture},
+       {tune, dir + "song"},
+       "",
+       dir + "song",
+       extension},
+      {"a non-ASCII extension",
+       SaverKind::Pictures,
+       {picture},
+       {dir + "song.мп3"},
+       "",
+       dir + "song.мп3",
+       extension},
+      {"a dash in the extension",
+       SaverKind::Pictures,
+       {picture},
+       {dir + "song.mp-3"},
+       "",
+       dir + "song.mp-3",
+       extension},
+      {"an extension longer than a header holds",
+       SaverKind::Flash,
+       {dir + "a.swf"},
+       {dir + "song.abcdefgh"},
+       "",
+       dir + "song.abcdefgh",
+       extension},
+      {"a folder in the music list",
+       SaverKind::Pictures,
+       {picture},
+       {dir + "folder.mp3"},
+       "",
+       dir + "folder.mp3",
+       "it is a folder, not a file."},
+      {"a folder as the frame",
+       SaverKind::Pictures,
+       {picture},
+       {},
+       dir + "frames.bmp",
+       dir + "frames.bmp",
+       "it is a folder, not a file."},
+  };
+  const std::vector<std::string> before = Files();
+  state.SaverPath = "earlier.scr";
+  state.SaverReady = true;
+  for (const Case& c : cases) {
+    dialogs.shown.clear();
+    host.progress.clear();
+    request.kind = c.kind;
+    request.sources = c.sources;
+    request.music = c.music;
+    request.useFrame = !c.framePath.empty();
+    request.framePath = c.framePath;
+    EXPECT_EQ(Build(), BuildStatus::FileRefused) << c.what;
+    EXPECT_EQ(Texts(), std::vector<std::string>{"\"" + c.named +
+                                                "\" cannot go into the screen saver: " + c.reason})
+        << c.what;
+    EXPECT_EQ(dialogs.shown[0].caption, "Glimmerdeck");
+    EXPECT_EQ(Files(), before) << c.what;  // nothing written
+    EXPECT_EQ(host.bar, 0) << c.what;
+    // A check, like the others before anything is written: the earlier saver stays ready.
+    EXPECT_EQ(state.SaverPath, "earlier.scr");
+    EXPECT_TRUE(state.SaverReady);
+  }
+  // Within the rule: 7 letters or digits, any case, and the player reads them back.
+  request.kind = SaverKind::Pictures;
+  request.sources = {picture};
+  request.music = {Make("a.MIDI", "MThd"), Make("b.abc1234", "x")};
+  request.useFrame = false;
+  request.outputType = OutputType::ScrFile;
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  const std::vector<Seen> seen = Walk(state.SaverPath);
+  EXPECT_EQ(seen[2].media.Extension, ".MIDI");
+  EXPECT_EQ(seen[3].media.Extension, ".abc1234");
+  for (int i : {2, 3}) EXPECT_NO_THROW(CheckUnpackExtension(seen[i].media.Extension));
+}
+
+TEST_F(BuildTest, AMissingOutputFolderIsNamed) {
+  // A typed folder may not exist: the user is told, and nothing is written.
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  request.outputFolder = dir + "typo/";
+  state.SaverPath = "earlier.scr";
+  EXPECT_EQ(Build(), BuildStatus::NoOutputFolder);
+  EXPECT_EQ(Texts(),
+            std::vector<std::string>{"The output folder \"" + dir + "typo/\" does not exist."});
+  EXPECT_EQ(state.SaverPath, "earlier.scr");
+  EXPECT_FALSE(DirectoryExists(dir + "typo"));
+}
+
+TEST_F(BuildTest, TheWriterRefusesAnExtensionThePlayerWouldRefuse) {
+  // The last line of defence for a caller that skipped the checks.
+  const std::string path = Make("saver.scr", "P");
+  File out(path, File::Mode::ReadWrite);
+  PackageWriter writer(out);
+  writer.WriteSettings(SaverSettings());
+  try {
+    writer.WriteMusic(0, Make("song.mp-3", "ID3"));
+    FAIL() << "written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("song.mp-3"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(writer.total(), 5u + 33u);
+}
+
+TEST_F(BuildTest, OutputNamesAsLongAsANameCanBe) {
+  // The temporary file is a short name of its own, so a saver name of 255
+  // characters (the longest a file system takes) still builds.
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  for (auto [length, type] : {std::pair{251, OutputType::ScrFile},
+                              {247, OutputType::ExeFile},
+                              {243, OutputType::Installer}}) {
+    request.outputName = std::string(std::size_t(length), 'n');
+    request.outputType = type;
+    ASSERT_EQ(Build(), BuildStatus::Succeeded) << length;
+    EXPECT_TRUE(FileExists(state.SaverPath)) << length;
+    EXPECT_EQ(ExtractFileName(state.SaverPath).size(), std::size_t(length) + 4);
+  }
+  EXPECT_TRUE(FileExists(state.InstallerPath));
+  for (const std::string& name : Files()) EXPECT_EQ(name.find("~gd"), std::string::npos) << name;
+}
+
+TEST_F(BuildTest, AnOutputNameWithFoldersStaysInTheOutputFolder) {
+  std::filesystem::create_directories(dir + "a/b/out");
+  request.outputFolder = dir + "a/b/out/";
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
+  request.outputName = "../../x";
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(state.SaverPath, dir + "a/b/out/x.scr");
+  EXPECT_EQ(state.InstallerPath, dir + "a/b/out/Install-x.exe");
+  EXPECT_EQ(ListDirectory(dir + "a/b/out").size(), 2u);
+  EXPECT_EQ(ListDirectory(dir + "a"), std::vector<std::string>{"b"});  // nothing two folders up
+}
+
+TEST_F(BuildTest, MoreThan256PicturesBuildAndUnpackInOrder) {
+  for (int i = 0; i < 300; ++i)
+    request.sources.push_back(Jpeg("p" + std::to_string(i) + ".jpg", 8, 6, i % 250));
+  request.outputName = "year";
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Process succeed!"});
+  const std::vector<Seen> seen = Walk(state.SaverPath);
+  ASSERT_EQ(seen.size(), 300u + 3u);  // Settings, the pictures, Effects, End
+  const std::string temp = dir + "Temp/";
+  std::filesystem::create_directories(temp);
+  ShowPackage show;
+  ASSERT_EQ(LoadPackage(state.SaverPath, temp, show), LoadResult::Loaded);
+  EXPECT_EQ(show.ItemCount, 300);
+  for (int i : {0, 255, 256, 299}) {
+    EXPECT_EQ(seen[std::size_t(1 + i)].media.Index, i & 0xFF);
+    EXPECT_EQ(Bytes(temp + "fpics" + std::to_string(i) + ".jpg"), seen[std::size_t(1 + i)].body)
+        << i;
+  }
+}
+
+TEST_F(BuildTest, OnlyASucceededBuildMakesTheSaverReady) {
+  request.sources = {Jpeg("a.jpg", 20, 20, 1)};
   request.outputName = "show";
-  ASSERT_EQ(Build(), BuildStatus::PackageFailed);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"file not support", "Process failed!"}));
-  EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::None);
-  EXPECT_EQ(dialogs.shown[1].caption, "Information");
-  EXPECT_EQ(state.SaverPath, dir + "show.scr");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"a.jpg", "b.png", "c.jpg", "nofile.swf"}));
-  EXPECT_EQ(host.log.back(), "idle");
+  ASSERT_EQ(Build(), BuildStatus::Succeeded);
+  EXPECT_TRUE(state.SaverReady);
+  struct Case {
+    const char* what;
+    void (*spoil)(BuildRequest&, MemoryResources&);
+    BuildStatus status;  // Succeeded: an error propagates instead
+  } cases[] = {
+      {"the installer cannot be written",
+       [](BuildRequest&, MemoryResources& m) { m.items.erase("EXEFILE/installer"); },
+       BuildStatus::InstallerFailed},
+      {"the player cannot be written", [](BuildRequest&, MemoryResources& m) { m.items.clear(); },
+       BuildStatus::HeadNotWritten},
+      {"a picture cannot be decoded",
+       [](BuildRequest& r, MemoryResources&) { r.sources.push_back(r.outputFolder + "gone.jpg"); },
+       BuildStatus::Succeeded},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Build(), BuildStatus::Succeeded);
+    ASSERT_TRUE(state.SaverReady);
+    BuildRequest spoiled = request;
+    MemoryResources kept = resources;
+    c.spoil(request, resources);
+    host.progress.clear();
+    if (c.status == BuildStatus::Succeeded)
+      EXPECT_ANY_THROW(Build()) << c.what;
+    else
+      EXPECT_EQ(Build(), c.status) << c.what;
+    EXPECT_FALSE(state.SaverReady) << c.what;
+    EXPECT_TRUE(FileExists(dir + "show.scr")) << c.what;  // kept, but not ready
+    EXPECT_EQ(host.bar, 0) << c.what;                     // the bar is reset
+    request = spoiled;
+    resources = kept;
+  }
 }
 
 TEST_F(BuildTest, FailurePartWayKeepsTheEarlierGoodSaver) {
@@ -370,8 +582,8 @@ TEST_F(BuildTest, ParallelBuildReportsTheFirstFailureInListOrder) {
   request.sources.clear();
   for (int i = 0; i < 10; ++i)
     request.sources.push_back(Jpeg(std::to_string(i) + ".jpg", 50, 50, i));
-  request.sources[6] = Make("6.png", "PNG");   // later: never reached
-  request.sources[4] = Make("4.jpg", "junk");  // first in order
+  request.sources[6] = Make("6.jpg", "also junk");  // later: never reached
+  request.sources[4] = Make("4.jpg", "junk");       // first in order
   request.threads = 4;
   try {
     Build();

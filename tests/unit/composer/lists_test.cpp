@@ -98,36 +98,36 @@ TEST_F(ComposerTest, ClearingKeepsThePreviews) {
 }
 
 TEST_F(ComposerTest, MoveUpDownAndReverse) {
-  AddSources({"1", "2", "3", "4"});
+  AddSources({"1.jpg", "2.jpg", "3.jpg", "4.jpg"});
   state.SelectSource(1);
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Reverse);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"4", "3", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"4.jpg", "3.jpg", "2.jpg", "1.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 1);
-  EXPECT_EQ(loaded, (Items{"2", "3"}));  // previewed after each exchange
+  EXPECT_EQ(loaded, (Items{"2.jpg", "3.jpg"}));  // previewed after each exchange
 
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Up);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "2.jpg", "1.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 0);
   state.MoveListItem(state.sourceList, MoveDirection::Up);  // first: nothing
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "2", "1"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "2.jpg", "1.jpg"}));
   state.SelectSource(3);
   loaded.clear();
   state.MoveListItem(state.sourceList, MoveDirection::Down);  // last: nothing
   state.SelectSource(2);
   state.MoveListItem(state.sourceList, MoveDirection::Down);
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "1.jpg", "2.jpg"}));
   EXPECT_EQ(state.sourceList.Selected(), 3);
   state.sourceList.Select(-1);
   state.MoveListItem(state.sourceList, MoveDirection::Down);  // no selection: nothing
-  EXPECT_EQ(state.sourceList.Items(), (Items{"3", "4", "1", "2"}));
-  EXPECT_EQ(loaded, Items{"2"});  // only the click previewed
+  EXPECT_EQ(state.sourceList.Items(), (Items{"3.jpg", "4.jpg", "1.jpg", "2.jpg"}));
+  EXPECT_EQ(loaded, Items{"2.jpg"});  // only the click previewed
 
   state.ClearSourceList();
-  AddSources({"only"});
+  AddSources({"only.jpg"});
   state.MoveListItem(state.sourceList, MoveDirection::Reverse);
-  EXPECT_EQ(state.sourceList.Items(), Items{"only"});
+  EXPECT_EQ(state.sourceList.Items(), Items{"only.jpg"});
 }
 
 TEST_F(ComposerTest, FlashPreviewLoadsTheLoaderMovieWithTheVolume) {
@@ -220,6 +220,77 @@ TEST_F(ComposerTest, StatusTextOnlyOverItems) {
   AddMusic({"C:\\m\\x.mp3"});
   state.ListMouseMove(state.musicList, 0);
   EXPECT_EQ(view.status, "C:\\m\\x.mp3");
+}
+
+TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
+  const std::string pictures =
+      "a screen saver can show only JPEG, BMP and GIF pictures "
+      "(.jpg, .jpeg, .bmp, .gif).";
+  const std::string extension =
+      "its extension must be a dot and 1 to 7 letters or digits, "
+      "such as .mp3, .mid or .swf.";
+  struct Case {
+    const char* what;
+    SaverKind kind;
+    bool music;
+    Items chosen, added;
+    std::string message;
+  } cases[] = {
+      {"a PNG among pictures",
+       SaverKind::Pictures,
+       false,
+       {"C:\\p\\a.jpg", "C:\\p\\shot.png", "C:\\p\\b.GIF"},
+       {"C:\\p\\a.jpg", "C:\\p\\b.GIF"},
+       "\"C:\\p\\shot.png\" was not added: " + pictures},
+      {"an animation without an extension",
+       SaverKind::Flash,
+       false,
+       {"C:\\f\\movie", "C:\\f\\a.swf"},
+       {"C:\\f\\a.swf"},
+       "\"C:\\f\\movie\" was not added: " + extension},
+      {"music the player would refuse",
+       SaverKind::Pictures,
+       true,
+       {"C:\\m\\a.mp3", "C:\\m\\b.mp-3", "C:\\m\\c.мп3", "C:\\m\\d.abcdefgh", "C:\\m\\e.mid"},
+       {"C:\\m\\a.mp3", "C:\\m\\e.mid"},
+       "These files were not added:\n\"C:\\m\\b.mp-3\": " + extension +
+           "\n\"C:\\m\\c.мп3\": " + extension + "\n\"C:\\m\\d.abcdefgh\": " + extension},
+      {"music fine",
+       SaverKind::Pictures,
+       true,
+       {"C:\\m\\a.midi", "C:\\m\\b.WMA"},
+       {"C:\\m\\a.midi", "C:\\m\\b.WMA"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    state.CheckKindButton(c.kind);
+    state.ClearSourceList();
+    state.ClearMusicList();
+    dialogs.shown.clear();
+    if (c.music)
+      AddMusic(c.chosen);
+    else
+      AddSources(c.chosen);
+    EXPECT_EQ((c.music ? state.musicList : state.sourceList).Items(), c.added) << c.what;
+    if (c.message.empty()) {
+      EXPECT_TRUE(dialogs.shown.empty()) << c.what;
+    } else {
+      ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
+      EXPECT_EQ(dialogs.shown[0].text, c.message) << c.what;
+      EXPECT_EQ(dialogs.shown[0].caption, "Glimmerdeck");
+    }
+  }
+  // A long selection gets one box, its list cut after ten names.
+  Items many;
+  for (int i = 0; i < 14; ++i) many.push_back("C:\\p\\" + std::to_string(i) + ".png");
+  state.CheckKindButton(SaverKind::Pictures);
+  dialogs.shown.clear();
+  AddSources(many);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_NE(dialogs.shown[0].text.find("\"C:\\p\\9.png\""), std::string::npos);
+  EXPECT_EQ(dialogs.shown[0].text.find("\"C:\\p\\10.png\""), std::string::npos);
+  EXPECT_NE(dialogs.shown[0].text.find("... and 4 more."), std::string::npos);
+  EXPECT_TRUE(state.sourceList.Empty());
 }
 
 TEST(FlashMenu, OnlyRightButtonPressesOnThePreviewAreSwallowed) {

@@ -79,7 +79,7 @@ TEST_F(OutputActionsTest, AfterAnInstallerBuild) {
   ASSERT_EQ(shell.calls.size(), 2u);
   // Preview starts the saver the installer carries, Install runs the installer.
   EXPECT_EQ(shell.calls[0].what, "run");
-  EXPECT_EQ(shell.calls[0].target, "\"" + target.saverPath + "\"");
+  EXPECT_EQ(shell.calls[0].target, "\"" + target.saverPath + "\" /s");
   EXPECT_EQ(shell.calls[1].what, "open");
   EXPECT_EQ(shell.calls[1].target, target.installerPath);
   EXPECT_FALSE(registry.HasKey("Control Panel\\Desktop"));

@@ -34,11 +34,8 @@ class ProjectCommandsTest : public ::testing::Test {
     for (const char* f : {"defalutFrm.bmp", "f2.bmp"}) Touch(FramesFolder(program) + f);
   }
   static std::string Folder() {
-    // Lower case: "Save Project As" lower-cases the whole path, which only a
-    // case-blind file system forgives.
-    std::string dir =
-        LowerAscii(::testing::TempDir() + "projcmd_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/");
+    std::string dir = ::testing::TempDir() + "projcmd_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -99,9 +96,10 @@ TEST_F(ProjectCommandsTest, ANeverSavedProjectAlwaysAsksOnClose) {
 TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   FillWizard();
   state.outputName = "";
-  dialogs.saveAnswers = {program + "Holiday.GDP"};
+  dialogs.saveAnswers = {program + "Holiday 2024.gdp"};
   state.hooks.saveProjectCommand();  // never saved: asks for a name
-  const std::string path = program + "holiday.gdp";
+  // The name keeps its case as typed (the test's file system tells cases apart).
+  const std::string path = program + "Holiday 2024.gdp";
   EXPECT_EQ(commands.ProjectManager.ProjectPath(), path);
   EXPECT_EQ(state.RecentList, std::vector<std::string>{path});
   ASSERT_TRUE(FileExists(path));
@@ -188,6 +186,24 @@ TEST_F(ProjectCommandsTest, LoadingSwitchesTheKindThroughItsButton) {
   EXPECT_EQ(state.FramePath, "");
   EXPECT_EQ(thumbnails, (std::vector<std::string>{MasksFolder(program) + "m1.jpg",
                                                   FramesFolder(program) + "f2.bmp"}));
+}
+
+TEST_F(ProjectCommandsTest, AProjectWithoutOutPathTakesTheDefaultOutputFolder) {
+  // composer installed where it cannot write: the default is in Documents,
+  // for loading and for the unsaved-changes check alike.
+  state.folderWritable = [](const std::string&) { return false; };
+  state.documentsFolder = "C:\\Users\\ann\\Documents\\";
+  const std::string documents = "C:\\Users\\ann\\Documents\\Glimmerdeck\\";
+  IniFile ini;
+  ini.WriteString("saverType", "type", "pic");
+  ini.Save(program + "plain.gdp");
+  dialogs.answers = {MsgAnswer::No};
+  commands.LoadProject(program + "plain.gdp");
+  EXPECT_EQ(state.OutputFolder, documents);
+  // The form agrees with the file it came from: closing asks nothing.
+  dialogs.shown.clear();
+  state.CloseQuery();
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ProjectCommandsTest, MaskAndFrameEdgeCases) {

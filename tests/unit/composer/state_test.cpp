@@ -247,8 +247,45 @@ TEST_F(ComposerTest, HelpOpensTheRegisteredDocumentMaximised) {
   ASSERT_EQ(shell.calls.size(), 1u);
   EXPECT_EQ(shell.calls[0].target, "C:\\Help\\Справка.chm");
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ComposerTest, OnlineUpdateNeedsAConfiguredAddress) {
+  // No made-up address: without one the item is disabled and opens nothing.
+  EXPECT_FALSE(state.OnlineUpdateEnabled());
   state.OnlineUpdateClick();
-  EXPECT_EQ(shell.calls.back().target, state.onlineUpdateAddress);
+  EXPECT_TRUE(shell.calls.empty());
+  state.onlineUpdateAddress = "https://updates.example.org/glimmerdeck";
+  EXPECT_TRUE(state.OnlineUpdateEnabled());
+  state.OnlineUpdateClick();
+  ASSERT_EQ(shell.calls.size(), 1u);
+  EXPECT_EQ(shell.calls[0].target, "https://updates.example.org/glimmerdeck");
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ComposerTest, DefaultOutputFolderIsDocumentsWhenComposersFolderIsReadOnly) {
+  std::vector<std::string> probed;
+  bool writable = false;
+  state.folderWritable = [&](const std::string& folder) {
+    probed.push_back(folder);
+    return writable;
+  };
+  struct Case {
+    bool writable;
+    const char* documents;
+    const char* folder;
+  } cases[] = {
+      {false, "C:\\Users\\ann\\Documents\\", "C:\\Users\\ann\\Documents\\Glimmerdeck\\"},
+      {true, "C:\\Users\\ann\\Documents\\", "C:\\Prog\\"},
+      {false, "", "C:\\Prog\\"},  // no Documents folder known: composer's own
+  };
+  for (const Case& c : cases) {
+    writable = c.writable;
+    state.documentsFolder = c.documents;
+    state.Startup();
+    EXPECT_EQ(state.outPathText, c.folder) << c.writable << c.documents;
+    EXPECT_EQ(state.OutputFolder, c.folder);
+  }
+  EXPECT_EQ(probed[0], "C:\\Prog\\");
 }
 
 }  // namespace

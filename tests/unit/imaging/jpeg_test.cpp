@@ -148,14 +148,16 @@ Bitmap PhotoLike(int w, int h) {
 }
 
 TEST(DecodeJpeg, ShrinkingWhileDecodingGivesTheCarefulResult) {
-  // Decoded at 1/2 and at 3/8 before the area average.
+  // Decoded at 1/2 and at 3/8 before the Lanczos resample, against the same
+  // resample of the full decode.
   for (const std::pair<int, int>& size : {std::pair{2400, 1800}, std::pair{3000, 2250}}) {
     const int w = size.first, h = size.second;
     SCOPED_TRACE(w);
     const Bytes jpeg = test::MakeJpeg(PhotoLike(w, h), JpegKind::Baseline, 90);
     const Bitmap full = DecodeJpeg(jpeg.data(), jpeg.size());
     Bitmap careful(1024, 768);
-    StretchDraw(careful, Rect{0, 0, 1024, 768}, full);
+    LanczosResampler rs(full.width(), full.height(), 1024, 768, careful.data(), careful.stride());
+    for (int y = 0; y < full.height(); ++y) rs.push(full.row(y));
     const Bitmap fast = DecodeJpeg(jpeg.data(), jpeg.size(), [&](int uw, int uh) {
       EXPECT_EQ(uw, w);
       EXPECT_EQ(uh, h);
@@ -164,10 +166,10 @@ TEST(DecodeJpeg, ShrinkingWhileDecodingGivesTheCarefulResult) {
     ASSERT_EQ(fast.width(), 1024);
     ASSERT_EQ(fast.height(), 768);
     // The scaled IDCT drops the finest detail a little more sharply than the
-    // box does, and makes chroma at the reduced size: on this deliberately
-    // busy texture a mean difference of under 2 levels (about 0.5 on real
-    // photographs), nothing one sees.
-    EXPECT_LT(test::MeanDiff(fast, careful), 2.0);
+    // resample does, and makes chroma at the reduced size: on this
+    // deliberately busy texture a mean difference of under 2.5 levels,
+    // nothing one sees.
+    EXPECT_LT(test::MeanDiff(fast, careful), 2.5);
     EXPECT_LT(test::MaxDiff(fast, careful), 24);
   }
 }

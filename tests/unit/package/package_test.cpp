@@ -220,6 +220,15 @@ TEST_F(PackageTest, DamagedPackagesEndWithAClearError) {
       {"no End chunk", Saver({settings, Chunk5(5, 2, {1, 2})}), "no end mark"},
       {"unknown TagId", Saver({settings, Chunk5(7, 0), end}), "\xE6\x97\xA0\xE6\x95\x88"},
       {"short settings", Saver({Chunk5(0, 3, {1, 2, 3}), end}), "too short"},
+      // A package that does not open with its settings, or reaches End
+      // without them (a trailer length that lands on a later chunk).
+      {"only End", Saver({end}), "The screen saver is damaged: its settings are missing."},
+      {"Effects first", Saver({Chunk5(4, 123, std::vector<uint8_t>(123, 1)), settings, end}),
+       "its settings are missing."},
+      {"length lands on End", Saver({settings, end}, "GLM1", -38), "its settings are missing."},
+      {"length lands on Effects",
+       Saver({settings, Chunk5(4, 123, std::vector<uint8_t>(123, 1)), end}, "GLM1", -38),
+       "its settings are missing."},
   };
   for (const auto& c : cases) {
     const std::string path = Make("damaged.scr", c.file);

@@ -1,6 +1,7 @@
 #include "core/platform/file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace glimmer {
 namespace {
@@ -44,6 +45,36 @@ TEST(File, ReadsExactlyOrThrows) {
   EXPECT_THROW(f.read(buf, 2), FileError);
   EXPECT_THROW(File("/nonexistent/dir/x", File::Mode::Read), FileError);
   RemoveFile(path);
+}
+
+TEST(Folders, MadeQueriedAndRemovedWithEverythingInThem) {
+  const std::string root = ::testing::TempDir() + "glimmer_folder_test";
+  RemoveFolderTree(root);
+  ASSERT_TRUE(MakeFolder(root));
+  EXPECT_TRUE(MakeFolder(root));  // there already
+  EXPECT_TRUE(DirectoryExists(root) && DirectoryExists(root + "/"));
+  EXPECT_FALSE(FileExists(root));
+  EXPECT_EQ(FileSize(root), -1);
+  ASSERT_TRUE(MakeFolder(root + "/sub"));
+  WriteWholeFile(root + "/a.bin", std::vector<uint8_t>{1, 2});
+  WriteWholeFile(root + "/sub/b.bin", std::vector<uint8_t>{3});
+  EXPECT_TRUE(FileExists(root + "/a.bin"));
+  EXPECT_EQ(FileSize(root + "/a.bin"), 2);
+  EXPECT_FALSE(MakeFolder(root + "/a.bin"));  // a file of that name
+  EXPECT_FALSE(MakeFolder(root + "/missing/deeper"));
+
+  // A link inside goes, what it points to stays.
+  const std::string outside = ::testing::TempDir() + "glimmer_folder_outside";
+  RemoveFolderTree(outside);
+  ASSERT_TRUE(MakeFolder(outside));
+  WriteWholeFile(outside + "/keep.bin", std::vector<uint8_t>{4});
+  ASSERT_EQ(symlink(outside.c_str(), (root + "/sub/link").c_str()), 0);
+
+  EXPECT_TRUE(RemoveFolderTree(root));
+  EXPECT_FALSE(DirectoryExists(root));
+  EXPECT_TRUE(FileExists(outside + "/keep.bin"));
+  EXPECT_TRUE(RemoveFolderTree(outside));
+  EXPECT_TRUE(RemoveFolderTree(outside));  // nothing there: nothing stays
 }
 
 }  // namespace

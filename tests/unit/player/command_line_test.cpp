@@ -10,7 +10,8 @@ TEST(PlayerMode, FirstArgumentDecides) {
     std::vector<std::string> args;
     PlayerMode mode;
   } cases[] = {
-      {{}, PlayerMode::Show},
+      {{}, PlayerMode::Settings},  // the shell's "Configure"
+      {{""}, PlayerMode::Show},
       {{"/s"}, PlayerMode::Show},
       {{"/a", "123"}, PlayerMode::Show},
       {{"/P", "123"}, PlayerMode::Show},  // only lower-case /p previews
@@ -32,11 +33,31 @@ TEST(PlayerMode, FirstArgumentDecides) {
 }
 
 TEST(PlayerMode, PreviewParentHandle) {
-  auto ok = ChoosePlayerMode({"/p", "66052"});
-  EXPECT_TRUE(ok.parentValid);
-  EXPECT_EQ(ok.parentWindow, 66052u);
-  for (auto bad : {std::vector<std::string>{"/p"}, {"/p", "12x"}, {"/p", ""}, {"/p", "-5"}})
-    EXPECT_FALSE(ChoosePlayerMode(bad).parentValid);
+  const struct {
+    const char* text;
+    bool valid;
+    uint64_t handle;
+  } cases[] = {
+      {"66052", true, 66052u},
+      {"0", true, 0u},
+      {"+12", true, 12u},
+      {"-1", true, ~uint64_t(0)},  // a number; no window has that handle
+      {"-5", true, uint64_t(0) - 5},
+      {"12x", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"0x10", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const auto& c : cases) {
+    const PlayerCommand cmd = ChoosePlayerMode({"/p", c.text});
+    EXPECT_EQ(cmd.mode, PlayerMode::Preview);
+    EXPECT_EQ(cmd.parentValid, c.valid) << c.text;
+    if (c.valid) {
+      EXPECT_EQ(cmd.parentWindow, c.handle) << c.text;
+    }
+  }
+  EXPECT_FALSE(ChoosePlayerMode({"/p"}).parentValid);
 }
 
 }  // namespace

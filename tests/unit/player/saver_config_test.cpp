@@ -333,23 +333,28 @@ TEST_F(SaverConfigTest, DamagedPackageOrStoredValueLeavesTheDefaults) {
   }
 }
 
-TEST(SaverConfigText, SpinEditValue) {
+TEST(SaverConfigText, SpinEditValueKeepsTheIntervalRange) {
+  // As the composer's field: 1 to 86400 seconds, non-numbers count as 1.
   const struct {
     const char* text;
     int32_t value;
   } cases[] = {
       {"8", 8},
       {" 12 ", 12},
-      {"-5", -5},
       {"+7", 7},
-      {"", 0},
-      {"abc", 0},
-      {"1x", 0},
-      {"-", 0},
-      {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN},
-      {"2147483648", 0},
-      {"99999999999999999999", 0},
+      {"1", 1},
+      {"86400", 86400},
+      {"86401", 86400},
+      {"2147483647", 86400},
+      {"0", 1},
+      {"-5", 1},
+      {"-2147483648", 1},
+      {"", 1},
+      {"abc", 1},
+      {"1x", 1},
+      {"-", 1},
+      {"2147483648", 1},
+      {"99999999999999999999", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(SpinEditValue(c.text), c.value) << c.text;
 }

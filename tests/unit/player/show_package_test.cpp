@@ -1,6 +1,7 @@
 #include "core/player/show_package.h"
 
 #include "core/package/reader.h"
+#include "core/player/preview_package.h"
 #include "core/player/unpacked_files.h"
 #include "player_fixture.h"
 
@@ -110,10 +111,11 @@ TEST_F(ShowPackageTest, FlashSaverNamesItsAnimationsAndStartsTheFirstAtOnce) {
 
 TEST_F(ShowPackageTest, MusicKeepsItsExtensionAndTheFirstStartsWhileReading) {
   SaverSettings s;
-  s.PictureCount = 0;
+  s.PictureCount = 1;
   s.MusicCount = 2;
   std::vector<uint8_t> p;
   Chunk(p, 0, SettingsBody(s));
+  Chunk(p, 1, Media(0, "jpg", 1, Jpeg(5)));
   Chunk(p, 2, Media(0, ".mp3", 2, {1, 2, 3}));
   Chunk(p, 2, Media(1, ".midi", 2, {4}));
   Chunk(p, 5, {'B', 'M', 9});
@@ -124,8 +126,8 @@ TEST_F(ShowPackageTest, MusicKeepsItsExtensionAndTheFirstStartsWhileReading) {
   EXPECT_EQ(show.MusicCount, 2);
   EXPECT_EQ(show.MusicFiles,
             (std::vector<std::string>{temp + "fscreen0.mp3", temp + "fscreen1.midi"}));
-  EXPECT_EQ(show.ExtractedFiles.size(), 3u);
-  EXPECT_EQ(show.ExtractedFiles[2], temp + "Frame.jpg");
+  EXPECT_EQ(show.ExtractedFiles.size(), 4u);
+  EXPECT_EQ(show.ExtractedFiles[3], temp + "Frame.jpg");
   EXPECT_EQ(ReadWholeFile(temp + "Frame.jpg"), (std::vector<uint8_t>{'B', 'M', 9}));
   EXPECT_EQ(events.music, (std::vector<std::string>{temp + "fscreen0.mp3"}));
   EXPECT_TRUE(events.musicOnDisk);
@@ -145,8 +147,14 @@ TEST_F(ShowPackageTest, EffectCheckAppliesToPictureSaversWithAnEffectsChunk) {
     SaverSettings s;
     s.Kind = c.kind;
     s.UseFrame = 1;
+    s.PictureCount = 1;
+    s.FlashCount = 1;
     std::vector<uint8_t> p;
     Chunk(p, 0, SettingsBody(s));
+    if (c.kind == 0)
+      Chunk(p, 1, Media(0, "jpg", 1, Jpeg(5)));
+    else
+      Chunk(p, 3, Media(0, ".swf", 0, {'F'}));
     if (c.effectsChunk) Chunk(p, 4, std::vector<uint8_t>(123, 0));
     Chunk(p, 5, {'B', 'M'});
     Chunk(p, 6, {});
@@ -210,19 +218,141 @@ TEST_F(ShowPackageTest, DamagedPackagesRaiseTheirMessage) {
   }
 }
 
-TEST_F(ShowPackageTest, LaterItemWithTheSameIndexOverwritesTheEarlier) {
+TEST_F(ShowPackageTest, PicturesAreNamedByTheirOrderSoLongListsKeepEveryPicture) {
+  // 300 pictures, as the writer stores them: the Index repeats after 255.
   SaverSettings s;
-  s.PictureCount = 2;
+  s.PictureCount = 300;
+  const std::string path = root + "Year.scr";
+  std::vector<std::vector<uint8_t>> jpegs;
+  {
+    File f(path, File::Mode::Write);
+    f.write(std::vector<uint8_t>(64, 0x4D));
+    PackageWriter w(f);
+    w.WriteSettings(s);
+    for (int i = 0; i < 300; ++i) {
+      jpegs.push_back(Jpeg(uint8_t(i), 8 + i % 3, 8));
+      w.WriteImage(i, jpegs.back());
+    }
+    EffectSelection e;
+    e.bytes[1] = 1;
+    w.WriteEffects(e);
+    w.Finish();
+    f.close();
+  }
+  ShowPackage show;
+  ASSERT_EQ(LoadPackage(path, temp, show), LoadResult::Loaded);
+  EXPECT_EQ(show.ItemCount, 300);
+  ASSERT_EQ(show.ExtractedFiles.size(), 300u);
+  for (int i : {0, 1, 255, 256, 257, 299}) {
+    EXPECT_EQ(show.ExtractedFiles[std::size_t(i)], PictureFileName(temp, i));
+    EXPECT_EQ(ReadWholeFile(PictureFileName(temp, i)), jpegs[std::size_t(i)]) << i;
+  }
+  EXPECT_EQ(ListDirectory(temp).size(), 300u);
+  // The preview unpacks under the same names.
+  std::filesystem::remove_all(temp);
+  std::filesystem::create_directories(temp);
+  PreviewPackage preview;
+  ASSERT_EQ(LoadPreviewPackage(path, temp, preview), PreviewLoadResult::Loaded);
+  EXPECT_EQ(preview.ItemCount, 300);
+  EXPECT_EQ(ReadWholeFile(PictureFileName(temp, 256)), jpegs[256]);
+  EXPECT_EQ(ReadWholeFile(PictureFileName(temp, 0)), jpegs[0]);
+}
+
+TEST_F(ShowPackageTest, SettingsThatContradictTheChunksHoldNothingToShow) {
+  struct Case {
+    const char* what;
+    uint8_t kind;
+    int32_t pictures, animations;  // the counts in the settings
+    int imageChunks, flashChunks;  // what the package carries
+    int32_t shown;                 // 0: nothing to show
+  } cases[] = {
+      {"pictures", 0, 3, 0, 3, 0, 3},
+      {"animations", 1, 0, 2, 0, 2, 2},
+      {"picture count 0", 0, 0, 0, 2, 0, 0},
+      {"negative picture count", 0, -4, 0, 2, 0, 0},
+      {"unknown kind", 7, 2, 2, 2, 0, 0},
+      {"Flash without animations", 1, 0, 2, 0, 0, 0},
+      {"Flash with only the placeholder", 1, 0, 1, 0, -1, 0},
+      {"pictures counted for a Flash saver", 1, 3, 0, 3, 0, 0},
+      {"fewer pictures than counted", 0, 5, 0, 2, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SaverSettings s;
+    s.Kind = c.kind;
+    s.PictureCount = c.pictures;
+    s.FlashCount = c.animations;
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    for (int i = 0; i < c.imageChunks; ++i) Chunk(p, 1, Media(uint8_t(i), "jpg", 1, Jpeg(7)));
+    for (int i = 0; i < c.flashChunks; ++i) Chunk(p, 3, Media(uint8_t(i), ".swf", 0, {'F'}));
+    if (c.flashChunks != 0) Chunk(p, 3, Media(255, ".swf", 0, {'W'}));
+    Chunk(p, 6, {});
+    const std::string saver = Saver("c.scr", p);
+    for (bool preview : {false, true}) {
+      std::string error;
+      int32_t shown = 0;
+      try {
+        if (preview) {
+          PreviewPackage pp;
+          LoadPreviewPackage(saver, temp, pp);
+          shown = pp.ItemCount;
+        } else {
+          ShowPackage sp;
+          LoadPackage(saver, temp, sp);
+          shown = sp.ItemCount;
+        }
+      } catch (const PackageError& e) {
+        error = e.what();
+      }
+      if (c.shown == 0) {
+        EXPECT_EQ(error, "The screen saver is damaged: it holds nothing to show.")
+            << c.what << (preview ? " (preview)" : "");
+      } else {
+        EXPECT_EQ(error, "") << c.what;
+        EXPECT_EQ(shown, c.shown) << c.what << (preview ? " (preview)" : "");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+using UnpackFolderTest = PlayerTest;
+
+TEST_F(UnpackFolderTest, EachProcessUnpacksIntoItsOwnFolderAndRemovesIt) {
+  SaverSettings s;
+  s.PictureCount = 1;
+  s.MusicCount = 1;
   std::vector<uint8_t> p;
   Chunk(p, 0, SettingsBody(s));
-  const auto first = Jpeg(10, 32, 32), second = Jpeg(200, 8, 8);
-  Chunk(p, 1, Media(0, "jpg", 1, first));
-  Chunk(p, 1, Media(0, "xyz", 1, second));  // the stored extension plays no part
+  Chunk(p, 1, Media(0, "jpg", 1, Jpeg(3)));
+  Chunk(p, 2, Media(0, ".wav", 2, {'R', 'I', 'F', 'F'}));
   Chunk(p, 6, {});
-  ShowPackage show;
-  ASSERT_EQ(LoadPackage(Saver("o.scr", p), temp, show), LoadResult::Loaded);
-  EXPECT_EQ(ReadWholeFile(temp + "fpics0.jpg"), second);
-  EXPECT_EQ(show.ExtractedFiles.size(), 2u);
+  const std::string saver = Saver("two.scr", p);
+  // A folder a crashed process of one id left behind is cleared.
+  std::filesystem::create_directories(temp + "glimmerdeck-12");
+  WriteWholeFile(temp + "glimmerdeck-12/fpics7.jpg", std::vector<uint8_t>{1});
+  {
+    UnpackFolder a(temp, 12), b(temp, 13);
+    EXPECT_EQ(a.path(), temp + "glimmerdeck-12/");
+    EXPECT_NE(a.path(), b.path());
+    EXPECT_TRUE(ListDirectory(a.path()).empty());
+    // Two shows of one saver at once: neither touches the other's files.
+    ShowPackage first, second;
+    ASSERT_EQ(LoadPackage(saver, a.path(), first), LoadResult::Loaded);
+    ASSERT_EQ(LoadPackage(saver, b.path(), second), LoadResult::Loaded);
+    EXPECT_EQ(first.MusicFiles, std::vector<std::string>{a.path() + "fscreen0.wav"});
+    EXPECT_EQ(second.MusicFiles, std::vector<std::string>{b.path() + "fscreen0.wav"});
+    EXPECT_EQ(ListDirectory(temp).size(), 2u);
+  }
+  // Both went when their processes ended, with everything in them.
+  EXPECT_TRUE(ListDirectory(temp).empty());
+  // A temporary folder that cannot hold a folder is an error at start-up.
+  EXPECT_THROW(UnpackFolder(root + "missing/", 1), FileError);
 }
 
 }  // namespace

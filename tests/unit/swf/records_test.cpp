@@ -9,29 +9,14 @@
 namespace glimmer::swf {
 namespace {
 
-// Packs bit fields MSB first, as the format stores them.
-class Bits {
- public:
-  void put(uint32_t v, int n) {
-    for (int i = n - 1; i >= 0; --i) {
-      if (used_ == 0) bytes_.push_back(0);
-      if (v >> i & 1) bytes_.back() |= static_cast<uint8_t>(0x80 >> used_);
-      used_ = (used_ + 1) % 8;
-    }
-  }
-  void putSigned(int32_t v, int n) { put(static_cast<uint32_t>(v) & ((1ull << n) - 1), n); }
-  std::vector<uint8_t> bytes_;
-
- private:
-  int used_ = 0;
-};
+using swfw::Bits;
 
 TEST(SwfRecords, RectKeepsSignBitsAndAligns) {
   Bits b;
   b.put(15, 5);
   for (int32_t v : {-20, 16000, -1, 12000}) b.putSigned(v, 15);
-  b.bytes_.push_back(0xAB);  // the next byte after the padded RECT
-  Reader r(b.bytes_.data(), b.bytes_.size());
+  b.b.push_back(0xAB);  // the next byte after the padded RECT
+  Reader r(b.b.data(), b.b.size());
   Rect rc = ReadRect(r);
   EXPECT_EQ(rc.xMin, -20);
   EXPECT_EQ(rc.xMax, 16000);
@@ -53,7 +38,7 @@ TEST(SwfRecords, MatrixWithScaleRotateAndTranslate) {
   b.put(12, 5);
   b.putSigned(-40, 12);
   b.putSigned(2000, 12);
-  Reader r(b.bytes_.data(), b.bytes_.size());
+  Reader r(b.b.data(), b.b.size());
   Matrix m = ReadMatrix(r);
   EXPECT_DOUBLE_EQ(m.a, 2);
   EXPECT_DOUBLE_EQ(m.d, -0.5);
@@ -76,7 +61,7 @@ TEST(SwfRecords, ColorTransformsApplyAndConcatenate) {
   b.put(11, 4);
   for (int32_t v : {128, 256, 512, 256}) b.putSigned(v, 11);
   for (int32_t v : {10, -20, 0, -255}) b.putSigned(v, 11);
-  Reader r(b.bytes_.data(), b.bytes_.size());
+  Reader r(b.b.data(), b.b.size());
   ColorTransform t = ReadColorTransform(r, true);
   Rgba c = t.apply({200, 100, 200, 255});
   EXPECT_EQ(c, (Rgba{110, 80, 255, 0}));

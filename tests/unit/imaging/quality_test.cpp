@@ -1,0 +1,81 @@
+// Guards the quality of prepared pictures: what the build stores, scored
+// against a Lanczos-3 reference of the whole picture inside the drawn
+// rectangle, must stay as good as it measures today.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/imaging/jpeg_codec.h"
+#include "core/imaging/picture.h"
+#include "core/imaging/prepare.h"
+#include "tests/unit/imaging/helpers.h"
+#include "tests/unit/imaging/lanczos.h"
+
+namespace glimmer {
+namespace {
+
+// A photo-like picture: smooth shading, soft edges and texture at several
+// scales, and a little grain.
+Bitmap Detailed(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = b.row(y);
+    for (int x = 0; x < w; ++x, p += 3) {
+      const double fx = double(x) / w, fy = double(y) / h;
+      const uint32_t n = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 2246822519u);
+      const double grain = (double((n >> 13) & 7) - 3.5) * 0.8;
+      // Shading, a soft stripe pattern, a diagonal ripple and round blobs
+      // with soft edges, as in a photograph.
+      const double a = 128 + 60 * std::sin(fx * 9 + fy * 4) + 20 * std::sin(x * 0.09) + grain;
+      const double g = 100 + 90 * fy + 25 * std::sin((x + y) * 0.05) + grain;
+      const double d = std::hypot(std::fmod(x, 160.0) - 80, std::fmod(y, 140.0) - 70);
+      const double r = 60 + 140 / (1 + std::exp((d - 45) / 2.5)) + grain;
+      p[0] = uint8_t(std::min(255.0, std::max(0.0, a)));
+      p[1] = uint8_t(std::min(255.0, std::max(0.0, g)));
+      p[2] = uint8_t(std::min(255.0, std::max(0.0, r)));
+    }
+  }
+  return b;
+}
+
+TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
+  // 1600 x 1200 into 512 x 384 decodes at 3/8 (600 x 450), 1500 x 1000 into
+  // 640 x 480 at 1/2, then each resamples: the road a camera's photo takes
+  // into a saver.
+  struct Case {
+    int w, h, tw, th;
+    double minPsnr;         // of the prepared bitmap
+    double minEncodedPsnr;  // after the quality-80 encode
+  };
+  // The bounds are today's figures less a quarter of a decibel.
+  for (const Case c :
+       {Case{1600, 1200, 512, 384, 52.26, 36.2}, Case{1500, 1000, 640, 480, 53.15, 37.92}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string path =
+        test::WriteScratch("detailed" + std::to_string(c.w) + ".jpg",
+                           test::MakeJpeg(Detailed(c.w, c.h), test::JpegKind::Baseline, 95));
+    const Rect r = DrawnRect(c.w, c.h, c.tw, c.th);
+    const std::vector<double> ref =
+        test::LanczosReference(LoadPicture(path), r.width(), r.height());
+    const Bitmap prepared = LoadScaledPicture(path, c.tw, c.th);
+    const std::vector<uint8_t> jpeg = EncodeJpeg(prepared, 80);
+    const Bitmap stored = DecodeJpeg(jpeg.data(), jpeg.size());
+    // And the plain road: the full decode, stretched by area average.
+    Bitmap careful = LoadPicture(path);
+    ScalePicture(careful, c.tw, c.th);
+    const double psnr = test::PsnrInRect(prepared, r, ref);
+    const double encoded = test::PsnrInRect(stored, r, ref);
+    const std::vector<uint8_t> carefulJpeg = EncodeJpeg(careful, 80);
+    const double plain =
+        test::PsnrInRect(DecodeJpeg(carefulJpeg.data(), carefulJpeg.size()), r, ref);
+    EXPECT_GE(psnr, c.minPsnr);
+    EXPECT_GE(encoded, c.minEncodedPsnr);
+    // Once stored, shrinking while decoding and the Lanczos resample after it
+    // beat the plain road, for at most 2 % more bytes.
+    EXPECT_GE(encoded, plain);
+    EXPECT_LE(jpeg.size(), carefulJpeg.size() * 102 / 100);
+  }
+}
+
+}  // namespace
+}  // namespace glimmer
