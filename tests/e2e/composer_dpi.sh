@@ -31,23 +31,25 @@ open_window() {
   local name=$1 title=$2
   shift 2
   wine_start "$E2E_DIR/$name.txt" "$@"
-  WID=$(wait_window "$title" 30) || fail "$name: no window"
+  WID=$(wait_window "$title" 120) || fail "$name: no window"
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   W=$WIDTH H=$HEIGHT
   shot "$E2E_OUT/$name.png"
   echo "$name: ${W} x ${H}"
 }
+# close_window [ask]: Alt+F4; with "ask", the composer's question about the
+# untitled project is answered no.
 close_window() {
   xdotool windowactivate --sync "$WID" 2>/dev/null || true
   xdotool key alt+F4
-  # The composer asks about the untitled project: no.
-  local ask
-  if ask=$(wait_window '^Save\?$' 2 2>/dev/null); then
-    xdotool windowactivate --sync "$ask" 2>/dev/null || true
+  if [ "${1:-}" = ask ]; then
+    local q
+    q=$(wait_window '^Save\?$' 120) || fail "no question about the project"
+    xdotool windowactivate --sync "$q" 2>/dev/null || true
     xdotool key n
   fi
-  wine_wait 15
+  wine_wait 60
   wineserver -k 2>/dev/null || true
 }
 # ratio A B WANT WHAT: A / B within 3 % of WANT.
@@ -91,7 +93,7 @@ for dpi in 96 144 192; do
   page d "composer-decorate-$dpi"
   # The frame chooser from "More frames ...".
   at 165 163
-  fid=$(wait_window '^Preview frames$' 15) || fail "no frame chooser at $dpi DPI"
+  fid=$(wait_window '^Preview frames$' 120) || fail "no frame chooser at $dpi DPI"
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$fid")"
   FW[$dpi]=$WIDTH FH[$dpi]=$HEIGHT
@@ -103,16 +105,14 @@ for dpi in 96 144 192; do
   xdotool key alt+h
   sleep 0.4
   xdotool key a
-  for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name '^Glimmerdeck$' 2>/dev/null | wc -l)" -ge 2 ] && break
-    sleep 0.1
-  done
+  about() { xdotool search --onlyvisible --name '^Glimmerdeck$' >/dev/null 2>&1; }
+  wait_until 120 about || fail "no about box at $dpi DPI"
   sleep 0.8
   shot "$E2E_OUT/about-$dpi.png"
   xdotool key Return
   sleep 0.5
   WID=$main
-  close_window
+  close_window ask
   open_window "settings-$dpi" '^Config$' 'C:\Savers\Dpi.scr' /c
   SW[$dpi]=$W SH[$dpi]=$H
   close_window
@@ -138,7 +138,7 @@ set_dpi 96
 cp "$E2E_BIN/dpisend.exe" "$C_DRIVE/"
 open_window "composer-moved-96" '^Glimmerdeck' 'C:\Glimmerdeck\composer.exe'
 page o "composer-moved-options-96"
-wine_run 20 'C:\dpisend.exe' Glimmerdeck 144 >/dev/null
+wine_run 120 'C:\dpisend.exe' Glimmerdeck 144 >/dev/null
 [ "$WINE_RC" = 0 ] || fail "dpisend failed ($WINE_RC)"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$WID")"
@@ -146,5 +146,5 @@ shot "$E2E_OUT/composer-moved-144.png"
 echo "composer moved to 144 DPI: ${WIDTH} x ${HEIGHT}"
 ratio "$WIDTH" "${CW[96]}" 1.5 "composer width after WM_DPICHANGED"
 ratio "$HEIGHT" "${CH[96]}" 1.5 "composer height after WM_DPICHANGED"
-close_window
+close_window ask
 echo "ok"

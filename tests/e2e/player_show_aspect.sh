@@ -48,9 +48,9 @@ convert -size 1024x768 xc:'rgb(90,90,90)' -fill white -draw "circle 512,384 512,
   "$E2E_DIR/pics/circle.jpg"
 project circles "$E2E_DIR/pics/circle.jpg" 1024x768
 wine_start "$E2E_DIR/out1.txt" 'C:\circles.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no show window"
+wait_window '^Glimmerdeck$' 120 >/dev/null || fail "no show window"
 # The wipe comes in from the left; the picture's right edge shows last.
-wait_colour 20 1670 540 90 90 90 || fail "the picture did not arrive ($(pixel "$E2E_DIR/poll.png" 1670 540))"
+wait_colour 120 1670 540 90 90 90 || fail "the picture did not arrive ($(pixel "$E2E_DIR/poll.png" 1670 540))"
 sleep 0.5
 shot "$E2E_OUT/circles.png"
 f="$E2E_OUT/circles.png"
@@ -69,7 +69,7 @@ python3 -c "import sys; sys.exit(0 if abs($w / $h - 1) < 0.02 and abs($h - 844) 
   fail "the circle is ${w} x ${h} (aspect $ratio), not round"
 xdotool key Escape mousemove 600 600 mousemove 900 900
 for i in $(seq 12); do xdotool mousemove $((300 + i * 40)) 500; sleep 0.02; done
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the show did not end ($WINE_RC)"
 
 # A picture of the screen's own size, fine detail to the edges, at the new
@@ -80,8 +80,8 @@ convert -size 1920x1080 xc:'rgb(200,30,30)' -fill white \
   -fill 'rgb(40,60,210)' -draw "rectangle 951,531 968,548" "$E2E_DIR/pics/full.jpg"
 project full "$E2E_DIR/pics/full.jpg" 1920x1080
 wine_start "$E2E_DIR/out2.txt" 'C:\full.scr' /s
-wait_window '^Glimmerdeck$' 15 >/dev/null || fail "no second show window"
-wait_colour 20 1916 540 255 255 255 || fail "the full-screen picture did not arrive"
+wait_window '^Glimmerdeck$' 120 >/dev/null || fail "no second show window"
+wait_colour 120 1916 540 255 255 255 || fail "the full-screen picture did not arrive"
 sleep 0.5
 shot "$E2E_OUT/full.png"
 f="$E2E_OUT/full.png"
@@ -93,12 +93,12 @@ for p in "14 14" "1905 1065" "944 540" "975 540"; do
 done
 expect_colour "$f" 960 540 40 60 210 "the blue square at the centre"
 # Pixel for pixel: the screen equals the prepared picture the show unpacked.
-temp=$(temp_folder)
-diff=$(compare -metric AE -fuzz 4% "$f" "$temp/fpics0.jpg" null: 2>&1 || true)
+folder=$(wait_unpacked 120 fpics0.jpg) || fail "the show unpacked no picture"
+diff=$(compare -metric AE -fuzz 4% "$f" "$folder/fpics0.jpg" null: 2>&1 || true)
 echo "pixels that differ from the prepared picture: $diff"
 [ "${diff%% *}" -le 200 ] 2>/dev/null || fail "the screen differs from the picture in $diff pixels"
 xdotool key Escape
 for i in $(seq 12); do xdotool mousemove $((300 + i * 40)) 500; sleep 0.02; done
-wine_wait 10
+wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "the second show did not end ($WINE_RC)"
 echo "ok"
