@@ -41,7 +41,8 @@ using GifPtr = std::unique_ptr<GifFileType, Closer>;
 
 }  // namespace
 
-Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                 std::vector<uint8_t>* drawn) {
   if (size < 6 || std::memcmp(data, "GIF", 3) != 0) throw DecodeError("it is not a GIF file");
   Reader reader{data, size};
   int err = 0;
@@ -82,6 +83,7 @@ Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limi
   if (f.Width > 0 && f.Height > 0) CheckPictureSize(f.Width, f.Height, limits);
 
   Bitmap out(static_cast<int>(sw), static_cast<int>(sh));
+  if (drawn) drawn->assign(static_cast<std::size_t>(sw * sh), 0);
   const ColorMapObject* screenMap = g->SColorMap;
   if (screenMap && g->SBackGroundColor < screenMap->ColorCount) {
     const GifColorType& c = screenMap->Colors[g->SBackGroundColor];
@@ -100,6 +102,7 @@ Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limi
       if (dx >= sw) break;
       const int index = line[std::size_t(x)];
       if (index == transparent) continue;
+      if (drawn) (*drawn)[static_cast<std::size_t>(y * sw + dx)] = 255;
       uint8_t* p = o + dx * 3;
       if (map && index < map->ColorCount) {
         const GifColorType& c = map->Colors[index];

@@ -7,12 +7,17 @@
 // Throws DecodeError (decode.h) with giflib's reason or ours.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/imaging/bitmap.h"
 #include "core/imaging/decode.h"
 
 namespace glimmer {
 
-Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
+// With `drawn`, also gives one byte per pixel: 255 where the frame drew,
+// 0 where the background shows (transparent index, outside the frame), for
+// callers that keep GIF transparency.
+Bitmap DecodeGif(const uint8_t* data, std::size_t size, const DecodeLimits& limits = {},
+                 std::vector<uint8_t>* drawn = nullptr);
 
 }  // namespace glimmer

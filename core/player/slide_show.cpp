@@ -31,8 +31,7 @@ void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
     }
   } else if (kind_ == int(SaverKind::Flash) && movies) {
     if (movies->TotalFrames() - 5 <= movies->CurrentFrame()) {
-      movies->SetMovie(MovieFileName(tempDir_, NextItem));
-      movies->Play();
+      StartFirstMovie(*movies, RemoveFlashSound, tempDir_, MovieFileName(tempDir_, NextItem));
       ++NextItem;
     }
   }

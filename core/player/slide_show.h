@@ -70,6 +70,10 @@ class SlideShow {
   // later.
   void Tick(TransitionView* pictures, MovieView* movies);
 
+  // Every animation goes through the sound wrapper, as the first one does,
+  // so that "Remove flash sound" silences the whole show. The preview
+  // leaves it off: it plays nothing aloud.
+  bool RemoveFlashSound = false;
   int NextItem = 0;
   int IdleTicks = 100;  // the first picture comes at the first tick
   int ItemCount;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run_clean.sh SCRATCH TARGET ARGS...: runs a fuzz target, then checks that
-# it left nothing behind: no file named with its process id in the system's
-# temporary folder, nothing in its scratch folder.
+# it left nothing behind: no fuzz file named with its process id in the
+# system's temporary folder (other programs' files there are not its own),
+# nothing in its scratch folder.
 set -uo pipefail
 scratch=$1
 shift
@@ -12,7 +13,7 @@ rc=$?
 [ $rc = 0 ] || exit $rc
 left=$(
   find "${TMPDIR:-/tmp}" /tmp -maxdepth 1 -regextype posix-extended \
-    -regex ".*[._-]$pid([._-].*)?" 2>/dev/null
+    -regex ".*/fuzz[^/]*[._-]$pid([._-][^/]*)?" 2>/dev/null
   find "$scratch" -mindepth 1 2>/dev/null
 )
 if [ -n "$left" ]; then

@@ -2,10 +2,17 @@
 // A small SWF writer for fixtures, benchmarks and generated movies: bytes,
 // MSB-first bit fields, tags with short and long headers, and the shared
 // records. Header-only; it trusts its caller.
+#include <lzma.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/swf/records.h"
@@ -156,6 +163,357 @@ inline std::vector<uint8_t> Movie(int version, const swf::Rect& stage, double fp
   out.u32(static_cast<uint32_t>(body.size() + 8));
   out.add(body.b);
   return out.b;
+}
+
+// The same movie with its body after the 8 header bytes compressed: "CWS"
+// (zlib) or "ZWS" (LZMA, with its compressed length and 5 property bytes).
+inline std::vector<uint8_t> Compress(const std::vector<uint8_t>& fws, char kind) {
+  std::vector<uint8_t> out(fws.begin(), fws.begin() + 8);
+  out[0] = static_cast<uint8_t>(kind);
+  const uint8_t* body = fws.data() + 8;
+  std::size_t n = fws.size() - 8;
+  if (kind == 'C') {
+    uLongf size = compressBound(static_cast<uLong>(n));
+    std::vector<uint8_t> z(size);
+    if (compress(z.data(), &size, body, static_cast<uLong>(n)) != Z_OK)
+      throw std::runtime_error("zlib");
+    out.insert(out.end(), z.begin(), z.begin() + static_cast<std::ptrdiff_t>(size));
+    return out;
+  }
+  lzma_options_lzma opt;
+  lzma_lzma_preset(&opt, 6);
+  lzma_stream s = LZMA_STREAM_INIT;
+  if (lzma_alone_encoder(&s, &opt) != LZMA_OK) throw std::runtime_error("lzma");
+  std::vector<uint8_t> z(n + n / 2 + 1024);
+  s.next_in = body;
+  s.avail_in = n;
+  s.next_out = z.data();
+  s.avail_out = z.size();
+  lzma_ret rc = lzma_code(&s, LZMA_FINISH);
+  std::size_t got = z.size() - s.avail_out;
+  lzma_end(&s);
+  if (rc != LZMA_STREAM_END || got < 13) throw std::runtime_error("lzma");
+  // .lzma: 5 property bytes, 8 size bytes, data. ZWS: UI32 data length, the
+  // 5 property bytes, data.
+  uint32_t dataLen = static_cast<uint32_t>(got - 13);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(dataLen >> (8 * i)));
+  out.insert(out.end(), z.begin(), z.begin() + 5);
+  out.insert(out.end(), z.begin() + 13, z.begin() + static_cast<std::ptrdiff_t>(got));
+  return out;
+}
+
+// ---- control tags ----------------------------------------------------------
+
+inline void ShowFrame(Bytes& out) { Tag(out, 1, {}); }
+
+inline void SetBackgroundColor(Bytes& out, uint8_t r, uint8_t g, uint8_t b) {
+  Tag(out, 9, {r, g, b});
+}
+
+inline void FrameLabel(Bytes& out, const std::string& label) {
+  Bytes b;
+  b.str(label);
+  Tag(out, 43, b.b);
+}
+
+inline void PlaceObject1(Bytes& out, uint16_t id, uint16_t depth, const swf::Matrix& m = {}) {
+  Bytes b;
+  b.u16(id);
+  b.u16(depth);
+  Bits bits;
+  PutMatrix(bits, m);
+  b.add(bits.b);
+  Tag(out, 4, b.b);
+}
+
+// PlaceObject2 or 3: a field is written when it is set.
+struct Place {
+  uint16_t depth = 1;
+  bool move = false;
+  int id = -1;
+  bool hasMatrix = false;
+  swf::Matrix matrix;
+  bool hasColor = false;
+  swf::ColorTransform color;
+  int ratio = -1;
+  std::string name;
+  int clipDepth = -1;
+  int blendMode = -1;  // PlaceObject3 only
+};
+
+inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
+  Bytes b;
+  uint8_t f = 0;
+  if (p.move) f |= 0x01;
+  if (p.id >= 0) f |= 0x02;
+  if (p.hasMatrix) f |= 0x04;
+  if (p.hasColor) f |= 0x08;
+  if (p.ratio >= 0) f |= 0x10;
+  if (!p.name.empty()) f |= 0x20;
+  if (p.clipDepth >= 0) f |= 0x40;
+  b.u8(f);
+  if (version >= 3) b.u8(p.blendMode >= 0 ? 0x02 : 0);
+  b.u16(p.depth);
+  if (p.id >= 0) b.u16(static_cast<uint32_t>(p.id));
+  if (p.hasMatrix) {
+    Bits bits;
+    PutMatrix(bits, p.matrix);
+    b.add(bits.b);
+  }
+  if (p.hasColor) {
+    Bits bits;
+    PutColorTransform(bits, p.color, true);
+    b.add(bits.b);
+  }
+  if (p.ratio >= 0) b.u16(static_cast<uint32_t>(p.ratio));
+  if (!p.name.empty()) b.str(p.name);
+  if (p.clipDepth >= 0) b.u16(static_cast<uint32_t>(p.clipDepth));
+  if (version >= 3 && p.blendMode >= 0) b.u8(static_cast<uint32_t>(p.blendMode));
+  Tag(out, version >= 3 ? 70 : 26, b.b);
+}
+
+inline void RemoveObject(Bytes& out, uint16_t id, uint16_t depth) {
+  Bytes b;
+  b.u16(id);
+  b.u16(depth);
+  Tag(out, 5, b.b);
+}
+
+inline void RemoveObject2(Bytes& out, uint16_t depth) {
+  Bytes b;
+  b.u16(depth);
+  Tag(out, 28, b.b);
+}
+
+// DefineSprite: its own control tags, End added.
+inline void DefineSprite(Bytes& out, uint16_t id, uint16_t frames,
+                         const std::vector<uint8_t>& tags) {
+  Bytes b;
+  b.u16(id);
+  b.u16(frames);
+  b.add(tags);
+  b.u16(0);
+  Tag(out, 39, b.b, true);
+}
+
+inline void EncodedU32(Bytes& b, uint32_t v) {
+  do {
+    uint32_t byte = v & 0x7F;
+    v >>= 7;
+    if (v) byte |= 0x80;
+    b.u8(byte);
+  } while (v);
+}
+
+// Scenes (name, first frame 0-based) and labels (frame 0-based, name).
+inline void DefineSceneAndFrameLabelData(
+    Bytes& out, const std::vector<std::pair<std::string, uint32_t>>& scenes,
+    const std::vector<std::pair<uint32_t, std::string>>& labels) {
+  Bytes b;
+  EncodedU32(b, static_cast<uint32_t>(scenes.size()));
+  for (const auto& s : scenes) {
+    EncodedU32(b, s.second);
+    b.str(s.first);
+  }
+  EncodedU32(b, static_cast<uint32_t>(labels.size()));
+  for (const auto& l : labels) {
+    EncodedU32(b, l.first);
+    b.str(l.second);
+  }
+  Tag(out, 86, b.b);
+}
+
+// ---- actions -----------------------------------------------------------------
+
+// A small assembler: actions in order, with named branch targets resolved
+// when the bytes are taken.
+class Actions {
+ public:
+  Actions& op(uint8_t code) {
+    code_.u8(code);
+    return *this;
+  }
+  Actions& push(const std::string& s) {
+    return pushRaw(0, [&](Bytes& b) { b.str(s); });
+  }
+  Actions& push(const char* s) { return push(std::string(s)); }
+  Actions& push(double d) {
+    return pushRaw(6, [&](Bytes& b) {
+      uint64_t v;
+      std::memcpy(&v, &d, 8);
+      b.u32(static_cast<uint32_t>(v >> 32));
+      b.u32(static_cast<uint32_t>(v));
+    });
+  }
+  Actions& push(int i) {
+    return pushRaw(7, [&](Bytes& b) { b.u32(static_cast<uint32_t>(i)); });
+  }
+  Actions& pushBool(bool v) {
+    return pushRaw(5, [&](Bytes& b) { b.u8(v ? 1 : 0); });
+  }
+  Actions& pushNull() {
+    return pushRaw(2, [](Bytes&) {});
+  }
+  Actions& pushUndefined() {
+    return pushRaw(3, [](Bytes&) {});
+  }
+  Actions& pushRegister(uint8_t r) {
+    return pushRaw(4, [&](Bytes& b) { b.u8(r); });
+  }
+  Actions& pushConstant(uint16_t i) {
+    return i < 256 ? pushRaw(8, [&](Bytes& b) { b.u8(i); })
+                   : pushRaw(9, [&](Bytes& b) { b.u16(i); });
+  }
+  Actions& constantPool(const std::vector<std::string>& strings) {
+    Bytes b;
+    b.u16(static_cast<uint32_t>(strings.size()));
+    for (const auto& s : strings) b.str(s);
+    return record(0x88, b.b);
+  }
+  Actions& storeRegister(uint8_t r) { return record(0x87, {r}); }
+  Actions& gotoFrame(uint16_t frame0) {
+    Bytes b;
+    b.u16(frame0);
+    return record(0x81, b.b);
+  }
+  Actions& gotoLabel(const std::string& label) {
+    Bytes b;
+    b.str(label);
+    return record(0x8C, b.b);
+  }
+  Actions& gotoFrame2(bool play) { return record(0x9F, {static_cast<uint8_t>(play ? 1 : 0)}); }
+  Actions& getUrl(const std::string& url, const std::string& target) {
+    Bytes b;
+    b.str(url);
+    b.str(target);
+    return record(0x83, b.b);
+  }
+  Actions& getUrl2(uint8_t flags) { return record(0x9A, {flags}); }
+  Actions& setTarget(const std::string& t) {
+    Bytes b;
+    b.str(t);
+    return record(0x8B, b.b);
+  }
+  // Common single-byte actions.
+  Actions& play() { return op(0x06); }
+  Actions& stop() { return op(0x07); }
+  Actions& trace() { return op(0x26); }
+  Actions& getVariable() { return op(0x1C); }
+  Actions& setVariable() { return op(0x1D); }
+
+  Actions& label(const std::string& name) {
+    labels_[name] = code_.size();
+    return *this;
+  }
+  Actions& jump(const std::string& to) { return branch(0x99, to); }
+  Actions& branchIfTrue(const std::string& to) { return branch(0x9D, to); }
+  // DefineFunction with named parameters and a body of its own.
+  Actions& defineFunction(const std::string& name, const std::vector<std::string>& params,
+                          const Actions& body) {
+    std::vector<uint8_t> code = body.bytes(false);
+    Bytes b;
+    b.str(name);
+    b.u16(static_cast<uint32_t>(params.size()));
+    for (const auto& p : params) b.str(p);
+    b.u16(static_cast<uint32_t>(code.size()));
+    record(0x9B, b.b);
+    code_.add(code);
+    return *this;
+  }
+  // A raw record, for hostile fixtures.
+  Actions& record(uint8_t code, const std::vector<uint8_t>& payload) {
+    code_.u8(code);
+    code_.u16(static_cast<uint32_t>(payload.size()));
+    code_.add(payload);
+    return *this;
+  }
+
+  // The code with branch offsets filled in, ended by 00 unless asked not to.
+  std::vector<uint8_t> bytes(bool end = true) const {
+    std::vector<uint8_t> out = code_.b;
+    for (const auto& f : fixups_) {
+      auto it = labels_.find(f.second);
+      if (it == labels_.end()) throw std::runtime_error("no label " + f.second);
+      int32_t off = static_cast<int32_t>(it->second) - static_cast<int32_t>(f.first + 2);
+      out[f.first] = static_cast<uint8_t>(off);
+      out[f.first + 1] = static_cast<uint8_t>(off >> 8);
+    }
+    if (end) out.push_back(0);
+    return out;
+  }
+
+ private:
+  template <class F>
+  Actions& pushRaw(uint8_t type, F f) {
+    Bytes b;
+    b.u8(type);
+    f(b);
+    return record(0x96, b.b);
+  }
+  Actions& branch(uint8_t code, const std::string& to) {
+    code_.u8(code);
+    code_.u16(2);
+    fixups_.emplace_back(code_.size(), to);
+    code_.u16(0);
+    return *this;
+  }
+  Bytes code_;
+  std::map<std::string, std::size_t> labels_;
+  std::vector<std::pair<std::size_t, std::string>> fixups_;
+};
+
+inline void DoAction(Bytes& out, const Actions& a) { Tag(out, 12, a.bytes()); }
+
+// A DefineShape of one rectangle in a solid colour, for timeline fixtures
+// (the drawing tests have their own shapes).
+inline void DefineRectShape(Bytes& out, uint16_t id, const swf::Rect& r, uint8_t red, uint8_t green,
+                            uint8_t blue) {
+  Bytes b;
+  b.u16(id);
+  Bits bounds;
+  PutRect(bounds, r);
+  b.add(bounds.b);
+  b.u8(1);  // one fill style
+  b.u8(0x00);
+  b.u8(red);
+  b.u8(green);
+  b.u8(blue);
+  b.u8(0);  // no line styles
+  Bits s;
+  s.put(1, 4);  // fill bits
+  s.put(0, 4);  // line bits
+  // Move to the top-left corner with fill 1 on the left... fill0 on the
+  // right side of a clockwise outline.
+  s.put(0, 1);
+  s.put(0x01 | 0x02, 5);  // fill0 and move
+  int n = SignedBits({r.xMin, r.yMin});
+  s.put(static_cast<uint32_t>(n), 5);
+  s.putSigned(r.xMin, n);
+  s.putSigned(r.yMin, n);
+  s.put(1, 1);  // fill0 = 1
+  auto line = [&](int32_t dx, int32_t dy) {
+    int nb = std::max(2, SignedBits({dx, dy}));
+    s.put(1, 1);  // edge
+    s.put(1, 1);  // straight
+    s.put(static_cast<uint32_t>(nb - 2), 4);
+    if (dx != 0 && dy != 0) {
+      s.put(1, 1);
+      s.putSigned(dx, nb);
+      s.putSigned(dy, nb);
+    } else {
+      s.put(0, 1);
+      s.put(dx == 0 ? 1 : 0, 1);
+      s.putSigned(dx == 0 ? dy : dx, nb);
+    }
+  };
+  line(r.width(), 0);
+  line(0, r.height());
+  line(-r.width(), 0);
+  line(0, -r.height());
+  s.put(0, 1);
+  s.put(0, 5);  // end
+  b.add(s.b);
+  Tag(out, 2, b.b);
 }
 
 }  // namespace glimmer::swfw

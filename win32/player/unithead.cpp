@@ -16,6 +16,7 @@ namespace glimmer {
 namespace {
 constexpr UINT_PTR kSlidingTimer = 1;
 constexpr UINT kSlidingTimerInterval = 1000;
+constexpr int kBtnFlashFullId = 101;
 const wchar_t* const kFormClass = L"TMainForm";
 }  // namespace
 
@@ -106,6 +107,11 @@ bool TMainForm::FormCreate() {
   Create(kFormClass, kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST, 0, 0, screenWidth_,
          screenHeight_, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PicShow1.CreateIn(hwnd());
+  flash_.Create(hwnd(), 0, 0, 0, 0);
+  FlashPlayer = &flashView_;
+  btnFlashFull = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBtnFlashFullId)),
+                                 GetModuleHandleW(nullptr), nullptr);
   StartUp next = StartUp::End;
   // An error stops the start-up where it happens and, once the user has
   // read it, ends the program: a black window that ignores the user must
@@ -153,8 +159,11 @@ TMainForm::StartUp TMainForm::StartShow() {
                     firstMovie_);
   // The pictures were prepared at the package's resolution; a stored one only
   // sizes the area they are fitted into.
-  pictureWidth_ = package_.ActiveSettings.ScreenWidth;
-  pictureHeight_ = package_.ActiveSettings.ScreenHeight;
+  // Animations are no prepared pictures: their control takes the whole area.
+  if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
+    pictureWidth_ = package_.ActiveSettings.ScreenWidth;
+    pictureHeight_ = package_.ActiveSettings.ScreenHeight;
+  }
   WinRegistry registry;
   ApplyStoredSettings(registry, programPath_, package_);
   if (auto stored = ReadStoredSettings(registry, programPath_))
@@ -181,11 +190,15 @@ TMainForm::StartUp TMainForm::SetUpShow() {
     return StartUp::End;
   }
   if (active.Kind == uint8_t(SaverKind::Pictures)) {
+    flash_.SetSize(0, 0);
     PicShow1.SetBounds(layout_.picture.left, layout_.picture.top, layout_.picture.width(),
                        layout_.picture.height());
     PicShow1.SetVisible(true);
   } else {
-    // The Flash control takes the PictureArea here when it is plugged in.
+    // The movie draws at the PictureArea's own pixels, "show all".
+    SetWindowPos(flash_.hwnd(), HWND_TOP, layout_.areaLeft, layout_.areaTop, layout_.areaWidth,
+                 layout_.areaHeight, SWP_NOACTIVATE);
+    ShowWindow(flash_.hwnd(), SW_SHOWNA);
     PicShow1.SetVisible(false);
   }
   ShowCursor(FALSE);
@@ -198,12 +211,29 @@ TMainForm::StartUp TMainForm::SetUpShow() {
   show_ = std::make_unique<SlideShow>(
       active.Kind, package_.ItemCount, package_.Interval, package_.ChosenEffects, TempDir,
       [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); });
+  show_->RemoveFlashSound = active.RemoveFlashSound != 0;
   return StartUp::Continue;
 }
 
 void TMainForm::FirstMusicUnpacked(const std::string& path) { mpBack->StartFirst(path); }
 
 void TMainForm::FirstMovieUnpacked(const std::string& path) { firstMovie_ = path; }
+
+void TMainForm::FormResize() {
+  if (!btnFlashFull) return;  // the window is still being made
+  input_.SyntheticKey = true;
+  SendMessageW(btnFlashFull, WM_KEYDOWN, VK_SPACE, 1);
+  SendMessageW(btnFlashFull, WM_KEYUP, VK_SPACE, 1);
+  if (flash_.hwnd()) InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+  input_.SyntheticKey = false;
+}
+
+void TMainForm::btnFlashFullClick() {
+  if (!flash_.hwnd()) return;
+  SendMessageW(flash_.hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
+  SendMessageW(flash_.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+}
 
 void TMainForm::CoverOtherMonitors() {
   struct Collect {
@@ -258,6 +288,9 @@ void TMainForm::CoverOtherMonitors() {
 int TMainForm::Run() {
   CoverOtherMonitors();
   ShowWindow(hwnd(), SW_SHOW);
+  // The window had its full size before its controls were made: its first
+  // resize, with the click it gives the Flash control, comes as it shows.
+  FormResize();
   SetForegroundWindow(hwnd());
   UpdateWindow(hwnd());
   return RunMessageLoop();
@@ -342,6 +375,17 @@ bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     case WM_CHAR:
       FormKeyPress();
       return true;
+    case WM_SIZE:
+      FormResize();
+      return false;
+    case WM_COMMAND:
+      if (LOWORD(wp) == kBtnFlashFullId && HIWORD(wp) == BN_CLICKED) {
+        btnFlashFullClick();
+        // The button took the focus with its key: the keys of the show go to the form.
+        SetFocus(hwnd());
+        return true;
+      }
+      return false;
     case WM_SYSCOMMAND:
       if (RefuseSystemCommand(uint32_t(wp))) {
         result = 0;

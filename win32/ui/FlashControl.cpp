@@ -1,42 +1,181 @@
 #include "win32/ui/FlashControl.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/platform/file.h"
+#include "core/swf/playback/movie_playback.h"
+#include "core/swf/sound/mixer.h"
+#include "win32/platform/win_wave_output.h"
+
 namespace glimmer {
+
+namespace {
+
+constexpr UINT_PTR kFrameTimer = 1;
+
+double NowMs() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+}  // namespace
+
+FlashControl::FlashControl() = default;
+FlashControl::~FlashControl() = default;
 
 void FlashControl::Create(HWND parent, int x, int y, int width, int height) {
   Window::Create(L"GlimmerFlash", "", WS_CHILD | (width > 0 && height > 0 ? WS_VISIBLE : 0), 0, x,
-                 y, width, height, parent, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                 y, width, height, parent, nullptr);
+}
+
+void FlashControl::OnDestroy() { Unload(); }
+
+void FlashControl::Unload() {
+  if (timer_ && hwnd()) KillTimer(hwnd(), kFrameTimer);
+  timer_ = false;
+  player_.reset();
 }
 
 void FlashControl::SetMovie(const std::string& movie) {
+  Unload();
   movie_ = movie;
-  variables_.clear();
-  InvalidateRect(hwnd(), nullptr, TRUE);
+  if (!silent_ && !mixer_) {
+    // One device for the control's life; without one the movies play silent,
+    // paced by their own clock.
+    mixer_ = std::make_unique<swf::sound::SoundMixer>();
+    output_ = std::make_unique<WinWaveOutput>();
+    if (!output_->Open(swf::sound::SoundMixer::kRate, swf::sound::SoundMixer::kChannels, *mixer_))
+      output_.reset();
+  }
+  player_ =
+      std::make_unique<swf::MoviePlayback>(mixer_.get(), output_ ? output_->BlockFrames() : 0);
+  try {
+    if (player_->load(movie)) {
+      player_->step(NowMs());  // the first frame shows at once
+      if (hwnd()) {
+        const double period = 1000.0 / player_->frameRate();
+        SetTimer(hwnd(), kFrameTimer, std::max<UINT>(1, static_cast<UINT>(period / 2)), nullptr);
+        timer_ = true;
+      }
+    }
+  } catch (const std::exception&) {
+    // A movie that breaks the engine at once: the stage stays empty, as for
+    // a missing file.
+    Unload();
+  }
+  if (player_) player_->setBackgroundColor(background_);
+  Redraw();
+}
+
+void FlashControl::SetBackgroundColor(int color) {
+  background_ = color;
+  if (player_) player_->setBackgroundColor(color);
+  Redraw();
 }
 
 void FlashControl::SetVariable(const std::string& name, const std::string& value) {
-  variables_[name] = value;
+  if (player_) player_->setVariable(name, value);
 }
 
 std::string FlashControl::GetVariable(const std::string& name) const {
-  auto it = variables_.find(name);
-  return it == variables_.end() ? std::string() : it->second;
+  return player_ ? player_->getVariable(name) : std::string();
 }
+
+void FlashControl::Play() {
+  if (player_) player_->play();
+}
+
+void FlashControl::Stop() {
+  if (player_) player_->stop();
+}
+
+bool FlashControl::Playing() const { return player_ && player_->playing(); }
+
+int FlashControl::TotalFrames() const { return player_ ? player_->totalFrames() : 0; }
+
+int FlashControl::CurrentFrame() const { return player_ ? player_->currentFrame() : 0; }
 
 void FlashControl::SetSize(int width, int height) {
   SetWindowPos(hwnd(), HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE);
   ShowWindow(hwnd(), width > 0 && height > 0 ? SW_SHOWNA : SW_HIDE);
 }
 
-bool FlashControl::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-  if (msg == WM_PAINT) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd(), &ps);
-    FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EndPaint(hwnd(), &ps);
-    result = 0;
-    return true;
+void FlashControl::Tick() {
+  if (!player_ || !player_->loaded()) return;
+  const double before = player_->frameRate();
+  if (player_->step(NowMs()) == 0) return;
+  // A loader that now carries its movie plays at that movie's rate.
+  if (player_->frameRate() != before && timer_)
+    SetTimer(hwnd(), kFrameTimer,
+             std::max<UINT>(1, static_cast<UINT>(500.0 / player_->frameRate())), nullptr);
+  Redraw();
+}
+
+void FlashControl::Redraw() {
+  if (!hwnd()) return;
+  RECT rc;
+  GetClientRect(hwnd(), &rc);
+  int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  if (w <= 0 || h <= 0) return;
+  if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h, PixelFormat::Bgra32);
+  if (player_ && player_->loaded()) {
+    player_->render(frame_);
+  } else {
+    int c = background_ >= 0 ? background_ : 0;
+    frame_.fill(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                static_cast<uint8_t>(c));
   }
-  return false;
+  InvalidateRect(hwnd(), nullptr, FALSE);
+}
+
+bool FlashControl::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+  switch (msg) {
+    case WM_TIMER:
+      if (wp != kFrameTimer) return false;
+      try {
+        Tick();
+      } catch (const std::exception&) {
+        Unload();  // a movie that breaks the engine stops; the program goes on
+        Redraw();
+      }
+      result = 0;
+      return true;
+    case WM_SIZE:
+      Redraw();
+      result = 0;
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd(), &ps);
+      if (frame_.empty()) Redraw();
+      if (!frame_.empty()) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = frame_.width();
+        bi.bmiHeader.biHeight = -frame_.height();  // top-down rows
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, 0, 0, frame_.width(), frame_.height(), 0, 0, 0, frame_.height(),
+                          frame_.data(), &bi, DIB_RGB_COLORS);
+      }
+      EndPaint(hwnd(), &ps);
+      result = 0;
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace glimmer

@@ -1,0 +1,91 @@
+#pragma once
+// The ActionScript 1/2 machine: action records run on a value stack with a
+// constant pool, registers and a scope chain (global object, the timeline,
+// function locals, with-blocks). Timelines, paths and loads go through the
+// Player.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/swf/display.h"
+#include "core/swf/value.h"
+
+namespace glimmer::swf {
+
+class Player;
+
+// A script went past the per-frame limit of actions or time.
+struct ScriptLimit {
+  std::string message;
+};
+
+class Activation {
+ public:
+  int version = 0;
+  std::shared_ptr<const MovieDef> def;
+  std::vector<std::string> constants;
+  std::vector<Value> registers;
+  std::vector<Object*> scope;             // outermost first: global, timeline, locals, with
+  std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
+  std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
+  Object* thisObject = nullptr;
+  Object* locals = nullptr;  // null in frame scripts
+  int callDepth = 0;
+  class Vm* vm = nullptr;
+  bool caseless() const { return version <= 6; }
+};
+
+class Vm {
+ public:
+  explicit Vm(Player& player);
+
+  // Runs a frame's (or init) actions with the clip as this and target.
+  void runScript(const std::shared_ptr<MovieClip>& clip, const std::shared_ptr<const MovieDef>& def,
+                 std::size_t offset, std::size_t size);
+  // A new clip's object (prototype MovieClip).
+  Object* makeClipObject(MovieClip& clip);
+  // Starts the limits of one frame.
+  void beginFrame();
+
+  // The host's variable access, relative to a root.
+  void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
+  Value getVariableFromHost(MovieClip& root, const std::string& path);
+
+  // Conversions, with the movie's version.
+  static double ToNumber(Activation& act, const Value& v);
+  static std::string ToString(Activation& act, const Value& v);
+  static bool ToBoolean(int version, const Value& v);
+
+  Value call(Activation& caller, const Value& fn, Object* thisObject,
+             const std::vector<Value>& args);
+  Object* global() const { return global_; }
+  Player& player() { return player_; }
+  Heap& heap();
+
+  // Clip paths.
+  MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);
+  std::string targetPath(const DisplayObject& obj, bool slashes) const;
+
+ private:
+  friend struct Interp;
+  void setupGlobals();
+
+  Player& player_;
+  Object* global_ = nullptr;
+  Object* objectProto_ = nullptr;
+  Object* clipProto_ = nullptr;
+  Object* functionProto_ = nullptr;
+  Object* arrayProto_ = nullptr;
+  Object* soundProto_ = nullptr;
+  Object* stringProto_ = nullptr;
+  // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
+  static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+  const char* stackBase_ = nullptr;
+  long actions_ = 0;
+  std::chrono::steady_clock::time_point frameStart_;
+  double frameStartWall_ = 0;
+};
+
+}  // namespace glimmer::swf

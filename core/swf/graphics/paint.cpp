@@ -1,0 +1,227 @@
+#include "core/swf/graphics/paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace glimmer::swf::gfx {
+
+agg::rgba8 Premultiply(Rgba c) {
+  auto m = [a = c.a](uint8_t v) { return static_cast<uint8_t>((v * a + 127) / 255); };
+  return agg::rgba8(m(c.r), m(c.g), m(c.b), c.a);
+}
+
+namespace {
+
+// sRGB to linear light and back, for gradients interpolated in linear RGB.
+double ToLinear(double v) {
+  v /= 255.0;
+  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+uint8_t FromLinear(double v) {
+  v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+  return static_cast<uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+}
+
+uint8_t Mix(uint8_t a, uint8_t b, double t) {
+  return static_cast<uint8_t>(std::clamp(a + (b - a) * t + 0.5, 0.0, 255.0));
+}
+
+}  // namespace
+
+void BuildGradientTable(const Fill& fill, const ColorTransform& cx, GradientTable& table) {
+  const auto& stops = fill.stops;
+  std::vector<Rgba> colors;
+  colors.reserve(stops.size());
+  for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
+  for (int i = 0; i < 256; ++i) {
+    Rgba c;
+    // The first stop at or after i; before the first and after the last the
+    // end colours hold.
+    std::size_t k = 0;
+    while (k < stops.size() && stops[k].ratio < i) ++k;
+    if (k == 0) {
+      c = colors.front();
+    } else if (k == stops.size()) {
+      c = colors.back();
+    } else {
+      const GradientStop& a = stops[k - 1];
+      const GradientStop& b = stops[k];
+      double t = b.ratio == a.ratio ? 1.0 : (i - a.ratio) / double(b.ratio - a.ratio);
+      const Rgba& ca = colors[k - 1];
+      const Rgba& cb = colors[k];
+      if (fill.linearRgb) {
+        auto lin = [t](uint8_t u, uint8_t v) {
+          return FromLinear(ToLinear(u) + (ToLinear(v) - ToLinear(u)) * t);
+        };
+        c = {lin(ca.r, cb.r), lin(ca.g, cb.g), lin(ca.b, cb.b), Mix(ca.a, cb.a, t)};
+      } else {
+        c = {Mix(ca.r, cb.r, t), Mix(ca.g, cb.g, t), Mix(ca.b, cb.b, t), Mix(ca.a, cb.a, t)};
+      }
+    }
+    table.entries[i] = Premultiply(c);
+  }
+  table.colorTransform = cx;
+  table.valid = true;
+}
+
+namespace {
+
+// A coordinate clamped far outside any bitmap before it becomes an integer.
+inline int64_t Floor(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (v > 1e9) return 1000000000;
+  return static_cast<int64_t>(std::floor(v));
+}
+
+inline int Wrap(int64_t v, int n, bool clamp) {
+  if (clamp) return static_cast<int>(std::clamp<int64_t>(v, 0, n - 1));
+  int64_t m = v % n;
+  return static_cast<int>(m < 0 ? m + n : m);
+}
+
+inline agg::rgba8 Texel(const BitmapData& b, int x, int y) {
+  const uint8_t* p = b.pixels.data() + (static_cast<std::size_t>(y) * b.width + x) * 4;
+  return agg::rgba8(p[2], p[1], p[0], p[3]);
+}
+
+agg::rgba8 Transformed(agg::rgba8 c, const ColorTransform& t) {
+  if (c.a == 0 && t.aa <= 0) return c;
+  // Back to straight colour, through the transform, and premultiplied again.
+  Rgba s;
+  if (c.a) {
+    s = {static_cast<uint8_t>(std::min(255, (c.r * 255 + c.a / 2) / c.a)),
+         static_cast<uint8_t>(std::min(255, (c.g * 255 + c.a / 2) / c.a)),
+         static_cast<uint8_t>(std::min(255, (c.b * 255 + c.a / 2) / c.a)), c.a};
+  } else {
+    s = {0, 0, 0, 0};
+  }
+  return Premultiply(t.apply(s));
+}
+
+}  // namespace
+
+void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
+  double px = x + 0.5, py = y + 0.5;
+  double u = inverse.a * px + inverse.c * py + inverse.tx;
+  double v = inverse.b * px + inverse.d * py + inverse.ty;
+  const double du = inverse.a, dv = inverse.b;
+  if (kind == Kind::Gradient) {
+    // Table positions: 0 at the gradient's start, 255 at its end; the
+    // spread folds everything else into that range.
+    const double k = 255.0 / 16384.0;
+    auto put = [&](unsigned i, double pos) {
+      switch (spread) {
+        case Spread::Pad:
+          break;
+        case Spread::Repeat:
+          pos -= 256 * std::floor(pos / 256);
+          break;
+        case Spread::Reflect: {
+          pos = std::fmod(std::fabs(pos), 512.0);
+          if (pos > 255) pos = 511 - pos;
+          break;
+        }
+      }
+      // Clamped before the conversion, so a wild position stays defined.
+      span[i] = lut[pos > 0 ? (pos < 255 ? static_cast<int>(pos + 0.5) : 255) : 0];
+    };
+    if (gradient == FillKind::Linear) {
+      // Linear along x of the gradient square: a position that grows by a
+      // constant step across the span.
+      double pos = (u * k + 255) * 0.5, step = du * k * 0.5;
+      if (spread == Spread::Pad && std::fabs(pos) < 1e6 && std::fabs(step) < 1e6) {
+        float f = static_cast<float>(pos), df = static_cast<float>(step);
+        for (unsigned i = 0; i < len; ++i, f += df)
+          span[i] = lut[f > 0 ? (f < 255 ? static_cast<int>(f + 0.5f) : 255) : 0];
+      } else {
+        for (unsigned i = 0; i < len; ++i, pos += step) put(i, pos);
+      }
+    } else if (gradient == FillKind::Radial) {
+      const double far = 1e6 * 16384;
+      if (spread == Spread::Pad && std::fabs(u) + std::fabs(du) * len < far &&
+          std::fabs(v) + std::fabs(dv) * len < far) {
+        // In floats the square root is several times cheaper.
+        float fu = static_cast<float>(u * k), fv = static_cast<float>(v * k);
+        const float fdu = static_cast<float>(du * k), fdv = static_cast<float>(dv * k);
+        unsigned i = 0;
+#ifdef __SSE2__
+        // Four pixels at a time: the square roots dominate radial spans.
+        __m128 vu = _mm_setr_ps(fu, fu + fdu, fu + 2 * fdu, fu + 3 * fdu);
+        __m128 vv = _mm_setr_ps(fv, fv + fdv, fv + 2 * fdv, fv + 3 * fdv);
+        const __m128 su = _mm_set1_ps(4 * fdu), sv = _mm_set1_ps(4 * fdv);
+        const __m128 top = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+        alignas(16) int32_t idx[4];
+        for (; i + 4 <= len; i += 4) {
+          __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vu, vu), _mm_mul_ps(vv, vv)));
+          r = _mm_add_ps(_mm_min_ps(r, top), half);
+          _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_cvttps_epi32(r));
+          for (int j = 0; j < 4; ++j) span[i + j] = lut[std::min(idx[j], 255)];
+          vu = _mm_add_ps(vu, su);
+          vv = _mm_add_ps(vv, sv);
+        }
+        fu += fdu * i;
+        fv += fdv * i;
+#endif
+        for (; i < len; ++i, fu += fdu, fv += fdv) {
+          float f = std::sqrt(fu * fu + fv * fv);
+          span[i] = lut[f < 255 ? static_cast<int>(f + 0.5f) : 255];
+        }
+      } else {
+        for (unsigned i = 0; i < len; ++i, u += du, v += dv) put(i, std::sqrt(u * u + v * v) * k);
+      }
+    } else {
+      // Focal: t is how far the point lies from the focus towards the
+      // circle, along the ray from the focus through the point.
+      const double f = std::clamp(focal, -0.998, 0.998);
+      const double n = 1.0 / 16384.0;
+      for (unsigned i = 0; i < len; ++i, u += du, v += dv) {
+        double dx = u * n - f, dy = v * n;
+        double dd = dx * dx + dy * dy;
+        double t = 0;
+        if (dd > 1e-18) {
+          double fd = f * dx;
+          double r = (-fd + std::sqrt(fd * fd - dd * (f * f - 1))) / dd;
+          t = r > 0 ? 1 / r : 1;
+        }
+        put(i, t * 255);
+      }
+    }
+    return;
+  }
+  if (kind == Kind::Bitmap) {
+    const BitmapData& b = *bitmap;
+    const bool clamp = clipped;
+    if (!smoothed) {
+      for (unsigned i = 0; i < len; ++i, u += du, v += dv)
+        span[i] = Texel(b, Wrap(Floor(u), b.width, clamp), Wrap(Floor(v), b.height, clamp));
+    } else {
+      for (unsigned i = 0; i < len; ++i, u += du, v += dv) {
+        double su = u - 0.5, sv = v - 0.5;
+        int64_t fx = Floor(su), fy = Floor(sv);
+        unsigned wx = static_cast<unsigned>(std::clamp((su - fx) * 256, 0.0, 256.0));
+        unsigned wy = static_cast<unsigned>(std::clamp((sv - fy) * 256, 0.0, 256.0));
+        int x0 = Wrap(fx, b.width, clamp), x1 = Wrap(fx + 1, b.width, clamp);
+        int y0 = Wrap(fy, b.height, clamp), y1 = Wrap(fy + 1, b.height, clamp);
+        agg::rgba8 p00 = Texel(b, x0, y0), p10 = Texel(b, x1, y0);
+        agg::rgba8 p01 = Texel(b, x0, y1), p11 = Texel(b, x1, y1);
+        unsigned w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy);
+        unsigned w01 = (256 - wx) * wy, w11 = wx * wy;
+        auto mix = [&](uint8_t a0, uint8_t a1, uint8_t a2, uint8_t a3) {
+          return static_cast<uint8_t>((a0 * w00 + a1 * w10 + a2 * w01 + a3 * w11 + 32768) >> 16);
+        };
+        span[i] = agg::rgba8(mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g),
+                             mix(p00.b, p10.b, p01.b, p11.b), mix(p00.a, p10.a, p01.a, p11.a));
+      }
+    }
+    if (transformColors)
+      for (unsigned i = 0; i < len; ++i) span[i] = Transformed(span[i], colorTransform);
+    return;
+  }
+  for (unsigned i = 0; i < len; ++i) span[i] = color;
+}
+
+}  // namespace glimmer::swf::gfx

@@ -1,0 +1,107 @@
+#pragma once
+// A loaded movie: its file, the dictionary (sprites here, drawable
+// characters in the GraphicsLibrary), and the timelines of the root and of
+// every sprite as tag ranges per frame, with their labels and scenes.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/swf/graphics/graphics.h"
+#include "core/swf/movie_file.h"
+#include "core/swf/records.h"
+
+namespace glimmer::swf {
+
+// DefineSprite may not hold another; a file that nests them anyway is
+// followed this deep and no further.
+constexpr int kMaxSpriteNesting = 16;
+
+struct Timeline {
+  uint16_t frameCount = 0;  // as declared; frames past the tags are empty
+  // The first tag of frame i (0-based); a frame runs to its ShowFrame.
+  std::vector<std::size_t> frameStarts;
+  std::size_t end = 0;
+  std::vector<std::pair<std::string, int>> labels;  // label, frame (1-based)
+  struct Scene {
+    std::string name;
+    int firstFrame = 1;
+  };
+  std::vector<Scene> scenes;
+  int totalFrames() const { return frameCount > 0 ? frameCount : 1; }
+  // The frame (1-based) of a label, compared without case; 0 when missing.
+  int labelFrame(const std::string& label) const;
+};
+
+struct InitAction {
+  uint16_t spriteId;
+  std::size_t offset, size;
+};
+
+class MovieDef {
+ public:
+  // Reads the file's bytes; throws SwfError when the header is damaged.
+  // Damaged characters are skipped (listed in errors()).
+  MovieDef(const std::vector<uint8_t>& bytes, std::string url = {});
+
+  const MovieFile& file() const { return file_; }
+  int version() const { return file_.version; }
+  const std::string& url() const { return url_; }
+  const GraphicsLibrary& graphics() const { return *graphics_; }
+  const Timeline& root() const { return root_; }
+  // Null for an id that is not a sprite.
+  const Timeline* sprite(uint16_t id) const;
+  bool hasCharacter(uint16_t id) const;
+  bool isButton(uint16_t id) const { return graphics_->buttonUpState(id) != nullptr; }
+  Rgba background() const { return background_; }
+  bool actionScript3() const { return as3_; }
+  const std::vector<InitAction>& initActions() const { return initActions_; }
+  const std::map<std::string, uint16_t>& exports() const { return exports_; }
+
+  // How often each tag code occurs, nested tags included.
+  const std::map<uint16_t, int>& tagCounts() const { return tagCounts_; }
+  // The codes the player reads past on purpose (no drawing or timeline
+  // effect of ours), and those it does not know.
+  static bool SkippedOnPurpose(uint16_t code);
+  const std::vector<std::string>& errors() const { return errors_; }
+
+  const uint8_t* data() const { return file_.data.data(); }
+
+ private:
+  void readTags(std::size_t begin, std::size_t end, Timeline& timeline, int nesting, bool isRoot);
+
+  MovieFile file_;
+  std::string url_;
+  std::unique_ptr<GraphicsLibrary> graphics_;
+  Timeline root_;
+  std::map<uint16_t, Timeline> sprites_;
+  std::map<uint16_t, int> tagCounts_;
+  std::map<std::string, uint16_t> exports_;
+  std::vector<InitAction> initActions_;
+  std::vector<std::string> errors_;
+  Rgba background_{255, 255, 255, 255};
+  bool backgroundSet_ = false;
+  bool as3_ = false;
+};
+
+// Tag codes the timeline acts on.
+enum TagCode : uint16_t {
+  kEnd = 0,
+  kShowFrame = 1,
+  kPlaceObject = 4,
+  kRemoveObject = 5,
+  kSetBackgroundColor = 9,
+  kDoAction = 12,
+  kPlaceObject2 = 26,
+  kRemoveObject2 = 28,
+  kDefineSprite = 39,
+  kFrameLabel = 43,
+  kExportAssets = 56,
+  kDoInitAction = 59,
+  kFileAttributes = 69,
+  kPlaceObject3 = 70,
+  kDefineSceneAndFrameLabelData = 86,
+};
+
+}  // namespace glimmer::swf

@@ -1,0 +1,565 @@
+#include "core/swf/player.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/swf/actions.h"
+#include "core/swf/graphics/graphics.h"
+
+namespace glimmer::swf {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b, bool caseless) {
+  if (a.size() != b.size()) return false;
+  if (!caseless) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Skips a PlaceObject3 filter list; throws on a damaged one.
+void SkipFilters(Reader& r) {
+  int n = r.u8();
+  for (int i = 0; i < n; ++i) {
+    int type = r.u8();
+    switch (type) {
+      case 0:
+        r.skip(23);
+        break;  // drop shadow
+      case 1:
+        r.skip(9);
+        break;  // blur
+      case 2:
+        r.skip(15);
+        break;  // glow
+      case 3:
+        r.skip(27);
+        break;   // bevel
+      case 4:    // gradient glow
+      case 7: {  // gradient bevel
+        int colors = r.u8();
+        r.skip(static_cast<std::size_t>(colors) * 5 + 19);
+        break;
+      }
+      case 5: {  // convolution
+        int x = r.u8(), y = r.u8();
+        r.skip(8 + static_cast<std::size_t>(x) * y * 4 + 5);
+        break;
+      }
+      case 6:
+        r.skip(80);
+        break;  // colour matrix
+      default:
+        throw SwfError("unknown filter");
+    }
+  }
+}
+
+}  // namespace
+
+DisplayObject* MovieClip::childNamed(const std::string& n, bool caseless) const {
+  for (const auto& c : children)
+    if (!c.second->name.empty() && SameText(c.second->name, n, caseless)) return c.second.get();
+  return nullptr;
+}
+
+MovieClip* MovieClip::root() {
+  MovieClip* c = this;
+  while (c->parent) c = c->parent;
+  return c;
+}
+
+Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : limits_(limits) {
+  wallClock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  vm_ = std::make_unique<Vm>(*this);
+  levels_[0] = {movie, makeRoot(movie, 0)};
+}
+
+Player::~Player() = default;
+
+std::unique_ptr<Player> Player::FromBytes(const std::vector<uint8_t>& bytes,
+                                          const std::string& url) {
+  return std::make_unique<Player>(std::make_shared<const MovieDef>(bytes, url));
+}
+
+std::shared_ptr<MovieClip> Player::makeRoot(std::shared_ptr<const MovieDef> def, int levelNumber) {
+  auto root = std::make_shared<MovieClip>();
+  root->movie = def;
+  root->timeline = &def->root();
+  root->level = levelNumber;
+  root->depth = levelNumber;
+  root->name = "_level" + std::to_string(levelNumber);
+  root->object = vm_->makeClipObject(*root);
+  return root;
+}
+
+MovieClip* Player::level(int n) const {
+  auto it = levels_.find(n);
+  return it == levels_.end() ? nullptr : it->second.root.get();
+}
+
+std::vector<int> Player::levelNumbers() const {
+  std::vector<int> out;
+  for (const auto& l : levels_) out.push_back(l.first);
+  return out;
+}
+
+const MovieDef& Player::stageMovie() const {
+  auto it = levels_.find(stageLevel);
+  return it != levels_.end() ? *it->second.def : movie();
+}
+
+int Player::currentFrame() const { return levels_.at(0).root->currentFrame; }
+int Player::totalFrames() const { return levels_.at(0).root->totalFrames(); }
+bool Player::playing() const { return levels_.at(0).root->playing; }
+void Player::play() { levels_.at(0).root->playing = true; }
+void Player::stop() { levels_.at(0).root->playing = false; }
+
+void Player::gotoFrame(int frame, bool play) {
+  vm_->beginFrame();
+  gotoClipFrame(*levels_.at(0).root, frame, play);
+  runQueue();
+}
+
+void Player::warn(const std::string& text) {
+  if (warnings_.size() < 100) warnings_.push_back(text);
+}
+
+void Player::advance() {
+  ++tick_;
+  vm_->beginFrame();
+  std::vector<std::shared_ptr<MovieClip>> roots;
+  for (auto& l : levels_) roots.push_back(l.second.root);
+  for (auto& root : roots) advanceClip(*root);
+  runQueue();
+  runLoads();
+}
+
+void Player::advanceClip(MovieClip& clip) {
+  if (clip.lastTick == tick_) return;
+  clip.lastTick = tick_;
+  if (clip.timeline) {
+    if (clip.currentFrame == 0) {
+      if (!clip.parent) runInitActions(clip.movie, clip);
+      runFrame(clip, 1, true);
+    } else if (clip.playing) {
+      int total = clip.totalFrames();
+      if (clip.currentFrame < total)
+        runFrame(clip, clip.currentFrame + 1, true);
+      else if (total > 1)
+        gotoClipFrame(clip, 1, true);  // loops as a goto to frame 1
+      else
+        clip.playing = false;
+    }
+  }
+  std::vector<std::shared_ptr<DisplayObject>> kids;
+  for (auto& c : clip.children) kids.push_back(c.second);
+  for (auto& k : kids)
+    if (MovieClip* m = k->asClip(); m && m->parent == &clip) advanceClip(*m);
+}
+
+void Player::runInitActions(const std::shared_ptr<const MovieDef>& def, MovieClip& root) {
+  auto self = std::static_pointer_cast<DisplayObject>(root.shared_from_this());
+  for (const auto& a : def->initActions()) queue_.push_back({self, def, a.offset, a.size});
+}
+
+void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
+  clip.currentFrame = frame;
+  const Timeline& t = *clip.timeline;
+  if (hooks) hooks->frameEntered(clip, frame, !runActions);
+  if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
+  const MovieDef& def = *clip.movie;
+  const uint8_t* d = def.data();
+  // The frame's own actions run before those of the clips it places.
+  std::size_t mark = queue_.size();
+  std::vector<QueuedScript> own;
+  TagWalker walker(d, t.frameStarts[frame - 1], t.end);
+  TagHeader tag;
+  auto self = clip.shared_from_this();
+  while (walker.next(tag) && tag.code != kShowFrame) {
+    Reader r(d + tag.bodyOffset, tag.length);
+    try {
+      switch (tag.code) {
+        case kPlaceObject:
+          placeObject(clip, 1, r, frame);
+          break;
+        case kPlaceObject2:
+          placeObject(clip, 2, r, frame);
+          break;
+        case kPlaceObject3:
+        case 94:  // PlaceObject4: PlaceObject3 and AMF data we do not read
+          placeObject(clip, 3, r, frame);
+          break;
+        case kRemoveObject:
+          r.u16();
+          removeDepth(clip, r.u16());
+          break;
+        case kRemoveObject2:
+          removeDepth(clip, r.u16());
+          break;
+        case kDoAction:
+          if (runActions) own.push_back({self, clip.movie, tag.bodyOffset, tag.length});
+          break;
+        default:
+          if (hooks) hooks->frameTag(clip, tag.code, d + tag.bodyOffset, tag.length, !runActions);
+          break;
+      }
+    } catch (const SwfError&) {
+      // A damaged control tag is passed over; the frame plays on.
+    }
+  }
+  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(mark), own.begin(), own.end());
+}
+
+void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
+  if (!clip.timeline) return;
+  frame = std::clamp(frame, 1, clip.totalFrames());
+  if (frame == clip.currentFrame) {
+    clip.playing = play;
+    return;
+  }
+  if (frame > clip.currentFrame) {
+    for (int f = clip.currentFrame + 1; f <= frame; ++f) runFrame(clip, f, f == frame);
+  } else {
+    // Backwards: the display list is rebuilt from the first frame. Objects
+    // the timeline placed that are still there at the target frame keep
+    // their instance (a running sprite is not restarted); scripted ones
+    // (depths from 16384 up) stay as they are.
+    std::map<int, std::shared_ptr<DisplayObject>> old;
+    old.swap(clip.children);
+    for (auto it = old.begin(); it != old.end();)
+      if (it->first >= 16384) {
+        clip.children.insert(*it);
+        it = old.erase(it);
+      } else {
+        ++it;
+      }
+    auto savedFrom = rebuildFrom_;
+    auto savedClip = rebuildClip_;
+    rebuildFrom_ = &old;
+    rebuildClip_ = &clip;
+    for (int f = 1; f <= frame; ++f) runFrame(clip, f, f == frame);
+    rebuildFrom_ = savedFrom;
+    rebuildClip_ = savedClip;
+    for (auto& o : old) unlink(*o.second);
+  }
+  clip.playing = play;
+}
+
+std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t id, int depth) {
+  const MovieDef& def = *parent.movie;
+  std::shared_ptr<DisplayObject> obj;
+  if (const Timeline* t = def.sprite(id)) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->timeline = t;
+    obj = clip;
+  } else if (def.isButton(id)) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->isButton = true;
+    obj = clip;
+  } else if (def.graphics().has(id)) {
+    obj = std::make_shared<DisplayObject>();
+  } else {
+    return nullptr;
+  }
+  obj->characterId = id;
+  obj->depth = depth;
+  obj->parent = &parent;
+  obj->movie = parent.movie;
+  return obj;
+}
+
+void Player::initClip(MovieClip& clip) {
+  clip.level = clip.parent ? clip.parent->level : 0;
+  clip.nesting = clip.parent ? clip.parent->nesting + 1 : 0;
+  clip.object = vm_->makeClipObject(clip);
+  if (clip.nesting >= kMaxClipNesting) {
+    clip.timeline = nullptr;  // too deep: shown empty
+    return;
+  }
+  if (clip.isButton) {
+    if (const auto* records = clip.movie->graphics().buttonUpState(clip.characterId))
+      for (const auto& rec : *records) {
+        auto child = instantiate(clip, rec.characterId, rec.depth);
+        if (!child) continue;
+        child->matrix = rec.matrix;
+        child->colorTransform = rec.colorTransform;
+        clip.children[rec.depth] = child;
+        if (MovieClip* m = child->asClip()) initClip(*m);
+      }
+    return;
+  }
+  clip.lastTick = tick_;
+  runFrame(clip, 1, true);
+}
+
+void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
+  (void)frame;
+  bool move = false, hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false,
+       hasName = false, hasClip = false;
+  uint16_t id = 0, ratio = 0;
+  int depth = 0, clipDepth = 0;
+  Matrix matrix;
+  ColorTransform cx;
+  std::string name;
+  int blend = -1, visible = -1;
+  bool filters = false;
+  if (version == 1) {
+    id = r.u16();
+    depth = r.u16();
+    hasChar = hasMatrix = true;
+    matrix = ReadMatrix(r);
+    if (!r.atEnd()) {
+      cx = ReadColorTransform(r, false);
+      hasCx = true;
+    }
+  } else {
+    uint8_t f = r.u8();
+    uint8_t f2 = version >= 3 ? r.u8() : 0;
+    depth = r.u16();
+    move = f & 0x01;
+    hasChar = f & 0x02;
+    hasMatrix = f & 0x04;
+    hasCx = f & 0x08;
+    hasRatio = f & 0x10;
+    hasName = f & 0x20;
+    hasClip = f & 0x40;
+    if (version >= 3 && ((f2 & 0x08) || ((f2 & 0x10) && hasChar))) r.cstring();  // class name
+    if (hasChar) id = r.u16();
+    if (hasMatrix) matrix = ReadMatrix(r);
+    if (hasCx) cx = ReadColorTransform(r, true);
+    if (hasRatio) ratio = r.u16();
+    if (hasName) name = r.cstring();
+    if (hasClip) clipDepth = r.u16();
+    if (version >= 3) {
+      try {
+        if (f2 & 0x01) {
+          SkipFilters(r);
+          filters = true;
+        }
+        if (f2 & 0x02) blend = r.u8();
+        if (f2 & 0x04) r.u8();  // cache as bitmap
+        if (f2 & 0x20) visible = r.u8();
+      } catch (const SwfError&) {
+      }
+    }
+    // Clip actions (button and clip events) belong to a later reader.
+  }
+  auto apply = [&](DisplayObject& o, bool fresh) {
+    if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
+    if (hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = cx;
+    if (hasRatio) o.ratio = ratio;
+    if (hasName) o.name = name;
+    if (hasClip) o.clipDepth = clipDepth;
+    if (blend >= 0) o.blendMode = static_cast<uint8_t>(blend);
+    if (filters) o.hasFilters = true;
+    if (visible >= 0) o.visible = visible != 0;
+  };
+  DisplayObject* existing = clip.childAt(depth);
+  if (!hasChar) {
+    if (move && existing) apply(*existing, false);
+    return;
+  }
+  if (move && existing) {
+    // Replace: the depth shows another character with the same placement.
+    if (!existing->asClip() && !clip.movie->sprite(id) && !clip.movie->isButton(id)) {
+      if (clip.movie->graphics().has(id)) existing->characterId = id;
+      apply(*existing, false);
+      return;
+    }
+  }
+  // Going back in the timeline, the instance that stood here stays.
+  if (rebuildFrom_ && rebuildClip_ == &clip && !move) {
+    auto it = rebuildFrom_->find(depth);
+    if (it != rebuildFrom_->end() && it->second->characterId == id) {
+      auto keep = it->second;
+      rebuildFrom_->erase(it);
+      if (existing) unlink(*clip.children[depth]);
+      keep->matrix = Matrix{};
+      keep->colorTransform = ColorTransform{};
+      keep->ratio = 0;
+      keep->clipDepth = 0;
+      keep->scriptTransformed = false;
+      apply(*keep, true);
+      clip.children[depth] = keep;
+      return;
+    }
+  }
+  auto obj = instantiate(clip, id, depth);
+  if (!obj) return;
+  if (move && existing) {
+    obj->matrix = existing->matrix;
+    obj->colorTransform = existing->colorTransform;
+    obj->name = existing->name;
+    obj->clipDepth = existing->clipDepth;
+    obj->ratio = existing->ratio;
+  }
+  apply(*obj, true);
+  if (existing) unlink(*clip.children[depth]);
+  clip.children[depth] = obj;
+  if (MovieClip* m = obj->asClip()) initClip(*m);
+}
+
+void Player::unlink(DisplayObject& obj) {
+  std::shared_ptr<DisplayObject> hold;  // alive until its subtree is detached
+  if (obj.parent) {
+    auto it = obj.parent->children.find(obj.depth);
+    if (it != obj.parent->children.end() && it->second.get() == &obj) {
+      hold = it->second;
+      obj.parent->children.erase(it);
+    }
+  }
+  Detach(obj);
+}
+
+// A removed subtree keeps its lists but no parent links: scripts still
+// holding one of its clips find it gone.
+void Player::Detach(DisplayObject& obj) {
+  obj.parent = nullptr;
+  if (MovieClip* m = obj.asClip())
+    for (auto& c : m->children) Detach(*c.second);
+}
+
+void Player::removeDepth(MovieClip& clip, int depth) {
+  if (DisplayObject* o = clip.childAt(depth)) unlink(*o);
+}
+
+void Player::runQueue() {
+  std::size_t i = 0;
+  try {
+    for (; i < queue_.size(); ++i) {
+      QueuedScript s = queue_[i];
+      auto obj = s.clip.lock();
+      if (!obj || !s.def) continue;
+      MovieClip* clip = obj->asClip();
+      if (!clip || (!clip->parent && level(clip->level) != clip)) continue;  // removed
+      vm_->runScript(std::static_pointer_cast<MovieClip>(obj), s.def, s.offset, s.size);
+    }
+  } catch (const ScriptLimit& e) {
+    warn(e.message);
+  }
+  queue_.clear();
+}
+
+void Player::runLoads() {
+  auto loads = std::move(loads_);
+  loads_.clear();
+  for (const auto& l : loads) {
+    try {
+      loadInto(l);
+    } catch (const std::exception& e) {
+      warn("Could not load " + l.url + ": " + e.what());
+    }
+  }
+}
+
+void Player::loadInto(const PendingLoad& l) {
+  if (l.url.empty()) {  // unload
+    if (l.level > 0) {
+      auto it = levels_.find(l.level);
+      if (it != levels_.end()) {
+        Detach(*it->second.root);
+        levels_.erase(it);
+      }
+    } else if (l.level == 0) {
+      auto kids = levels_.at(0).root->children;
+      for (auto& c : kids) unlink(*c.second);
+      levels_.at(0).root->playing = false;
+    }
+    return;
+  }
+  if (!loader) throw SwfError("loading movies is not available here");
+  LoadedMovie got = loader(l.url, l.base);
+  auto def = std::make_shared<const MovieDef>(got.bytes, got.url);
+  if (l.level >= 0) {
+    auto old = levels_.find(l.level);
+    if (old != levels_.end()) {
+      auto kids = old->second.root->children;
+      for (auto& c : kids) unlink(*c.second);
+    }
+    levels_[l.level] = {def, makeRoot(def, l.level)};
+    return;
+  }
+  auto target = l.clip.lock();
+  MovieClip* clip = target ? target->asClip() : nullptr;
+  if (!clip) return;
+  auto kids = clip->children;
+  for (auto& c : kids) unlink(*c.second);
+  clip->movie = def;
+  clip->timeline = &def->root();
+  clip->characterId = 0;
+  clip->currentFrame = 0;
+  clip->playing = true;
+  clip->lastTick = 0;
+}
+
+void Player::setVariable(const std::string& path, const std::string& value) {
+  vm_->beginFrame();
+  vm_->setVariableFromHost(*levels_.at(0).root, path, value);
+}
+
+std::string Player::getVariable(const std::string& path) {
+  vm_->beginFrame();
+  Value v = vm_->getVariableFromHost(*levels_.at(0).root, path);
+  if (v.isUndefined()) return {};
+  Activation act;
+  act.version = movie().version();
+  act.vm = vm_.get();
+  return Vm::ToString(act, v);
+}
+
+void Player::render(Bitmap& target) const {
+  Canvas canvas(target);
+  canvas.clear(background());
+  const Rect& stage = stageMovie().file().stage;
+  double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
+  if (sw <= 0 || sh <= 0 || target.empty()) return;
+  double scale = std::min(target.width() / sw, target.height() / sh);
+  double ox = (target.width() - sw * scale) / 2, oy = (target.height() - sh * scale) / 2;
+  Matrix toPixels = Matrix::Translate(ox, oy) * Matrix::Scale(scale / 20, scale / 20) *
+                    Matrix::Translate(-stage.xMin, -stage.yMin);
+  for (const auto& l : levels_) {
+    const MovieClip& root = *l.second.root;
+    if (!root.visible) continue;
+    drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
+  }
+}
+
+void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
+                      const ColorTransform& cx) const {
+  std::vector<int> masks;
+  for (const auto& entry : clip.children) {
+    const DisplayObject& o = *entry.second;
+    while (!masks.empty() && entry.first > masks.back()) {
+      canvas.popMask();
+      masks.pop_back();
+    }
+    Matrix om = m * o.matrix;
+    ColorTransform ocx = cx * o.colorTransform;
+    bool mask = o.clipDepth > 0;
+    if (!mask && !o.visible) continue;
+    if (mask) canvas.beginMask();
+    if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip())
+      drawClip(canvas, *c, om, ocx);
+    else
+      canvas.draw(o.movie->graphics(), o.characterId, om, ocx, o.ratio);
+    if (mask) {
+      canvas.endMask();
+      masks.push_back(o.clipDepth);
+    }
+  }
+  while (!masks.empty()) {
+    canvas.popMask();
+    masks.pop_back();
+  }
+}
+
+}  // namespace glimmer::swf

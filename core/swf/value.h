@@ -1,0 +1,139 @@
+#pragma once
+// ActionScript values and objects. Objects live in a Heap owned by the
+// player and are freed with it, so scripts may build cycles freely; values
+// point into the heap.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace glimmer::swf {
+
+class Object;
+class DisplayObject;
+class Heap;
+
+class Value {
+ public:
+  enum class Type : uint8_t { Undefined, Null, Boolean, Number, String, Object };
+
+  Value() = default;
+  static Value Null() {
+    Value v;
+    v.type_ = Type::Null;
+    return v;
+  }
+  Value(bool b) : type_(Type::Boolean), num_(b ? 1 : 0) {}
+  Value(double n) : type_(Type::Number), num_(n) {}
+  Value(int n) : type_(Type::Number), num_(n) {}
+  Value(std::string s) : type_(Type::String), str_(std::move(s)) {}
+  Value(const char* s) : type_(Type::String), str_(s) {}
+  Value(Object* o) : type_(o ? Type::Object : Type::Null), obj_(o) {}
+
+  Type type() const { return type_; }
+  bool isUndefined() const { return type_ == Type::Undefined; }
+  bool isNull() const { return type_ == Type::Null; }
+  bool isNullish() const { return type_ == Type::Undefined || type_ == Type::Null; }
+  bool isNumber() const { return type_ == Type::Number; }
+  bool isString() const { return type_ == Type::String; }
+  bool isBoolean() const { return type_ == Type::Boolean; }
+  bool isObject() const { return type_ == Type::Object; }
+
+  double number() const { return num_; }  // Number and Boolean only
+  bool boolean() const { return num_ != 0; }
+  const std::string& string() const { return str_; }
+  Object* object() const { return type_ == Type::Object ? obj_ : nullptr; }
+
+ private:
+  Type type_ = Type::Undefined;
+  double num_ = 0;
+  std::string str_;
+  Object* obj_ = nullptr;
+};
+
+// The number as the reference player prints it: integers plainly, others
+// with 15 significant digits, exponents as "1e+21" and "1e-7".
+std::string NumberToString(double n);
+// The string as a number: decimal with optional sign, fraction and
+// exponent, or "0x" hex; surrounding white space allowed; NaN otherwise.
+double StringToNumber(const std::string& s, int swfVersion);
+
+class Activation;
+using NativeFunction =
+    std::function<Value(Activation& act, Object* thisObject, const std::vector<Value>& args)>;
+
+// A script function: its code (owned by the movie, kept alive by `owner`),
+// parameters and the scope chain it was defined in.
+struct ScriptFunction {
+  std::shared_ptr<const void> owner;
+  const uint8_t* code = nullptr;
+  std::size_t size = 0;
+  int swfVersion = 0;
+  std::string name;
+  // DefineFunction2: parameters go to registers where the register is non-zero.
+  bool isFunction2 = false;
+  std::vector<std::pair<uint8_t, std::string>> params;
+  uint8_t registerCount = 0;
+  uint16_t flags = 0;  // DefineFunction2's preload/suppress flags
+  std::vector<Object*> scope;
+  std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
+  const uint8_t* constantsOwner = nullptr;
+  std::vector<std::string> constants;  // the constant pool at definition
+};
+
+class Object {
+ public:
+  explicit Object(Object* proto = nullptr) : proto_(proto) {}
+  virtual ~Object() = default;
+
+  Object* proto() const { return proto_; }
+  void setProto(Object* p) { proto_ = p; }
+
+  // Own properties, in the order they were made. `caseless` folds ASCII
+  // case, as movies up to version 6 name things.
+  struct Property {
+    std::string name;
+    Value value;
+    bool dontEnum = false;
+  };
+  const Property* findOwn(const std::string& name, bool caseless) const;
+  Property* findOwn(const std::string& name, bool caseless);
+  void set(const std::string& name, Value v, bool caseless);
+  void setHidden(const std::string& name, Value v);  // not enumerated
+  bool remove(const std::string& name, bool caseless);
+  const std::vector<Property>& properties() const { return props_; }
+
+  // Lookup through the prototype chain (at most 256 links, so a loop ends).
+  const Value* lookup(const std::string& name, bool caseless) const;
+
+  // What kind of object this is, for typeof and conversions.
+  std::function<Value(Activation&, Object*, const std::vector<Value>&)> native;
+  std::unique_ptr<ScriptFunction> script;
+  bool isFunction() const { return native != nullptr || script != nullptr; }
+  // A movie clip's object knows its clip; the link breaks when the clip goes.
+  std::weak_ptr<DisplayObject> display;
+  bool isDisplay = false;
+  bool isArray = false;
+  // Sound objects and others that carry a primitive.
+  Value primitive;
+  std::string className = "Object";
+
+ private:
+  Object* proto_;
+  std::vector<Property> props_;
+};
+
+// Owns every object; they are freed together. A limit stops a script that
+// makes objects without end.
+class Heap {
+ public:
+  static constexpr std::size_t kMaxObjects = 2'000'000;
+  Object* make(Object* proto = nullptr);
+  std::size_t size() const { return objects_.size(); }
+
+ private:
+  std::vector<std::unique_ptr<Object>> objects_;
+};
+
+}  // namespace glimmer::swf

@@ -1,0 +1,245 @@
+// glimmer-swf info MOVIE.swf
+// glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH] [--wav FILE.wav]
+// glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]
+// --wav writes the sound the run mixed (44.1 kHz stereo), one frame's share
+// after each frame, as a sound card would have played it.
+// Exit 0 on success, 1 for a movie that cannot be read, 2 for a wrong
+// command line.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/platform/file.h"
+#include "core/swf/graphics/graphics.h"
+#include "core/swf/local_loader.h"
+#include "core/swf/movie.h"
+#include "core/swf/playback/timeline_sound.h"
+#include "core/swf/player.h"
+#include "core/swf/sound/mixer.h"
+#include "core/swf/sound/sound_tags.h"
+#include "core/swf/sound/wav_writer.h"
+
+namespace {
+
+using namespace glimmer;
+using namespace glimmer::swf;
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "glimmer-swf: %s\n"
+               "usage: glimmer-swf info MOVIE.swf\n"
+               "       glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH]"
+               " [--wav FILE.wav]\n"
+               "       glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]\n",
+               why);
+  return 2;
+}
+
+std::string Twips(int32_t v) {
+  char buf[32];
+  if (v % 20 == 0)
+    std::snprintf(buf, sizeof buf, "%d", v / 20);
+  else
+    std::snprintf(buf, sizeof buf, "%.2f", v / 20.0);
+  return buf;
+}
+
+// The sounds of a tag range (and of the sprites in it) that we do not play.
+void SkippedSounds(const uint8_t* d, std::size_t begin, std::size_t end, int nesting,
+                   std::vector<std::string>& out) {
+  TagWalker walker(d, begin, end);
+  TagHeader tag;
+  while (walker.next(tag)) {
+    if (tag.code == kDefineSprite && tag.length >= 4 && nesting < kMaxSpriteNesting) {
+      SkippedSounds(d, tag.bodyOffset + 4, tag.bodyOffset + tag.length, nesting + 1, out);
+      continue;
+    }
+    const std::string note = sound::SkippedSoundNote(tag.code, d + tag.bodyOffset, tag.length);
+    if (!note.empty()) out.push_back(note);
+  }
+}
+
+bool SoundTag(uint16_t code) {
+  return code == 14 || code == 15 || code == 18 || code == 19 || code == 45 || code == 89;
+}
+
+int Info(const std::string& path, const MovieDef& m) {
+  const MovieFile& f = m.file();
+  std::printf("file: %s\n", path.c_str());
+  std::printf("version: %d\n", f.version);
+  std::printf("compression: %s\n", CompressionName(f.compression));
+  std::printf("length: %u bytes uncompressed\n", f.declaredLength);
+  std::printf("stage: %s x %s px (twips %d,%d to %d,%d)\n", Twips(f.stage.width()).c_str(),
+              Twips(f.stage.height()).c_str(), f.stage.xMin, f.stage.yMin, f.stage.xMax,
+              f.stage.yMax);
+  std::printf("rate: %g fps\n", f.frameRate);
+  std::printf("frames: %d\n", m.root().totalFrames());
+  Rgba bg = m.background();
+  std::printf("background: #%02x%02x%02x\n", bg.r, bg.g, bg.b);
+  std::printf("actionscript: %s\n",
+              m.actionScript3() ? "3 (its code is skipped; the timeline plays)" : "1/2");
+  std::string used, skipped, unknown;
+  for (const auto& t : m.tagCounts()) {
+    std::string item = std::string(TagName(t.first)) + " (" + std::to_string(t.first) + ") x" +
+                       std::to_string(t.second);
+    bool ours = t.first == kEnd || t.first == kShowFrame || t.first == kPlaceObject ||
+                t.first == kPlaceObject2 || t.first == kPlaceObject3 || t.first == 94 ||
+                t.first == kRemoveObject || t.first == kRemoveObject2 ||
+                t.first == kSetBackgroundColor || t.first == kDoAction ||
+                t.first == kDefineSprite || t.first == kFrameLabel || t.first == kExportAssets ||
+                t.first == kDoInitAction || t.first == kFileAttributes ||
+                t.first == kDefineSceneAndFrameLabelData || SoundTag(t.first);
+    if (ours || GraphicsLibrary::Handles(t.first))
+      used += "  " + item + "\n";
+    else if (MovieDef::SkippedOnPurpose(t.first))
+      skipped += "  " + item + "\n";
+    else
+      unknown += "  " + item + "\n";
+  }
+  std::printf("tags used:\n%s", used.c_str());
+  std::printf("tags skipped:\n%s", skipped.empty() ? "  none\n" : skipped.c_str());
+  if (!unknown.empty()) std::printf("tags unknown (skipped):\n%s", unknown.c_str());
+  if (!m.root().frameStarts.empty()) {
+    std::vector<std::string> sounds;
+    SkippedSounds(m.data(), m.root().frameStarts[0], m.root().end, 0, sounds);
+    for (const auto& s : sounds) std::printf("skipped: %s\n", s.c_str());
+  }
+  if (!m.errors().empty()) {
+    std::printf("problems:\n");
+    for (const auto& e : m.errors()) std::printf("  %s\n", e.c_str());
+  }
+  return 0;
+}
+
+void WritePng(const std::string& path, const Bitmap& bmp) {
+  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+  if (!f) throw FileError("Cannot write " + path + ".");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) throw FileError("Out of memory writing " + path + ".");
+  std::vector<uint8_t> rgb(static_cast<std::size_t>(bmp.width()) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw FileError("Cannot write " + path + ".");
+  }
+  png_init_io(png, f.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(bmp.width()),
+               static_cast<png_uint_32>(bmp.height()), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < bmp.height(); ++y) {
+    const uint8_t* s = bmp.row(y);
+    for (int x = 0; x < bmp.width(); ++x) {  // Bgra32, opaque
+      rgb[x * 3] = s[x * 4 + 2];
+      rgb[x * 3 + 1] = s[x * 4 + 1];
+      rgb[x * 3 + 2] = s[x * 4];
+    }
+    png_write_row(png, rgb.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(f.get()) != 0) throw FileError("Cannot write " + path + ".");
+}
+
+bool ParseInt(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return *end == 0 && out >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage("a command and a movie are needed");
+  std::string cmd = argv[1], path = argv[2];
+  if (cmd != "info" && cmd != "render" && cmd != "trace") return Usage("unknown command");
+  long frames = -1, width = 0, height = 0;
+  std::string out, wavPath;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
+    std::string v = argv[++i];
+    if (a == "--frames") {
+      if (!ParseInt(v, frames) || frames < 1 || frames > 1000000)
+        return Usage("--frames takes a number from 1");
+    } else if (a == "--out") {
+      out = v;
+    } else if (a == "--wav") {
+      wavPath = v;
+    } else if (a == "--size") {
+      auto x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), width) ||
+          !ParseInt(v.substr(x + 1), height) || width < 1 || height < 1 || width > 16384 ||
+          height > 16384)
+        return Usage("--size takes WxH, each from 1 to 16384");
+    } else {
+      return Usage(("unknown option " + a).c_str());
+    }
+  }
+  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty()))
+    return Usage("info takes no options");
+  if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
+  if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
+  if (cmd == "trace" && (!out.empty() || width))
+    return Usage("trace takes only --frames and --wav");
+  try {
+    auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
+    if (cmd == "info") return Info(path, *def);
+    Player player(def);
+    player.loader = LoadLocalMovie;
+    double period = def->file().frameRate > 0 ? 1000.0 / def->file().frameRate : 1000.0 / 12;
+    if (cmd == "trace")
+      player.onTrace = [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+      };
+    // The sound side only when asked for: a plain run stays as fast as before.
+    std::unique_ptr<sound::SoundMixer> mixer;
+    std::unique_ptr<TimelineSound> sound;
+    std::unique_ptr<sound::WavWriter> wav;
+    if (!wavPath.empty()) {
+      mixer = std::make_unique<sound::SoundMixer>();
+      sound = std::make_unique<TimelineSound>(*mixer);
+      player.hooks = sound.get();
+      wav = std::make_unique<sound::WavWriter>(wavPath, sound::SoundMixer::kRate,
+                                               sound::SoundMixer::kChannels);
+    }
+    const double fps = def->file().frameRate > 0 ? def->file().frameRate : 12;
+    for (long i = 0; i < frames; ++i) {
+      player.setTimeMs(i * period);
+      player.advance();
+      if (wav) {
+        sound->prune();
+        mixer->setVolume(player.volume());
+        sound::MixFrameToWav(*mixer, *wav, fps, i);
+      }
+    }
+    if (wav) wav->finish();
+    for (const auto& w : player.warnings()) std::fprintf(stderr, "glimmer-swf: %s\n", w.c_str());
+    if (cmd == "render") {
+      const Rect& st = def->file().stage;
+      if (!width) {
+        width = std::max<long>(1, std::min<long>(16384, (st.width() + 10) / 20));
+        height = std::max<long>(1, std::min<long>(16384, (st.height() + 10) / 20));
+      }
+      Bitmap bmp(static_cast<int>(width), static_cast<int>(height), PixelFormat::Bgra32);
+      player.render(bmp);
+      WritePng(out, bmp);
+    }
+    std::fflush(stdout);
+    return 0;
+  } catch (const SwfError& e) {
+    std::fprintf(stderr, "glimmer-swf: %s: %s\n", path.c_str(), e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "glimmer-swf: %s: %s\n", path.c_str(), e.what());
+    return 1;
+  }
+}
