@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/imaging/resample.h"
 #include "core/player/show_texts.h"
 #include "core/player/unpacked_files.h"
 #include "win32/platform/text.h"
@@ -79,7 +80,10 @@ void TSaverPreviewForm::SetUpPreview() {
   GetClientRect(hwnd(), &r);
   if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
     flash_.SetSize(0, 0);
-    PicShow1.SetBounds(0, 0, r.right, r.bottom);
+    // The miniature keeps the pictures' proportions too: black around them.
+    const SaverSettings& a = package_.ActiveSettings;
+    const Rect p = FitRect(a.ScreenWidth, a.ScreenHeight, r.right, r.bottom);
+    PicShow1.SetBounds(p.left, p.top, p.width(), p.height());
     PicShow1.SetVisible(true);
   } else {
     flash_.SetSize(r.right, r.bottom);

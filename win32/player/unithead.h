@@ -25,7 +25,8 @@
 
 namespace glimmer {
 
-class TBlackoutForm;
+class TMonitorForm;
+class TFrameManager;
 
 class TMainForm : public Window, private PackageEvents {
  public:
@@ -88,7 +89,13 @@ class TMainForm : public Window, private PackageEvents {
   HWND btnFlashFull = nullptr;
   std::unique_ptr<WinMediaPlayer> mpBackPlayer_;
   std::unique_ptr<MusicPlaylist> mpBack;
-  std::vector<std::unique_ptr<TBlackoutForm>> blackouts_;
+  // The size the pictures were prepared at (the package's resolution).
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  bool everyMonitor_ = true;  // the stored "Show on every monitor"
+  std::unique_ptr<TFrameManager> frames_;
+  std::vector<std::unique_ptr<TMonitorForm>> monitors_;
+  // All monitors' transition components, when more than one shows pictures.
+  std::unique_ptr<MonitorTransitions> transitions_;
 };
 
 }  // namespace glimmer
