@@ -14,7 +14,7 @@
 #include "core/imaging/jpeg_codec.h"
 #include "core/package/reader.h"
 #include "core/package/writer.h"
-#include "core/player/show_package.h"
+#include "core/player/load_package.h"
 
 namespace glimmer {
 namespace {
@@ -89,8 +89,9 @@ Fixture& Shared() {
 void BM_Unpack(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
-    ShowPackage show;
-    if (LoadPackage(f.saver, f.temp, show) != LoadResult::Loaded) state.SkipWithError("no package");
+    LoadedPackage show;
+    if (LoadPackage(f.saver, f.temp, kShowUnpack, show) != LoadResult::Loaded)
+      state.SkipWithError("no package");
     benchmark::DoNotOptimize(show.ExtractedFiles.data());
   }
   state.SetBytesProcessed(state.iterations() * f.pictureBytes);

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/package/reader.h"
-#include "core/player/preview_package.h"
+#include "core/player/load_package.h"
 #include "core/player/stored_settings.h"
 
 namespace glimmer {

@@ -43,7 +43,7 @@ bool StoredEveryMonitor(const std::vector<uint8_t>& bytes) {
   return bytes.size() <= SaverSettings::kSize || bytes[SaverSettings::kSize] != 0;
 }
 
-bool ApplyStoredSettings(Registry& registry, const std::string& programPath, ShowPackage& show) {
+bool ApplyStoredSettings(Registry& registry, const std::string& programPath, LoadedPackage& show) {
   if (!ApplyStoredSettings(registry, programPath, show.ActiveSettings)) return false;
   show.QuitMode = show.ActiveSettings.QuitMode;
   show.Interval = show.ActiveSettings.Interval;

@@ -11,7 +11,7 @@
 
 #include "core/package/settings.h"
 #include "core/platform/platform.h"
-#include "core/player/show_package.h"
+#include "core/player/load_package.h"
 
 namespace glimmer {
 
@@ -37,6 +37,6 @@ bool ApplyStoredSettings(Registry& registry, const std::string& programPath, Sav
 // it is missing.
 bool StoredEveryMonitor(const std::vector<uint8_t>& bytes);
 // The same for the show, whose own QuitMode and Interval follow the value too.
-bool ApplyStoredSettings(Registry& registry, const std::string& programPath, ShowPackage& show);
+bool ApplyStoredSettings(Registry& registry, const std::string& programPath, LoadedPackage& show);
 
 }  // namespace glimmer

@@ -58,16 +58,15 @@ bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
 
 bool TSaverPreviewForm::StartPreview() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const auto result = LoadPreviewPackage(WinSystemFolders().ModuleFileName(), TempDir, package_,
-                                         [this](const std::string& p) { PlayMovie(p); });
-  switch (result) {
-    case PreviewLoadResult::NoPackage:
+  switch (
+      LoadPackage(WinSystemFolders().ModuleFileName(), TempDir, kPreviewUnpack, package_, this)) {
+    case LoadResult::NoPackage:
       Message(kNoPackageText);
       return false;
-    case PreviewLoadResult::NoEffects:
+    case LoadResult::NoEffects:
       Message(kNoEffectsText);
       return false;
-    case PreviewLoadResult::Loaded:
+    case LoadResult::Loaded:
       break;
   }
   SetUpPreview();
@@ -89,12 +88,12 @@ void TSaverPreviewForm::SetUpPreview() {
     flash_.SetSize(r.right, r.bottom);
     PicShow1.SetVisible(false);
   }
-  show_ = std::make_unique<SlideShow>(MakePreviewShow(package_, TempDir, [this](int n) {
+  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, TempDir, [this](int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(random_);
   }));
 }
 
-void TSaverPreviewForm::PlayMovie(const std::string& path) {
+void TSaverPreviewForm::FirstMovieUnpacked(const std::string& path) {
   if (!FlashPlayer) return;
   FlashPlayer->SetMovie(path);
   FlashPlayer->Play();

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/player/preview_package.h"
+#include "core/player/load_package.h"
 #include "core/player/slide_show.h"
 #include "win32/player/flash_movie_view.h"
 #include "win32/player/pic_show.h"
@@ -18,7 +18,7 @@
 
 namespace glimmer {
 
-class TSaverPreviewForm : public Window {
+class TSaverPreviewForm : public Window, private PackageEvents {
  public:
   // Creates the window as a child of `parent`, covering it, and reads the
   // package. False when the program ends at once (no package, no effect);
@@ -34,12 +34,15 @@ class TSaverPreviewForm : public Window {
  private:
   bool StartPreview();
   void SetUpPreview();
-  void PlayMovie(const std::string& path);
+  // The first animation plays as soon as it is on disk; the preview reads
+  // no music.
+  void FirstMovieUnpacked(const std::string& path) override;
+  void FirstMusicUnpacked(const std::string&) override {}
   void Timer1Timer();
   void FormClose() {}  // the monitor's owner ends the preview
 
   std::string TempDir;
-  PreviewPackage package_;  // ActiveSettings, counts, effects, unpacked files
+  LoadedPackage package_;  // ActiveSettings, counts, effects, unpacked files
   std::unique_ptr<SlideShow> show_;
   std::mt19937 random_;
   TPicShow PicShow1;

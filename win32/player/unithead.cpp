@@ -139,7 +139,7 @@ TMainForm::StartUp TMainForm::StartShow() {
   mpBack->ArmNotify();
   input_.SyntheticKey = false;
 
-  switch (LoadPackage(programPath_, TempDir, package_, this)) {
+  switch (LoadPackage(programPath_, TempDir, kShowUnpack, package_, this)) {
     case LoadResult::NoPackage:
       Message(kNoPackageText);
       taskbar_.Show();
@@ -208,9 +208,9 @@ TMainForm::StartUp TMainForm::SetUpShow() {
                       imgBackGround);
   }
   frames_ = std::move(frames);
-  show_ = std::make_unique<SlideShow>(
-      active.Kind, package_.ItemCount, package_.Interval, package_.ChosenEffects, TempDir,
-      [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); });
+  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, TempDir, [this](int n) {
+    return std::uniform_int_distribution<int>(0, n - 1)(random_);
+  }));
   show_->RemoveFlashSound = active.RemoveFlashSound != 0;
   return StartUp::Continue;
 }

@@ -12,9 +12,9 @@
 
 #include "core/imaging/bitmap.h"
 #include "core/player/input_filter.h"
+#include "core/player/load_package.h"
 #include "core/player/music_playlist.h"
 #include "core/player/show_layout.h"
-#include "core/player/show_package.h"
 #include "core/player/slide_show.h"
 #include "win32/platform/win_platform.h"
 #include "win32/player/flash_movie_view.h"
@@ -69,7 +69,7 @@ class TMainForm : public Window, private PackageEvents {
   std::string TempDir;
   std::string programPath_;
   std::string firstMovie_;  // the animation with Index 0, started after the walk
-  ShowPackage package_;     // ActiveSettings, counts, effects, unpacked files
+  LoadedPackage package_;   // ActiveSettings, counts, effects, unpacked files
   ShowLayout layout_;
   InputFilter input_;
   ShowEnding ending_;

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "core/package/writer.h"
-#include "core/player/show_package.h"
+#include "core/player/load_package.h"
 #include "tests/unit/composer/build_fixture.h"
 
 namespace glimmer {
@@ -410,8 +410,8 @@ TEST_F(BuildTest, MoreThan256PicturesBuildAndUnpackInOrder) {
   ASSERT_EQ(seen.size(), 300u + 3u);  // Settings, the pictures, Effects, End
   const std::string temp = dir + "Temp/";
   std::filesystem::create_directories(temp);
-  ShowPackage show;
-  ASSERT_EQ(LoadPackage(state.SaverPath, temp, show), LoadResult::Loaded);
+  LoadedPackage show;
+  ASSERT_EQ(LoadPackage(state.SaverPath, temp, kShowUnpack, show), LoadResult::Loaded);
   EXPECT_EQ(show.ItemCount, 300);
   for (int i : {0, 255, 256, 299}) {
     EXPECT_EQ(seen[std::size_t(1 + i)].media.Index, i & 0xFF);

@@ -31,7 +31,7 @@ TEST(StoredSettings, ValueIsNamedAfterTheSaverFile) {
 
 TEST(StoredSettings, NoValueKeepsThePackageAndCreatesTheKey) {
   FakeRegistry reg;
-  ShowPackage show;
+  LoadedPackage show;
   show.ActiveSettings = Package();
   show.QuitMode = 1;
   show.Interval = 8;
@@ -73,7 +73,7 @@ TEST(StoredSettings, OnlyFiveFieldsComeFromTheValueAndShortValuesReadAsZero) {
     reg.Set(
         kStoredSettingsKey, "SaverConfig-Sunset.scr",
         RegistryValue::Binary(std::vector<uint8_t>(full.begin(), full.begin() + long(c.bytes))));
-    ShowPackage show;
+    LoadedPackage show;
     show.ActiveSettings = Package();
     ASSERT_TRUE(ApplyStoredSettings(reg, kProgram, show)) << c.bytes;
     const SaverSettings& a = show.ActiveSettings;

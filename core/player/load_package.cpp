@@ -1,4 +1,4 @@
-#include "core/player/show_package.h"
+#include "core/player/load_package.h"
 
 #include <algorithm>
 
@@ -7,6 +7,17 @@
 #include "core/player/unpacked_files.h"
 
 namespace glimmer {
+
+const std::array<int, 19> PreviewExcludedEffects = {7,  9,  16, 17, 24, 25,  26,  27,  33, 34,
+                                                    47, 48, 49, 50, 51, 119, 120, 121, 122};
+
+bool IsPreviewExcludedEffect(int effect) {
+  return std::find(PreviewExcludedEffects.begin(), PreviewExcludedEffects.end(), effect) !=
+         PreviewExcludedEffects.end();
+}
+
+const UnpackPolicy kShowUnpack{};
+const UnpackPolicy kPreviewUnpack{false, false, false, IsPreviewExcludedEffect};
 
 const char* const kNothingToShowText = "The screen saver is damaged: it holds nothing to show.";
 
@@ -24,8 +35,8 @@ namespace {
 
 // One buffer for every picture: the pictures are read whole for their header
 // check, and growing it once keeps the unpacking at the speed of a copy.
-void UnpackPicture(ChunkWalker& walker, const Chunk& c, std::vector<uint8_t>& buffer,
-                   const std::string& path) {
+void UnpackCheckedPicture(ChunkWalker& walker, const Chunk& c, std::vector<uint8_t>& buffer,
+                          const std::string& path) {
   const std::size_t n = static_cast<std::size_t>(c.length - MediaHeader::kSize);
   if (buffer.size() < n) buffer.resize(n);
   walker.file().seek(c.bodyOffset + int64_t(MediaHeader::kSize));
@@ -43,8 +54,8 @@ void UnpackPicture(ChunkWalker& walker, const Chunk& c, std::vector<uint8_t>& bu
 
 }  // namespace
 
-LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, ShowPackage& out,
-                       PackageEvents* events) {
+LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir,
+                       const UnpackPolicy& policy, LoadedPackage& out, PackageEvents* events) {
   ChunkWalker walker(fileName);
   if (!walker.Open()) return LoadResult::NoPackage;
   std::vector<uint8_t> buffer;
@@ -69,11 +80,15 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
         // By order, not by the 8-bit Index: lists longer than 256 pictures
         // keep every picture.
         const std::string path = PictureFileName(tempDir, items.pictures++);
-        UnpackPicture(walker, c, buffer, path);
+        if (policy.checkPictures)
+          UnpackCheckedPicture(walker, c, buffer, path);
+        else
+          walker.CopyBody(c, MediaHeader::kSize, path);
         out.ExtractedFiles.push_back(path);
         break;
       }
       case ChunkKind::Music: {
+        if (!policy.music) break;
         const MediaHeader h = walker.ReadMediaHeader(c);
         const std::string path = MediaFileName(tempDir, h.Index, h.Extension);
         walker.CopyBody(c, MediaHeader::kSize, path);
@@ -94,12 +109,14 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
         break;
       }
       case ChunkKind::Effects: {
-        for (int i : walker.ReadEffects(c).Chosen()) out.ChosenEffects.push_back(i);
+        for (int i : walker.ReadEffects(c).Chosen())
+          if (!policy.excludeEffect || !policy.excludeEffect(i)) out.ChosenEffects.push_back(i);
         if (out.ActiveSettings.Kind == uint8_t(SaverKind::Pictures) && out.ChosenEffects.empty())
           return LoadResult::NoEffects;
         break;
       }
       case ChunkKind::Frame: {
+        if (!policy.frame) break;
         const std::string path = FrameFileName(tempDir);
         walker.CopyBody(c, 0, path);
         out.ExtractedFiles.push_back(path);
@@ -111,6 +128,12 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir, 
   }
   out.ItemCount = ShowableItemCount(out.ActiveSettings, items);
   return LoadResult::Loaded;
+}
+
+SlideShow MakeSlideShow(const LoadedPackage& package, const std::string& tempDir,
+                        RandomIndex random) {
+  return SlideShow(package.ActiveSettings.Kind, package.ItemCount, package.Interval,
+                   package.ChosenEffects, tempDir, std::move(random));
 }
 
 }  // namespace glimmer
