@@ -128,22 +128,6 @@ TEST_F(LoadPackageTest, ShowAndPreviewUnpackWhatTheirPolicyKeepsOfEachChunkKind)
   framed.MusicCount = 1;
   framed.UseFrame = 1;
   {
-    const std::string music = root + "song.mp3", frame = root + "tile.jpg";
-    WriteWholeFile(music, Bytes(64, 0x11));
-    WriteWholeFile(frame, Jpeg(77));
-    const std::string path = root + "Framed.scr";
-    File f(path, File::Mode::Write);
-    f.write(Bytes(600, 0x4D));
-    PackageWriter w(f);
-    w.WriteSettings(framed);
-    for (const Bytes* j : {&j0, &j1, &j2}) w.WriteImage(int(j - &j0), *j);
-    w.WriteMusic(0, music);
-    EffectSelection e;
-    e.bytes[7] = e.bytes[12] = 1;
-    w.WriteEffects(e);
-    w.WriteFrame(frame);
-    w.Finish();
-    f.close();
     Outcome show, preview;
     preview.files = {{"fpics0.jpg", j0}, {"fpics1.jpg", j1}, {"fpics2.jpg", j2}};
     preview.effects = {12};
@@ -154,21 +138,14 @@ TEST_F(LoadPackageTest, ShowAndPreviewUnpackWhatTheirPolicyKeepsOfEachChunkKind)
     show.music = {"fscreen0.mp3"};
     show.firstMusic = {"fscreen0.mp3"};
     show.effects = {7, 12};
-    cases.push_back({"writer's picture saver", path, show, preview, &framed});
+    cases.push_back({"writer's picture saver", PictureSaver(3, {7, 12}), show, preview, &framed});
   }
   // Animations under their Index and extension, the placeholder as the sound
   // wrapper, after them; the first is announced once it is on disk.
   {
     SaverSettings s;
-    s.Kind = 1;
-    s.FlashCount = 2;
     s.PictureCount = 7;  // ignored for a Flash saver
-    Bytes p;
-    Chunk(p, 0, SettingsBody(s));
-    Chunk(p, 3, Media(0, ".swf", 0, {'A'}));
-    Chunk(p, 3, Media(1, ".swf", 0, {'B', 'B'}));
-    Chunk(p, 3, Media(255, ".swf", 0, {'W'}));
-    Chunk(p, 6, {});
+    const Bytes p = TwoAnimations(s);
     Outcome o;
     o.files = {{"fscreen0.swf", {'A'}}, {"fscreen1.swf", {'B', 'B'}}, {"nofile.swf", {'W'}}};
     o.firstMovie = {"fscreen0.swf"};
@@ -176,27 +153,11 @@ TEST_F(LoadPackageTest, ShowAndPreviewUnpackWhatTheirPolicyKeepsOfEachChunkKind)
     cases.push_back({"animations", Saver("flash.scr", p), o, o});
   }
   {
-    SaverSettings s;
-    s.Kind = uint8_t(SaverKind::Flash);
-    s.FlashCount = 1;
-    const std::string anim = root + "a.swf", wrapper = root + "nofile.swf";
-    WriteWholeFile(anim, Bytes{'F', 'W', 'S', 1});
-    WriteWholeFile(wrapper, Bytes{'F', 'W', 'S', 2});
-    const std::string path = root + "Flash.scr";
-    File f(path, File::Mode::Write);
-    f.write(Bytes(300, 0x4D));
-    PackageWriter w(f);
-    w.WriteSettings(s);
-    w.WriteFlash(0, anim);
-    w.WriteFlash(-1, wrapper);
-    w.WriteEffects(EffectSelection{});  // a Flash saver needs no effect
-    w.Finish();
-    f.close();
     Outcome o;
     o.files = {{"fscreen0.swf", {'F', 'W', 'S', 1}}, {"nofile.swf", {'F', 'W', 'S', 2}}};
     o.firstMovie = {"fscreen0.swf"};
     o.items = 1;
-    cases.push_back({"writer's Flash saver", path, o, o});
+    cases.push_back({"writer's Flash saver", FlashSaver(), o, o});
   }
   // The effect check: a picture saver needs an effect its mode plays, and
   // ends at the check (the frame after it is not unpacked).
@@ -418,18 +379,11 @@ TEST_F(LoadPackageTest, PreviewExcludesItsNineteenEffects) {
 // Started once the walk is over, as the show does, the first animation of a
 // first run already finds the wrapper that silences it.
 TEST_F(LoadPackageTest, FirstAnimationStartedAfterTheWalkFindsTheSoundWrapper) {
-  SaverSettings s;
-  s.Kind = 1;
-  s.FlashCount = 2;
-  std::vector<uint8_t> p;
-  Chunk(p, 0, SettingsBody(s));
-  Chunk(p, 3, Media(0, ".swf", 0, {'A'}));
-  Chunk(p, 3, Media(1, ".swf", 0, {'B', 'B'}));
-  Chunk(p, 3, Media(255, ".swf", 0, {'W'}));
-  Chunk(p, 6, {});
   LoadedPackage show;
   Recorder events;
-  ASSERT_EQ(LoadPackage(Saver("f.scr", p), temp, kShowUnpack, show, &events), LoadResult::Loaded);
+  ASSERT_EQ(
+      LoadPackage(Saver("f.scr", TwoAnimations(SaverSettings{})), temp, kShowUnpack, show, &events),
+      LoadResult::Loaded);
   ASSERT_EQ(events.movies, Names{"fscreen0.swf"});
   class Movie : public MovieView {
    public:

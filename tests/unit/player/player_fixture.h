@@ -79,6 +79,67 @@ class PlayerTest : public ::testing::Test {
     return path;
   }
 
+  // Written by the package writer: a picture saver with one music file and a
+  // frame (the pictures Jpeg(60 i), the music 64 bytes 0x11, the tile
+  // Jpeg(77)) and the given chosen effects.
+  std::string PictureSaver(int pictures, const std::vector<int>& effects) {
+    SaverSettings s;  // Interval 8
+    s.PictureCount = pictures;
+    s.MusicCount = 1;
+    s.UseFrame = 1;
+    const std::string music = root + "song.mp3", frame = root + "tile.jpg";
+    WriteWholeFile(music, std::vector<uint8_t>(64, 0x11));
+    WriteWholeFile(frame, Jpeg(77));
+    const std::string path = root + "Pictures.scr";
+    File f(path, File::Mode::Write);
+    f.write(std::vector<uint8_t>(600, 0x4D));
+    PackageWriter w(f);
+    w.WriteSettings(s);
+    for (int i = 0; i < pictures; ++i) w.WriteImage(i, Jpeg(uint8_t(60 * i)));
+    w.WriteMusic(0, music);
+    EffectSelection e;
+    for (int i : effects) e.bytes[std::size_t(i)] = 1;
+    w.WriteEffects(e);
+    w.WriteFrame(frame);
+    w.Finish();
+    f.close();
+    return path;
+  }
+  // Written by the package writer: a Flash saver of one animation ("FWS" 1)
+  // and the sound wrapper ("FWS" 2), with an Effects chunk that chooses none.
+  std::string FlashSaver() {
+    SaverSettings s;
+    s.Kind = uint8_t(SaverKind::Flash);
+    s.FlashCount = 1;
+    const std::string anim = root + "a.swf", wrapper = root + "nofile.swf";
+    WriteWholeFile(anim, std::vector<uint8_t>{'F', 'W', 'S', 1});
+    WriteWholeFile(wrapper, std::vector<uint8_t>{'F', 'W', 'S', 2});
+    const std::string path = root + "Flash.scr";
+    File f(path, File::Mode::Write);
+    f.write(std::vector<uint8_t>(300, 0x4D));
+    PackageWriter w(f);
+    w.WriteSettings(s);
+    w.WriteFlash(0, anim);
+    w.WriteFlash(-1, wrapper);
+    w.WriteEffects(EffectSelection{});  // a Flash saver needs no effect
+    w.Finish();
+    f.close();
+    return path;
+  }
+  // Raw chunks of a Flash saver of two animations ('A', 'B' 'B') and the
+  // placeholder ('W').
+  static std::vector<uint8_t> TwoAnimations(SaverSettings s) {
+    s.Kind = uint8_t(SaverKind::Flash);
+    s.FlashCount = 2;
+    std::vector<uint8_t> p;
+    Chunk(p, 0, SettingsBody(s));
+    Chunk(p, 3, Media(0, ".swf", 0, {'A'}));
+    Chunk(p, 3, Media(1, ".swf", 0, {'B', 'B'}));
+    Chunk(p, 3, Media(255, ".swf", 0, {'W'}));
+    Chunk(p, 6, {});
+    return p;
+  }
+
   std::string root, temp;
 };
 

@@ -61,33 +61,7 @@ class FakeMovie : public MovieView {
   int plays = 0, frame = 0;
 };
 
-class PreviewTest : public PlayerTest {
- protected:
-  // A picture saver with music and a frame, and the given chosen effects.
-  std::string PictureSaver(int pictures, const std::vector<int>& effects) {
-    SaverSettings s;  // Interval 8
-    s.PictureCount = pictures;
-    s.MusicCount = 1;
-    s.UseFrame = 1;
-    const std::string music = root + "song.mp3", frame = root + "tile.jpg";
-    WriteWholeFile(music, std::vector<uint8_t>(64, 0x11));
-    WriteWholeFile(frame, Jpeg(77));
-    const std::string path = root + "Pictures.scr";
-    File f(path, File::Mode::Write);
-    f.write(std::vector<uint8_t>(600, 0x4D));
-    PackageWriter w(f);
-    w.WriteSettings(s);
-    for (int i = 0; i < pictures; ++i) w.WriteImage(i, Jpeg(uint8_t(60 * i)));
-    w.WriteMusic(0, music);
-    EffectSelection e;
-    for (int i : effects) e.bytes[std::size_t(i)] = 1;
-    w.WriteEffects(e);
-    w.WriteFrame(frame);
-    w.Finish();
-    f.close();
-    return path;
-  }
-};
+using PreviewTest = PlayerTest;
 
 TEST_F(PreviewTest, PictureSaverPlaysItsPicturesInOrderAtItsPace) {
   const std::string saver = PictureSaver(3, {7, 12});
@@ -129,26 +103,8 @@ TEST_F(PreviewTest, RandomDrawPicksAmongTheUsableEffects) {
 }
 
 TEST_F(PreviewTest, FlashSaverRestartsAnimationZeroAndNeverPlaysThePlaceholder) {
-  SaverSettings s;
-  s.Kind = uint8_t(SaverKind::Flash);
-  s.FlashCount = 1;
-  const std::string anim = root + "a.swf", wrapper = root + "nofile.swf";
-  WriteWholeFile(anim, std::vector<uint8_t>{'F', 'W', 'S', 1});
-  WriteWholeFile(wrapper, std::vector<uint8_t>{'F', 'W', 'S', 2});
-  const std::string path = root + "Flash.scr";
-  {
-    File f(path, File::Mode::Write);
-    f.write(std::vector<uint8_t>(300, 0x4D));
-    PackageWriter w(f);
-    w.WriteSettings(s);
-    w.WriteFlash(0, anim);
-    w.WriteFlash(-1, wrapper);
-    w.WriteEffects(EffectSelection{});  // a Flash saver needs no effect
-    w.Finish();
-    f.close();
-  }
   LoadedPackage p;
-  ASSERT_EQ(LoadPackage(path, temp, kPreviewUnpack, p), LoadResult::Loaded);
+  ASSERT_EQ(LoadPackage(FlashSaver(), temp, kPreviewUnpack, p), LoadResult::Loaded);
 
   SlideShow show = MakeSlideShow(p, temp, [](int) { return 0; });
   FakeMovie movie;
