@@ -16,8 +16,8 @@ namespace glimmer {
 
 namespace {
 
-constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kTimer1Interval = 1000;  // the timer's default: one tick a second
+constexpr UINT_PTR kTimer = 1;
+constexpr UINT kTimerInterval = 1000;  // the timer's default: one tick a second
 
 void Message(const char* text) {
   // The monitor window belongs to another program: the box stands on its own.
@@ -41,16 +41,15 @@ class ComScope {
 }  // namespace
 
 bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
-  TempDir = tempDir;
+  tempDir_ = tempDir;
   RECT r{};
   GetWindowRect(parent, &r);
   Create(L"TSaverPreviewForm", "SaverPreviewForm", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0,
          r.right - r.left, r.bottom - r.top, parent,
          static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  PicShow1.CreateIn(hwnd());
-  flash_.SetSilent(true);
-  flash_.Create(hwnd(), 0, 0, 0, 0);
-  SetTimer(hwnd(), kTimer1, kTimer1Interval, nullptr);
+  pictures_.CreateIn(hwnd());
+  flash_.Create(hwnd(), true);
+  SetTimer(hwnd(), kTimer, kTimerInterval, nullptr);
   bool next = true;
   Guarded(nullptr, [&] { next = StartPreview(); });
   return next;
@@ -59,7 +58,7 @@ bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
 bool TSaverPreviewForm::StartPreview() {
   random_.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
   switch (
-      LoadPackage(WinSystemFolders().ModuleFileName(), TempDir, kPreviewUnpack, package_, this)) {
+      LoadPackage(WinSystemFolders().ModuleFileName(), tempDir_, kPreviewUnpack, package_, this)) {
     case LoadResult::NoPackage:
       Message(kNoPackageText);
       return false;
@@ -78,32 +77,33 @@ void TSaverPreviewForm::SetUpPreview() {
   RECT r{};
   GetClientRect(hwnd(), &r);
   if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
-    flash_.SetSize(0, 0);
+    flash_.control().SetSize(0, 0);
     // The miniature keeps the pictures' proportions too: black around them.
     const SaverSettings& a = package_.ActiveSettings;
     const Rect p = FitRect(a.ScreenWidth, a.ScreenHeight, r.right, r.bottom);
-    PicShow1.SetBounds(p.left, p.top, p.width(), p.height());
-    PicShow1.SetVisible(true);
+    pictures_.SetBounds(p.left, p.top, p.width(), p.height());
+    pictures_.SetVisible(true);
   } else {
-    flash_.SetSize(r.right, r.bottom);
-    PicShow1.SetVisible(false);
+    flash_.control().SetSize(r.right, r.bottom);
+    pictures_.SetVisible(false);
   }
-  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, TempDir, [this](int n) {
+  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, tempDir_, [this](int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(random_);
   }));
 }
 
 void TSaverPreviewForm::FirstMovieUnpacked(const std::string& path) {
-  if (!FlashPlayer) return;
-  FlashPlayer->SetMovie(path);
-  FlashPlayer->Play();
+  MovieView* player = flash_.player();
+  if (!player) return;
+  player->SetMovie(path);
+  player->Play();
 }
 
-void TSaverPreviewForm::Timer1Timer() {
+void TSaverPreviewForm::TimerTick() {
   // An error box runs its own loop; ticks meanwhile must not stack boxes.
   if (!show_ || inTick_) return;
   inTick_ = true;
-  Guarded(nullptr, [&] { show_->Tick(&PicShow1, FlashPlayer); });
+  Guarded(nullptr, [&] { show_->Tick(&pictures_, flash_.player()); });
   inTick_ = false;
 }
 
@@ -116,13 +116,13 @@ void TSaverPreviewForm::ShowModal() {
 bool TSaverPreviewForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
   switch (msg) {
     case WM_TIMER:
-      if (wp == kTimer1) Timer1Timer();
+      if (wp == kTimer) TimerTick();
       return true;
     case WM_CLOSE:
       FormClose();
       return false;  // the window closes
     case WM_DESTROY:
-      KillTimer(hwnd(), kTimer1);
+      KillTimer(hwnd(), kTimer);
       done_ = true;
       // When the monitor window goes, this arrives as a sent message inside
       // the loop's wait; the loop must wake up to see that it is done.

@@ -11,9 +11,8 @@
 
 #include "core/player/load_package.h"
 #include "core/player/slide_show.h"
-#include "win32/player/flash_movie_view.h"
+#include "win32/player/flash_item.h"
 #include "win32/player/pic_show.h"
-#include "win32/ui/FlashControl.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
@@ -38,18 +37,16 @@ class TSaverPreviewForm : public Window, private PackageEvents {
   // no music.
   void FirstMovieUnpacked(const std::string& path) override;
   void FirstMusicUnpacked(const std::string&) override {}
-  void Timer1Timer();
+  void TimerTick();    // Timer1's tick
   void FormClose() {}  // the monitor's owner ends the preview
 
-  std::string TempDir;
+  std::string tempDir_;    // TempDir
   LoadedPackage package_;  // ActiveSettings, counts, effects, unpacked files
   std::unique_ptr<SlideShow> show_;
   std::mt19937 random_;
-  TPicShow PicShow1;
+  TPicShow pictures_;  // PicShow1
   // The Flash control, silent: the preview has no sound.
-  FlashControl flash_;
-  FlashMovieView flashView_{flash_};
-  MovieView* FlashPlayer = &flashView_;
+  FlashItem flash_;
   bool inTick_ = false;
   bool done_ = false;
 };

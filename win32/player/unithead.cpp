@@ -16,7 +16,7 @@ namespace glimmer {
 namespace {
 constexpr UINT_PTR kSlidingTimer = 1;
 constexpr UINT kSlidingTimerInterval = 1000;
-constexpr int kBtnFlashFullId = 101;
+constexpr int kFlashClickButtonId = 101;
 const wchar_t* const kFormClass = L"TMainForm";
 }  // namespace
 
@@ -88,7 +88,7 @@ class TMonitorForm : public Window {
 };
 
 TMainForm::TMainForm(TaskbarGuard& taskbar, const std::string& tempDir)
-    : taskbar_(taskbar), TempDir(tempDir) {}
+    : taskbar_(taskbar), tempDir_(tempDir) {}
 
 TMainForm::~TMainForm() {
   if (filterId_) RemoveMessageFilter(filterId_);
@@ -106,12 +106,12 @@ bool TMainForm::FormCreate() {
   screenHeight_ = GetSystemMetrics(SM_CYSCREEN);
   Create(kFormClass, kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST, 0, 0, screenWidth_,
          screenHeight_, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  PicShow1.CreateIn(hwnd());
-  flash_.Create(hwnd(), 0, 0, 0, 0);
-  FlashPlayer = &flashView_;
-  btnFlashFull = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd(),
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBtnFlashFullId)),
-                                 GetModuleHandleW(nullptr), nullptr);
+  pictures_.CreateIn(hwnd());
+  flash_.Create(hwnd(), false);
+  flashClickButton_ =
+      CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd(),
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFlashClickButtonId)),
+                      GetModuleHandleW(nullptr), nullptr);
   StartUp next = StartUp::End;
   // An error stops the start-up where it happens and, once the user has
   // read it, ends the program: a black window that ignores the user must
@@ -134,12 +134,12 @@ TMainForm::StartUp TMainForm::StartShow() {
   input_.OriginX = parked.x;
   input_.OriginY = parked.y;
   programPath_ = WinSystemFolders().ModuleFileName();
-  mpBackPlayer_ = std::make_unique<WinMediaPlayer>(hwnd());
-  mpBack = std::make_unique<MusicPlaylist>(*mpBackPlayer_);
-  mpBack->ArmNotify();
+  musicPlayer_ = std::make_unique<WinMediaPlayer>(hwnd());
+  music_ = std::make_unique<MusicPlaylist>(*musicPlayer_);
+  music_->ArmNotify();
   input_.SyntheticKey = false;
 
-  switch (LoadPackage(programPath_, TempDir, kShowUnpack, package_, this)) {
+  switch (LoadPackage(programPath_, tempDir_, kShowUnpack, package_, this)) {
     case LoadResult::NoPackage:
       Message(kNoPackageText);
       taskbar_.Show();
@@ -151,11 +151,11 @@ TMainForm::StartUp TMainForm::StartShow() {
     case LoadResult::Loaded:
       break;
   }
-  mpBack->Loaded(package_.MusicCount, package_.MusicFiles);
+  music_->Loaded(package_.MusicCount, package_.MusicFiles);
   // The first animation starts once the package is read: the sound wrapper
   // that silences it comes after the animations.
-  if (!firstMovie_.empty() && FlashPlayer)
-    StartFirstMovie(*FlashPlayer, package_.ActiveSettings.RemoveFlashSound != 0, TempDir,
+  if (!firstMovie_.empty() && flash_.player())
+    StartFirstMovie(*flash_.player(), package_.ActiveSettings.RemoveFlashSound != 0, tempDir_,
                     firstMovie_);
   // The pictures were prepared at the package's resolution; a stored one only
   // sizes the area they are fitted into.
@@ -178,7 +178,7 @@ TMainForm::StartUp TMainForm::StartShow() {
 TMainForm::StartUp TMainForm::SetUpShow() {
   SaverSettings& active = package_.ActiveSettings;
   std::unique_ptr<TFrameManager> frames;
-  if (active.UseFrame) frames = std::make_unique<TFrameManager>(FrameFileName(TempDir));
+  if (active.UseFrame) frames = std::make_unique<TFrameManager>(FrameFileName(tempDir_));
   const int tw = frames ? frames->Tile().width() : 0;
   const int th = frames ? frames->Tile().height() : 0;
   layout_ =
@@ -190,49 +190,49 @@ TMainForm::StartUp TMainForm::SetUpShow() {
     return StartUp::End;
   }
   if (active.Kind == uint8_t(SaverKind::Pictures)) {
-    flash_.SetSize(0, 0);
-    PicShow1.SetBounds(layout_.picture.left, layout_.picture.top, layout_.picture.width(),
-                       layout_.picture.height());
-    PicShow1.SetVisible(true);
+    flash_.control().SetSize(0, 0);
+    pictures_.SetBounds(layout_.picture.left, layout_.picture.top, layout_.picture.width(),
+                        layout_.picture.height());
+    pictures_.SetVisible(true);
   } else {
     // The movie draws at the PictureArea's own pixels, "show all".
-    SetWindowPos(flash_.hwnd(), HWND_TOP, layout_.areaLeft, layout_.areaTop, layout_.areaWidth,
-                 layout_.areaHeight, SWP_NOACTIVATE);
-    ShowWindow(flash_.hwnd(), SW_SHOWNA);
-    PicShow1.SetVisible(false);
+    SetWindowPos(flash_.control().hwnd(), HWND_TOP, layout_.areaLeft, layout_.areaTop,
+                 layout_.areaWidth, layout_.areaHeight, SWP_NOACTIVATE);
+    ShowWindow(flash_.control().hwnd(), SW_SHOWNA);
+    pictures_.SetVisible(false);
   }
   ShowCursor(FALSE);
   if (layout_.drawFrame) {
-    imgBackGround = Bitmap(screenWidth_, screenHeight_, PixelFormat::Bgr24);
+    background_ = Bitmap(screenWidth_, screenHeight_, PixelFormat::Bgr24);
     frames->DrawFrame(screenWidth_, screenHeight_, layout_.frameAreaWidth, layout_.frameAreaHeight,
-                      imgBackGround);
+                      background_);
   }
   frames_ = std::move(frames);
-  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, TempDir, [this](int n) {
+  show_ = std::make_unique<SlideShow>(MakeSlideShow(package_, tempDir_, [this](int n) {
     return std::uniform_int_distribution<int>(0, n - 1)(random_);
   }));
   show_->RemoveFlashSound = active.RemoveFlashSound != 0;
   return StartUp::Continue;
 }
 
-void TMainForm::FirstMusicUnpacked(const std::string& path) { mpBack->StartFirst(path); }
+void TMainForm::FirstMusicUnpacked(const std::string& path) { music_->StartFirst(path); }
 
 void TMainForm::FirstMovieUnpacked(const std::string& path) { firstMovie_ = path; }
 
 void TMainForm::FormResize() {
-  if (!btnFlashFull) return;  // the window is still being made
+  if (!flashClickButton_) return;  // the window is still being made
   input_.SyntheticKey = true;
-  SendMessageW(btnFlashFull, WM_KEYDOWN, VK_SPACE, 1);
-  SendMessageW(btnFlashFull, WM_KEYUP, VK_SPACE, 1);
-  if (flash_.hwnd()) InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+  SendMessageW(flashClickButton_, WM_KEYDOWN, VK_SPACE, 1);
+  SendMessageW(flashClickButton_, WM_KEYUP, VK_SPACE, 1);
+  if (flash_.control().hwnd()) InvalidateRect(flash_.control().hwnd(), nullptr, FALSE);
   input_.SyntheticKey = false;
 }
 
-void TMainForm::btnFlashFullClick() {
-  if (!flash_.hwnd()) return;
-  SendMessageW(flash_.hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
-  SendMessageW(flash_.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
-  InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+void TMainForm::ClickFlashControl() {
+  if (!flash_.control().hwnd()) return;
+  SendMessageW(flash_.control().hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
+  SendMessageW(flash_.control().hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  InvalidateRect(flash_.control().hwnd(), nullptr, FALSE);
 }
 
 void TMainForm::CoverOtherMonitors() {
@@ -250,7 +250,7 @@ void TMainForm::CoverOtherMonitors() {
   EnumDisplayMonitors(nullptr, nullptr, &Collect::Monitor, reinterpret_cast<LPARAM>(&monitors));
   const SaverSettings& active = package_.ActiveSettings;
   const bool pictures = active.Kind == uint8_t(SaverKind::Pictures) && show_;
-  std::vector<TransitionView*> views{&PicShow1};
+  std::vector<TransitionView*> views{&pictures_};
   for (const ShowMonitor& m : LayOutMonitors(monitors, everyMonitor_ && pictures)) {
     if (m.primary) continue;  // the main window's
     auto form = std::make_unique<TMonitorForm>(*this, m.rect);
@@ -329,14 +329,14 @@ bool TMainForm::FilterInput(const MSG& m) {
   return r.handled;
 }
 
-void TMainForm::SlidingTimerTimer() {
+void TMainForm::SlideTimerTick() {
   // An error box of a tick runs its own message loop; the ticks that arrive
   // meanwhile must not stack more boxes on it.
   if (!show_ || inTick_ || ending_.ended()) return;
   inTick_ = true;
   TransitionView* pictures = transitions_ ? static_cast<TransitionView*>(transitions_.get())
-                                          : static_cast<TransitionView*>(&PicShow1);
-  Guarded(hwnd(), [&] { show_->Tick(pictures, FlashPlayer); });
+                                          : static_cast<TransitionView*>(&pictures_);
+  Guarded(hwnd(), [&] { show_->Tick(pictures, flash_.player()); });
   inTick_ = false;
 }
 
@@ -361,16 +361,16 @@ void TMainForm::FormClose() {
   package_.ExtractedFiles.clear();
 }
 
-void TMainForm::FormPaint(HDC dc) { PaintBackground(hwnd(), dc, imgBackGround); }
+void TMainForm::FormPaint(HDC dc) { PaintBackground(hwnd(), dc, background_); }
 
 bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   switch (msg) {
     case WM_TIMER:
-      if (wp == kSlidingTimer) SlidingTimerTimer();
+      if (wp == kSlidingTimer) SlideTimerTick();
       return true;
     case MM_MCINOTIFY:
-      if (mpBack)
-        mpBack->mpBackNotify(package_.MusicCount, package_.MusicFiles, wp == MCI_NOTIFY_FAILURE);
+      if (music_)
+        music_->mpBackNotify(package_.MusicCount, package_.MusicFiles, wp == MCI_NOTIFY_FAILURE);
       return true;
     case WM_CHAR:
       FormKeyPress();
@@ -379,8 +379,8 @@ bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
       FormResize();
       return false;
     case WM_COMMAND:
-      if (LOWORD(wp) == kBtnFlashFullId && HIWORD(wp) == BN_CLICKED) {
-        btnFlashFullClick();
+      if (LOWORD(wp) == kFlashClickButtonId && HIWORD(wp) == BN_CLICKED) {
+        ClickFlashControl();
         // The button took the focus with its key: the keys of the show go to the form.
         SetFocus(hwnd());
         return true;

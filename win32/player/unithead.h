@@ -17,10 +17,9 @@
 #include "core/player/show_layout.h"
 #include "core/player/slide_show.h"
 #include "win32/platform/win_platform.h"
-#include "win32/player/flash_movie_view.h"
+#include "win32/player/flash_item.h"
 #include "win32/player/pic_show.h"
 #include "win32/player/taskbar.h"
-#include "win32/ui/FlashControl.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
@@ -49,7 +48,7 @@ class TMainForm : public Window, private PackageEvents {
   enum class StartUp { Continue, End };
   StartUp StartShow();
   StartUp SetUpShow();
-  void SlidingTimerTimer();
+  void SlideTimerTick();  // SlidingTimer's tick
   // True when the message must not be dispatched.
   bool FilterInput(const MSG& m);
   void FormKeyPress();
@@ -59,14 +58,14 @@ class TMainForm : public Window, private PackageEvents {
   void Message(const char* text);
   void CoverOtherMonitors();
   void FormResize();
-  void btnFlashFullClick();
+  void ClickFlashControl();  // btnFlashFull's click
 
   void FirstMusicUnpacked(const std::string& path) override;
   void FirstMovieUnpacked(const std::string& path) override;
 
   TaskbarGuard& taskbar_;
   int screenWidth_ = 0, screenHeight_ = 0;
-  std::string TempDir;
+  std::string tempDir_;  // TempDir
   std::string programPath_;
   std::string firstMovie_;  // the animation with Index 0, started after the walk
   LoadedPackage package_;   // ActiveSettings, counts, effects, unpacked files
@@ -77,18 +76,16 @@ class TMainForm : public Window, private PackageEvents {
   bool inTick_ = false;
   std::mt19937 random_;
   std::unique_ptr<SlideShow> show_;
-  Bitmap imgBackGround;
-  TPicShow PicShow1;
+  Bitmap background_;  // imgBackGround: the frame and black around the pictures
+  TPicShow pictures_;  // PicShow1
   // The Flash control: hidden and empty in a picture saver, the
   // PictureArea in a Flash saver.
-  FlashControl flash_;
-  FlashMovieView flashView_{flash_};
-  MovieView* FlashPlayer = nullptr;
-  // Hidden; a Space key sent to it is its click, which clicks the Flash
-  // control (on every resize).
-  HWND btnFlashFull = nullptr;
-  std::unique_ptr<WinMediaPlayer> mpBackPlayer_;
-  std::unique_ptr<MusicPlaylist> mpBack;
+  FlashItem flash_;
+  // btnFlashFull, hidden; a Space key sent to it is its click, which clicks
+  // the Flash control (on every resize).
+  HWND flashClickButton_ = nullptr;
+  std::unique_ptr<WinMediaPlayer> musicPlayer_;
+  std::unique_ptr<MusicPlaylist> music_;  // mpBack
   // The size the pictures were prepared at (the package's resolution).
   int pictureWidth_ = 0, pictureHeight_ = 0;
   bool everyMonitor_ = true;  // the stored "Show on every monitor"
