@@ -95,84 +95,86 @@ bool TSaverConfigForm::FormCreate() {
 }
 
 void TSaverConfigForm::CreateControls() {
-  scPageWiz_ =
+  pageTabs_ =
       MakeTabControl(hwnd(), kPageControl, 8, 8, kClientWidth - 16, 254, {"Options", "Decorate"});
-  const RECT area = TabPageArea(scPageWiz_, kClientWidth - 16, 254);
+  const RECT area = TabPageArea(pageTabs_, kClientWidth - 16, 254);
   for (ConfigPage* page : {&options_, &decorate_}) {
-    page->CreateChild(scPageWiz_, area.left, area.top, area.right - area.left,
+    page->CreateChild(pageTabs_, area.left, area.top, area.right - area.left,
                       area.bottom - area.top);
     page->onCommand = [this](int id, int code) {
-      if (id == kQuitMode && code == BN_CLICKED) config_.quitModeIndex = RdoGpQuitMode_.ItemIndex();
-      if (id == kDelay && code == EN_CHANGE) config_.delayTimeText = WindowText(SpnDelayTime_);
-      if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = chkUseFrame_.Checked();
+      if (id == kQuitMode && code == BN_CLICKED) config_.quitModeIndex = quitModeGroup_.ItemIndex();
+      if (id == kDelay && code == EN_CHANGE) config_.delayTimeText = WindowText(delayEdit_);
+      if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = useFrameCheck_.Checked();
       if (id == kEveryMonitor && code == BN_CLICKED)
-        config_.everyMonitor = chkEveryMonitor_.Checked();
+        config_.everyMonitor = everyMonitorCheck_.Checked();
     };
     page->onScroll = [this](HWND control) {
-      if (control == trkbScreenSize_) trkbScreenSizeChange();
+      if (control == resolutionTrackBar_) ResolutionChanged();
     };
   }
   const HWND o = options_.hwnd();
-  RdoGpQuitMode_.Create(
+  quitModeGroup_.Create(
       o, kQuitMode, "Quit mode  (Wake up  on)",
       {"Mouse move", "Mouse click", "Key press", "Either one of the three", "None (Alt + F4)"}, 1,
       12, 8, 196, 138);
-  grpInterval_.Create(o, " Interval ", 12, 152, 196, 64);
-  MakeLabel(grpInterval_.hwnd(), "Interval between two images:", 10, 18, 176, 14);
-  SpnDelayTime_ = MakeEdit(grpInterval_.hwnd(), kDelay, 10, 36, 72, 20);
+  intervalGroup_.Create(o, " Interval ", 12, 152, 196, 64);
+  MakeLabel(intervalGroup_.hwnd(), "Interval between two images:", 10, 18, 176, 14);
+  delayEdit_ = MakeEdit(intervalGroup_.hwnd(), kDelay, 10, 36, 72, 20);
   // The composer's range: a picture stays at least a second, at most a day.
-  spinButtons_ = MakeUpDown(grpInterval_.hwnd(), kSpin, SpnDelayTime_, SaverSettings::kMinInterval,
+  spinButtons_ = MakeUpDown(intervalGroup_.hwnd(), kSpin, delayEdit_, SaverSettings::kMinInterval,
                             SaverSettings::kMaxInterval);
-  MakeLabel(grpInterval_.hwnd(), "seconds", 90, 39, 60, 14);
+  MakeLabel(intervalGroup_.hwnd(), "seconds", 90, 39, 60, 14);
 
-  grpbScreenSolution_.Create(o, "Screen resolution:  ", 220, 8, 196, 138);
-  trkbScreenSize_ = MakeTrackBar(grpbScreenSolution_.hwnd(), kScreenSize, 8, 28, 180, 30, 0,
-                                 kResolutionCount - 1);
-  lblScreenSizeDisplay_ =
-      MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
-  SendMessageW(lblScreenSizeDisplay_, WM_SETFONT,
-               reinterpret_cast<WPARAM>(Skin::Current().BoldFont()), FALSE);
-  chkEveryMonitor_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 160,
-                          186, 20);
+  resolutionGroup_.Create(o, "Screen resolution:  ", 220, 8, 196, 138);
+  resolutionTrackBar_ =
+      MakeTrackBar(resolutionGroup_.hwnd(), kScreenSize, 8, 28, 180, 30, 0, kResolutionCount - 1);
+  resolutionLabel_ =
+      MakeLabel(resolutionGroup_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
+  SendMessageW(resolutionLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().BoldFont()),
+               FALSE);
+  everyMonitorCheck_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 160,
+                            186, 20);
 
   const HWND d = decorate_.hwnd();
-  TeGroupBox2_.Create(d, "Frames", 12, 8, 404, 200);
-  const HWND g = TeGroupBox2_.hwnd();
-  chkUseFrame_.Create(g, kUseFrame, ButtonKind::Check, "Apply a frame on pictures ", 12, 22, 220,
-                      20);
-  imgFrame_.CreateChild(g, 16, 56, 150, 108);
-  imgMask_.CreateChild(g, 186, 56, 150, 108);
+  framesGroup_.Create(d, "Frames", 12, 8, 404, 200);
+  const HWND g = framesGroup_.hwnd();
+  useFrameCheck_.Create(g, kUseFrame, ButtonKind::Check, "Apply a frame on pictures ", 12, 22, 220,
+                        20);
+  framePicture_.CreateChild(g, 16, 56, 150, 108);
+  maskPicture_.CreateChild(g, 186, 56, 150, 108);
   // Shown for the look only: they do nothing.
   EnableWindow(MakeLabel(g, "More frames ...", 16, 172, 120, 14), FALSE);
   EnableWindow(MakeLabel(g, "Preview ", 186, 172, 120, 14), FALSE);
   ShowWindow(d, SW_HIDE);
 
-  TeButton1_.Create(hwnd(), kSave, ButtonKind::Push, "Save", kClientWidth - 196, 274, 88, 28,
-                    Glyph::None, WS_GROUP);
-  TeButton2_.Create(hwnd(), kCancel, ButtonKind::Push, "Cancel", kClientWidth - 98, 274, 88, 28,
-                    Glyph::None, WS_GROUP);
+  saveButton_.Create(hwnd(), kSave, ButtonKind::Push, "Save", kClientWidth - 196, 274, 88, 28,
+                     Glyph::None, WS_GROUP);
+  cancelButton_.Create(hwnd(), kCancel, ButtonKind::Push, "Cancel", kClientWidth - 98, 274, 88, 28,
+                       Glyph::None, WS_GROUP);
 }
 
 void TSaverConfigForm::ShowControls() {
-  RdoGpQuitMode_.SetItemIndex(config_.quitModeIndex);
-  SetWindowTextUtf8(SpnDelayTime_, config_.delayTimeText);
-  chkUseFrame_.SetChecked(config_.useFrame);
-  chkEveryMonitor_.SetChecked(config_.everyMonitor);
-  SendMessageW(trkbScreenSize_, TBM_SETPOS, TRUE, config_.screenSizePosition);
-  SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
+  quitModeGroup_.SetItemIndex(config_.quitModeIndex);
+  SetWindowTextUtf8(delayEdit_, config_.delayTimeText);
+  useFrameCheck_.SetChecked(config_.useFrame);
+  everyMonitorCheck_.SetChecked(config_.everyMonitor);
+  SendMessageW(resolutionTrackBar_, TBM_SETPOS, TRUE, config_.screenSizePosition);
+  SetWindowTextUtf8(resolutionLabel_, config_.ScreenSizeText());
 }
 
-void TSaverConfigForm::trkbScreenSizeChange() {
-  config_.SetScreenSizePosition(static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0)));
-  SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
+void TSaverConfigForm::ResolutionChanged() {
+  config_.SetScreenSizePosition(
+      static_cast<int>(SendMessageW(resolutionTrackBar_, TBM_GETPOS, 0, 0)));
+  SetWindowTextUtf8(resolutionLabel_, config_.ScreenSizeText());
 }
 
-void TSaverConfigForm::TeButton1Click() {
-  config_.quitModeIndex = RdoGpQuitMode_.ItemIndex() < 0 ? 0 : RdoGpQuitMode_.ItemIndex();
-  config_.delayTimeText = WindowText(SpnDelayTime_);
-  config_.useFrame = chkUseFrame_.Checked();
-  config_.everyMonitor = chkEveryMonitor_.Checked();
-  config_.screenSizePosition = static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0));
+void TSaverConfigForm::SaveClicked() {
+  config_.quitModeIndex = quitModeGroup_.ItemIndex() < 0 ? 0 : quitModeGroup_.ItemIndex();
+  config_.delayTimeText = WindowText(delayEdit_);
+  config_.useFrame = useFrameCheck_.Checked();
+  config_.everyMonitor = everyMonitorCheck_.Checked();
+  config_.screenSizePosition =
+      static_cast<int>(SendMessageW(resolutionTrackBar_, TBM_GETPOS, 0, 0));
   WinRegistry registry;
   config_.Save(registry, programPath_);
   saved_ = true;
@@ -186,7 +188,7 @@ void TSaverConfigForm::SelectPage(int page) {
 
 bool TSaverConfigForm::ShowModal() {
   frame_.Show();
-  SetFocus(scPageWiz_);
+  SetFocus(pageTabs_);
   RunModalLoop(hwnd(), nullptr, done_);
   if (IsWindow(hwnd())) DestroyWindow(hwnd());
   return saved_;
@@ -204,15 +206,15 @@ bool TSaverConfigForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
     }
     case WM_COMMAND:
       if (LOWORD(wp) == kSave && HIWORD(wp) == BN_CLICKED)
-        Guarded(hwnd(), [&] { TeButton1Click(); });
+        Guarded(hwnd(), [&] { SaveClicked(); });
       else if (LOWORD(wp) == kCancel || LOWORD(wp) == IDCANCEL)
         done_ = true;
       result = 0;
       return true;
     case WM_NOTIFY: {
       auto* h = reinterpret_cast<NMHDR*>(lp);
-      if (h->hwndFrom == scPageWiz_ && h->code == static_cast<UINT>(TCN_SELCHANGE))
-        SelectPage(static_cast<int>(SendMessageW(scPageWiz_, TCM_GETCURSEL, 0, 0)));
+      if (h->hwndFrom == pageTabs_ && h->code == static_cast<UINT>(TCN_SELCHANGE))
+        SelectPage(static_cast<int>(SendMessageW(pageTabs_, TCM_GETCURSEL, 0, 0)));
       result = 0;
       return true;
     }

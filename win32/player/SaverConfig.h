@@ -54,21 +54,24 @@ class TSaverConfigForm : public Window {
  private:
   void CreateControls();
   void ShowControls();
-  void trkbScreenSizeChange();
-  void TeButton1Click();
+  void ResolutionChanged();  // trkbScreenSize's change
+  void SaveClicked();        // TeButton1's click
   void SelectPage(int page);
 
   SaverConfig config_;
   std::string programPath_;
   SkinnedFrame frame_;
-  HWND scPageWiz_ = nullptr;
+  HWND pageTabs_ = nullptr;  // scPageWiz
   ConfigPage options_, decorate_;
-  RadioGroup RdoGpQuitMode_;
-  Group grpInterval_, grpbScreenSolution_, TeGroupBox2_;
-  HWND SpnDelayTime_ = nullptr, spinButtons_ = nullptr;
-  HWND trkbScreenSize_ = nullptr, lblScreenSizeDisplay_ = nullptr;
-  SkinButton chkUseFrame_, chkEveryMonitor_, TeButton1_, TeButton2_;
-  FramePicture imgFrame_{false}, imgMask_{true};
+  RadioGroup quitModeGroup_;  // RdoGpQuitMode
+  // grpInterval, grpbScreenSolution, TeGroupBox2
+  Group intervalGroup_, resolutionGroup_, framesGroup_;
+  HWND delayEdit_ = nullptr, spinButtons_ = nullptr;  // SpnDelayTime and its buttons
+  // trkbScreenSize, lblScreenSizeDisplay
+  HWND resolutionTrackBar_ = nullptr, resolutionLabel_ = nullptr;
+  // chkUseFrame, chkEveryMonitor, TeButton1 ("Save"), TeButton2 ("Cancel")
+  SkinButton useFrameCheck_, everyMonitorCheck_, saveButton_, cancelButton_;
+  FramePicture framePicture_{false}, maskPicture_{true};  // imgFrame, imgMask
   bool done_ = false, saved_ = false;
 };
 
