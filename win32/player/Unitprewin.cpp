@@ -16,8 +16,8 @@ namespace glimmer {
 
 namespace {
 
-constexpr UINT_PTR kTimer = 1;
-constexpr UINT kTimerInterval = 1000;  // the timer's default: one tick a second
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT kTimer1Interval = 1000;  // the timer's default: one tick a second
 
 void Message(const char* text) {
   // The monitor window belongs to another program: the box stands on its own.
@@ -49,7 +49,7 @@ bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
          static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   pictures_.CreateIn(hwnd());
   flash_.Create(hwnd(), true);
-  SetTimer(hwnd(), kTimer, kTimerInterval, nullptr);
+  SetTimer(hwnd(), kTimer1, kTimer1Interval, nullptr);
   bool next = true;
   Guarded(nullptr, [&] { next = StartPreview(); });
   return next;
@@ -99,7 +99,7 @@ void TSaverPreviewForm::FirstMovieUnpacked(const std::string& path) {
   player->Play();
 }
 
-void TSaverPreviewForm::TimerTick() {
+void TSaverPreviewForm::Timer1Timer() {
   // An error box runs its own loop; ticks meanwhile must not stack boxes.
   if (!show_ || inTick_) return;
   inTick_ = true;
@@ -116,13 +116,13 @@ void TSaverPreviewForm::ShowModal() {
 bool TSaverPreviewForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT&) {
   switch (msg) {
     case WM_TIMER:
-      if (wp == kTimer) TimerTick();
+      if (wp == kTimer1) Timer1Timer();
       return true;
     case WM_CLOSE:
       FormClose();
       return false;  // the window closes
     case WM_DESTROY:
-      KillTimer(hwnd(), kTimer);
+      KillTimer(hwnd(), kTimer1);
       done_ = true;
       // When the monitor window goes, this arrives as a sent message inside
       // the loop's wait; the loop must wake up to see that it is done.

@@ -37,7 +37,7 @@ class TSaverPreviewForm : public Window, private PackageEvents {
   // no music.
   void FirstMovieUnpacked(const std::string& path) override;
   void FirstMusicUnpacked(const std::string&) override {}
-  void TimerTick();    // Timer1's tick
+  void Timer1Timer();
   void FormClose() {}  // the monitor's owner ends the preview
 
   std::string tempDir_;    // TempDir

@@ -329,7 +329,7 @@ bool TMainForm::FilterInput(const MSG& m) {
   return r.handled;
 }
 
-void TMainForm::SlideTimerTick() {
+void TMainForm::SlidingTimerTimer() {
   // An error box of a tick runs its own message loop; the ticks that arrive
   // meanwhile must not stack more boxes on it.
   if (!show_ || inTick_ || ending_.ended()) return;
@@ -366,7 +366,7 @@ void TMainForm::FormPaint(HDC dc) { PaintBackground(hwnd(), dc, background_); }
 bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   switch (msg) {
     case WM_TIMER:
-      if (wp == kSlidingTimer) SlideTimerTick();
+      if (wp == kSlidingTimer) SlidingTimerTimer();
       return true;
     case MM_MCINOTIFY:
       if (music_)

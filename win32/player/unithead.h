@@ -48,7 +48,7 @@ class TMainForm : public Window, private PackageEvents {
   enum class StartUp { Continue, End };
   StartUp StartShow();
   StartUp SetUpShow();
-  void SlideTimerTick();  // SlidingTimer's tick
+  void SlidingTimerTimer();
   // True when the message must not be dispatched.
   bool FilterInput(const MSG& m);
   void FormKeyPress();
