@@ -14,8 +14,8 @@
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
 #include "core/package/reader.h"
-#include "core/platform/fakes.h"
 #include "core/platform/file.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace build_test {

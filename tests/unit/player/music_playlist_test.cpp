@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "core/platform/fakes.h"
 #include "player_fixture.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

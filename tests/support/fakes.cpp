@@ -1,4 +1,4 @@
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 #include "core/platform/file.h"
 
