@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "tests/support/fakes.h"
 
 namespace glimmer {

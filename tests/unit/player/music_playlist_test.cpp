@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/base/text.h"
 #include "player_fixture.h"
 #include "tests/support/fakes.h"
 
