@@ -2,12 +2,12 @@
 
 #include <ostream>
 
+#include "core/base/file.h"
 #include "core/catalogue/effect_tree.h"
 #include "core/composer/build_adapter.h"
 #include "core/composer/decorations.h"
 #include "core/composer/project_adapter.h"
 #include "core/platform/errors.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

@@ -1,6 +1,7 @@
 #include "core/composer/project_adapter.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/project/recent_list.h"
 
 namespace glimmer {

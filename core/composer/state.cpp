@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/composer/file_rules.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

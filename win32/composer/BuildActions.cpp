@@ -7,9 +7,9 @@
 #include <sstream>
 #include <streambuf>
 
+#include "core/base/text.h"
 #include "core/composer/build_command_line.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 #include "win32/composer/BuildPage.h"
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/text.h"

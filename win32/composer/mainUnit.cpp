@@ -1,6 +1,6 @@
 #include "win32/composer/mainUnit.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "win32/composer/AboutBox.h"
 #include "win32/composer/BuildActions.h"
 #include "win32/composer/BuildPage.h"

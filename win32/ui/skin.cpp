@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "win32/platform/text.h"
 #include "win32/ui/dpi.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/composer/state.h"
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "core/platform/fakes.h"
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/project/recent_list.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

@@ -1,5 +1,6 @@
 #include "core/player/load_package.h"
 
+#include "core/base/text.h"
 #include "core/package/reader.h"
 #include "core/player/slide_show.h"
 #include "core/player/unpacked_files.h"
