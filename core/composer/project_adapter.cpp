@@ -5,9 +5,8 @@
 
 namespace glimmer {
 
-ProjectCommands::ProjectCommands(ComposerState& state, DecorationOption& frame,
-                                 DecorationOption& mask)
-    : ProjectManager(state.ProgramFolder()), state_(state), frame_(frame), mask_(mask) {}
+ProjectCommands::ProjectCommands(ComposerState& state)
+    : ProjectManager(state.ProgramFolder()), state_(state) {}
 
 void ProjectCommands::InstallHooks() {
   ComposerHooks& h = state_.hooks;
@@ -15,10 +14,6 @@ void ProjectCommands::InstallHooks() {
   h.loadRecentList = [this] { LoadRecentListFile(); };
   h.writeRecentList = [this] { WriteRecentListFile(); };
   h.askToSaveChanges = [this] { AskToSaveChanges(); };
-  h.loadProjectCommand = [this] { LoadProjectCommand(); };
-  h.saveProjectCommand = [this] { SaveProjectCommand(); };
-  h.saveProjectAsCommand = [this] { SaveProjectAs(); };
-  h.loadProject = [this](const std::string& path) { LoadProject(path); };
 }
 
 void ProjectCommands::Caption() {
@@ -46,7 +41,7 @@ ProjectData ProjectCommands::FormData() const {
   d.outType = state_.outputTypeIndex;
   d.useMask = state_.useMaskChecked;
   d.maskFile = ExtractFileName(state_.MaskPath);
-  if (state_.hooks.fillEffectSelection) d.effects = state_.hooks.fillEffectSelection();
+  d.effects = state_.effectTree.FillEffectSelection();
   d.useFrame = state_.useFrameChecked;
   d.frameFile = ExtractFileName(state_.FramePath);
   return d;
@@ -97,11 +92,12 @@ void ProjectCommands::LoadProject(const std::string& path) {
   state_.SetOutputName(d.outFileName);
   state_.SetOutputTypeIndex(d.outType);
 
-  LoadDecoration(mask_, state_.MaskPath, MasksFolder(folder), d.maskFile, d.useMask);
-  if (state_.hooks.applyEffectSelection) state_.hooks.applyEffectSelection(d.effects);
+  LoadDecoration(state_.maskOption, state_.MaskPath, MasksFolder(folder), d.maskFile, d.useMask);
+  state_.ApplyEffectSelection(d.effects);
   if (!state_.sourceList.Empty() && state_.outputName.empty())
     state_.SetOutputName(OutputNameFromSource(state_.sourceList.Item(0)));
-  LoadDecoration(frame_, state_.FramePath, FramesFolder(folder), d.frameFile, d.useFrame);
+  LoadDecoration(state_.frameOption, state_.FramePath, FramesFolder(folder), d.frameFile,
+                 d.useFrame);
 }
 
 void ProjectCommands::SaveProject() {

@@ -23,8 +23,7 @@ constexpr const char* kOpenFilter = "Raze Dadaz Project Files (gdp)";
 
 class ProjectCommands {
  public:
-  // frame and mask: the Decorate page's options over the state's fields.
-  ProjectCommands(ComposerState& state, DecorationOption& frame, DecorationOption& mask);
+  explicit ProjectCommands(ComposerState& state);
 
   TProjectManager ProjectManager;
   // The window caption; empty: not shown.
@@ -32,7 +31,7 @@ class ProjectCommands {
   // Loads a picture for the frame and mask thumbnails; empty: none shown.
   ThumbnailLoader thumbnailLoader;
 
-  // Fills the state's project hooks (start-up, close query, menu commands).
+  // Fills the state's project hooks (start-up and close query).
   void InstallHooks();
 
   void ResetProject();
@@ -53,14 +52,12 @@ class ProjectCommands {
 
  private:
   void Caption();
-  // Steps 10 and 13 of loading: the path from the file name, then the box
-  // from the file when that file exists, else cleared.
+  // The mask and the frame of a load: the path from the file name, then the
+  // box from the file when that file exists, else cleared.
   void LoadDecoration(DecorationOption& option, std::string& path, const std::string& folder,
                       const std::string& fileName, bool use);
 
   ComposerState& state_;
-  DecorationOption& frame_;
-  DecorationOption& mask_;
 };
 
 }  // namespace glimmer

@@ -88,10 +88,12 @@ bool SuppressFlashMenu(uint32_t message, bool addressedToFlashPreview) {
 
 ComposerState::ComposerState(Services services, std::string programFolder)
     : pictureLoader([](const std::string& p) { return LoadPicture(p); }),
+      frameOption(useFrameChecked, FramePath, DefaultFramePath(programFolder)),
+      maskOption(useMaskChecked, MaskPath, DefaultMaskPath(programFolder)),
       folderWritable(CanMakeFileIn),
       services_(services),
       programFolder_(std::move(programFolder)) {
-  FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
+  FramePath = DefaultFramePath(programFolder_);
   OutputFolder = programFolder_;
   outPathText = programFolder_;
 }
@@ -136,7 +138,7 @@ std::string ComposerState::DefaultOutputFolder() const {
 
 void ComposerState::Startup() {
   if (hooks.resetProject) hooks.resetProject();
-  if (hooks.loadEffectsCatalogue) hooks.loadEffectsCatalogue();
+  LoadEffectsCatalogue();
   SetOutPathText(DefaultOutputFolder());
   SetActivePage(WizardPage::SaverType);
   PageChangeCheck();
@@ -144,8 +146,29 @@ void ComposerState::Startup() {
   if (hooks.loadRecentList) hooks.loadRecentList();
   if (hooks.recentListLoaded) hooks.recentListLoaded();
   EffectPreviewIndex = 0;
-  if (FramePath.empty()) FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
+  if (FramePath.empty()) FramePath = DefaultFramePath(programFolder_);
   if (hooks.installMessageFilter) hooks.installMessageFilter();
+}
+
+void ComposerState::LoadEffectsCatalogue() {
+  std::string error;
+  try {
+    // From the program folder, like every other data file: a shortcut with
+    // another working folder must still find the catalogue.
+    effectTree.LoadEffectsCatalogue(programFolder_ + "effects.xml");
+  } catch (const CatalogueError& e) {
+    error = e.what();
+  }
+  Changed(StateAspect::Effects);
+  if (!error.empty() && view_) view_->ShowError(error);
+}
+
+void ComposerState::ApplyEffectSelection(const EffectSelection& selection) {
+  struct Show {
+    ComposerState& state;
+    ~Show() { state.Changed(StateAspect::Effects); }
+  } show{*this};
+  effectTree.ApplyEffectSelection(selection);
 }
 
 void ComposerState::CloseQuery() {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/effect_tree.h"
+#include "core/composer/decorations.h"
 #include "core/composer/file_list.h"
 #include "core/imaging/bitmap.h"
 #include "core/package/settings.h"
@@ -37,6 +39,7 @@ enum class StateAspect {
   MusicList,    // items, selection
   Options,      // quit-mode item, interval text, track bar and label, fit to screen
   Decorate,     // frame and mask options and their enabled state
+  Effects,      // the effect tree: its nodes after a catalogue load, their check states
   Build,        // output folder edit, output name, output type
   Page,         // active page and the View menu's check marks
   FlashSound,   // "Remove flash sound" check box
@@ -57,13 +60,14 @@ class ComposerView {
   virtual void SetFlashPreviewSize(int width, int height) = 0;
   virtual void SetFlashMovie(const std::string& movie) = 0;
   virtual void SetFlashVariable(const std::string& name, const std::string& value) = 0;
+  // The standard error box (the message with its full stop added).
+  virtual void ShowError(const std::string& message) = 0;
 };
 
 // Where later features fill in their part. All are optional.
 struct ComposerHooks {
   // Start-up, in the order Startup() runs them.
   std::function<void()> resetProject;          // step 1: ResetProject
-  std::function<void()> loadEffectsCatalogue;  // step 2: build the effect tree
   std::function<void()> loadRecentList;        // step 6: fill RecentList from its file
   std::function<void()> recentListLoaded;      // step 6: the window adds the menu items
   std::function<void()> installMessageFilter;  // step 9: SuppressFlashMenu
@@ -71,21 +75,6 @@ struct ComposerHooks {
   std::function<void()> writeRecentList;
   std::function<void()> askToSaveChanges;
   std::function<void()> closed;  // after the state is discarded
-
-  // The effect tree (Effects page), for the build and project features.
-  std::function<EffectSelection()> fillEffectSelection;
-  std::function<void(const EffectSelection&)> applyEffectSelection;
-  std::function<int()> countCheckedEffects;
-
-  // Commands of the menu and the Build page.
-  std::function<void()> loadProjectCommand;             // "&Load Project"
-  std::function<void()> saveProjectCommand;             // "&Save Project"
-  std::function<void()> saveProjectAsCommand;           // "Save Project &As"
-  std::function<void(const std::string&)> loadProject;  // a recent-project item
-  std::function<void()> build;    // "&Build Project", the Build button: scButBuildClick
-  std::function<void()> preview;  // btnPreviewClick
-  std::function<void()> install;  // btnSetupClick
-  std::function<void()> mail;     // actMailFileToExecute
 };
 
 // The texts of the list dialogs, shared with the tests.
@@ -180,9 +169,19 @@ class ComposerState {
   std::string outPathText;                            // edtOutPath (read-only; SetOutPathText)
   std::string outputName;                             // edtOutputName
   int outputTypeIndex = 2;                            // RdoGpOutType: .scr, .exe, Installer
+  EffectTree effectTree;                              // vttEffectsList
+  // The Decorate page's options over useFrameChecked and FramePath, and over
+  // useMaskChecked and MaskPath.
+  DecorationOption frameOption;
+  DecorationOption maskOption;
 
   // ---- Start and end ----------------------------------------------------
   void Startup();
+  // Reads "effects.xml" from the program folder into the effect tree. A
+  // missing or malformed file shows the error box and leaves the tree empty.
+  void LoadEffectsCatalogue();
+  // The effect tree's check states changed by a program (project load).
+  void ApplyEffectSelection(const EffectSelection& selection);
   // The close query: never refuses.
   void CloseQuery();
   void Close();

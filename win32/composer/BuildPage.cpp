@@ -1,5 +1,6 @@
 #include "win32/composer/BuildPage.h"
 
+#include "win32/composer/BuildActions.h"
 #include "win32/composer/mainUnit.h"
 
 namespace glimmer {
@@ -50,10 +51,6 @@ void BuildPage::Sync(StateAspect aspect) {
 
 void BuildPage::OnControl(int id, int code, HWND) {
   ComposerState& s = state();
-  ComposerHooks& h = s.hooks;
-  auto run = [](const std::function<void()>& f) {
-    if (f) f();
-  };
   if (id == kOutPath && code == EN_CHANGE) {
     const std::string text = WindowText(edtOutPath_);
     if (text != s.outPathText) s.SetOutPathText(text);
@@ -73,16 +70,16 @@ void BuildPage::OnControl(int id, int code, HWND) {
       s.SetOutputTypeIndex(RdoGpOutType_.ItemIndex());
       break;
     case kMail:
-      run(h.mail);
+      form_.actions().actMailFileToExecute();
       break;
     case kPreview:
-      run(h.preview);
+      form_.actions().btnPreviewClick();
       break;
     case kInstall:
-      run(h.install);
+      form_.actions().btnSetupClick();
       break;
     case kBuild:
-      run(h.build);
+      form_.actions().scButBuildClick();
       break;
   }
 }

@@ -142,10 +142,6 @@ DecoratePage::DecoratePage(TSaverForm& form) : WizardSheet(form, WizardPage::Dec
 void DecoratePage::CreateControls() {
   ComposerState& s = state();
   const std::string& program = s.ProgramFolder();
-  frame_ =
-      std::make_unique<DecorationOption>(s.useFrameChecked, s.FramePath, DefaultFramePath(program));
-  mask_ =
-      std::make_unique<DecorationOption>(s.useMaskChecked, s.MaskPath, DefaultMaskPath(program));
 
   grpFrames_.Create(hwnd(), "Frames", 16, 11, 369, 113);
   HWND g = grpFrames_.hwnd();
@@ -166,13 +162,13 @@ void DecoratePage::CreateControls() {
 
   pnlFrame1_.onClick = [this] {
     Guarded(Root(), [&] {
-      frame_->Activate();
+      Frame().Activate();
       Sync();
     });
   };
   pnlmask1_.onClick = [this] {
     Guarded(Root(), [&] {
-      mask_->Activate();
+      Mask().Activate();
       Sync();
     });
   };
@@ -183,11 +179,11 @@ void DecoratePage::CreateControls() {
   // The pictures the page ships with: the default tile and mask, and the two
   // illustrations drawn from them.
   try {
-    frame_->SetThumbnail(LoadThumbnail(DefaultFramePath(program)));
+    Frame().SetThumbnail(LoadThumbnail(DefaultFramePath(program)));
   } catch (const std::exception&) {
   }
   try {
-    mask_->SetThumbnail(LoadThumbnail(DefaultMaskPath(program)));
+    Mask().SetThumbnail(LoadThumbnail(DefaultMaskPath(program)));
   } catch (const std::exception&) {
   }
   imgPreviewFrame_.SetPicture(FramedIllustration(DefaultFramePath(program), 126, 90, 10));
@@ -200,12 +196,12 @@ void DecoratePage::Sync(StateAspect aspect) {
 }
 
 void DecoratePage::Sync() {
-  chkUseFrame_.SetChecked(frame_->Checked());
-  chkMask_.SetChecked(mask_->Checked());
-  pnlFrame1_.SetHighlight(frame_->Highlighted());
-  pnlmask1_.SetHighlight(mask_->Highlighted());
-  pnlFrame1_.SetPicture(frame_->Thumbnail());
-  pnlmask1_.SetPicture(mask_->Thumbnail());
+  chkUseFrame_.SetChecked(Frame().Checked());
+  chkMask_.SetChecked(Mask().Checked());
+  pnlFrame1_.SetHighlight(Frame().Highlighted());
+  pnlmask1_.SetHighlight(Mask().Highlighted());
+  pnlFrame1_.SetPicture(Frame().Thumbnail());
+  pnlmask1_.SetPicture(Mask().Thumbnail());
   // Flash savers: the group is disabled and keeps its state.
   if (IsWindowEnabled(grpMask_.hwnd()) != (state().maskGroupEnabled ? TRUE : FALSE)) {
     EnableWindow(grpMask_.hwnd(), state().maskGroupEnabled);
@@ -218,7 +214,7 @@ void DecoratePage::chkUseFrameClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  frame_->CheckBoxClick(chkUseFrame_.Checked());
+  Frame().CheckBoxClick(chkUseFrame_.Checked());
 }
 
 void DecoratePage::chkMaskClick() {
@@ -226,7 +222,7 @@ void DecoratePage::chkMaskClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  mask_->CheckBoxClick(chkMask_.Checked());
+  Mask().CheckBoxClick(chkMask_.Checked());
 }
 
 void DecoratePage::lblMoreFramesClick() {
@@ -237,7 +233,7 @@ void DecoratePage::lblMoreFramesClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  frame_->Choose(chooser.ChosenTilePath, LoadThumbnail);
+  Frame().Choose(chooser.ChosenTilePath, LoadThumbnail);
 }
 
 void DecoratePage::lblPreviewFrameClick() {
@@ -252,7 +248,7 @@ void DecoratePage::lblMoreMaskClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  MoreMaskClick(*mask_, state().dialogs(), state().ProgramFolder(), LoadThumbnail);
+  MoreMaskClick(Mask(), state().dialogs(), state().ProgramFolder(), LoadThumbnail);
 }
 
 void DecoratePage::OnControl(int id, int code, HWND) {

@@ -160,41 +160,33 @@ void EffectsPage::CreateControls() {
   pnl_effectpre_.Player().setStretch(true);
   chkSelectEffects_.Create(hwnd(), kSelectAllId, ButtonKind::Check, "Select all", 16, 216, 120, 20);
   AddNextButton();
-
-  ComposerHooks& hooks = state().hooks;
-  hooks.loadEffectsCatalogue = [this] { LoadEffectsCatalogue(); };
-  hooks.fillEffectSelection = [this] { return FillEffectSelection(); };
-  hooks.applyEffectSelection = [this](const EffectSelection& s) { ApplyEffectSelection(s); };
-  hooks.countCheckedEffects = [this] { return static_cast<int>(CountCheckedEffects()); };
+  BuildTreeItems();
 }
 
-void EffectsPage::LoadEffectsCatalogue() {
-  try {
-    // From the program folder, like every other data file: a shortcut with
-    // another working folder must still find the catalogue.
-    tree_.LoadEffectsCatalogue(state().ProgramFolder() + "effects.xml");
-  } catch (const CatalogueError& e) {
+EffectTree& EffectsPage::Tree() { return state().effectTree; }
+
+void EffectsPage::Sync(StateAspect aspect) {
+  if (aspect != StateAspect::Effects) return;
+  if (items_.size() != Tree().TreeOrder().size())
     BuildTreeItems();
-    ShowErrorBox(GetAncestor(hwnd(), GA_ROOT), e.what());
-    return;
-  }
-  BuildTreeItems();
+  else
+    RefreshStates();
 }
 
 void EffectsPage::BuildTreeItems() {
   TreeView_DeleteAllItems(vttEffectsList_);
   items_.clear();
   HTREEITEM group = nullptr;
-  for (EffectNode n : tree_.TreeOrder()) {
+  for (EffectNode n : Tree().TreeOrder()) {
     TVINSERTSTRUCTW ins{};
     ins.hParent = n.IsGroup() ? TVI_ROOT : group;
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
     ins.item.pszText = LPSTR_TEXTCALLBACKW;
     ins.item.lParam = NodeParam(n);
-    ins.item.cChildren = n.IsGroup() && tree_.HasChildren(n.group) ? 1 : 0;
+    ins.item.cChildren = n.IsGroup() && Tree().HasChildren(n.group) ? 1 : 0;
     ins.item.stateMask = TVIS_STATEIMAGEMASK;
-    ins.item.state = INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(n)));
+    ins.item.state = INDEXTOSTATEIMAGEMASK(StateImage(Tree().State(n)));
     HTREEITEM item = reinterpret_cast<HTREEITEM>(
         SendMessageW(vttEffectsList_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     if (n.IsGroup()) group = item;
@@ -203,19 +195,11 @@ void EffectsPage::BuildTreeItems() {
 }
 
 void EffectsPage::RefreshStates() {
-  const std::vector<EffectNode> order = tree_.TreeOrder();
+  const std::vector<EffectNode> order = Tree().TreeOrder();
   for (std::size_t i = 0; i < order.size() && i < items_.size(); ++i)
     TreeView_SetItemState(vttEffectsList_, items_[i],
-                          INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(order[i]))),
+                          INDEXTOSTATEIMAGEMASK(StateImage(Tree().State(order[i]))),
                           TVIS_STATEIMAGEMASK);
-}
-
-void EffectsPage::ApplyEffectSelection(const EffectSelection& selection) {
-  struct Refresh {
-    EffectsPage* page;
-    ~Refresh() { page->RefreshStates(); }
-  } refresh{this};
-  tree_.ApplyEffectSelection(selection);
 }
 
 void EffectsPage::ReportOnce(EffectNode node, const std::string& message) {
@@ -230,8 +214,8 @@ void EffectsPage::TextRequest(NMTVDISPINFOW* info) {
   const EffectNode node = NodeOf(info->item.lParam);
   textBuffer_.clear();
   try {
-    tree_.NodeValue(node);  // the node's initialisation, on first sight
-    textBuffer_ = Wide(tree_.NodeText(node));
+    Tree().NodeValue(node);  // the node's initialisation, on first sight
+    textBuffer_ = Wide(Tree().NodeText(node));
   } catch (const std::exception& e) {
     ReportOnce(node, e.what());
   }
@@ -245,7 +229,7 @@ void EffectsPage::ToggleItem(HTREEITEM item) {
   it.mask = TVIF_PARAM;
   it.hItem = item;
   TreeView_GetItem(vttEffectsList_, &it);
-  tree_.Toggle(NodeOf(it.lParam));
+  Tree().Toggle(NodeOf(it.lParam));
   RefreshStates();
 }
 
@@ -268,7 +252,7 @@ void EffectsPage::FocusChanged(EffectNode node) {
   context.previewChecked = scchkPreviewEffect_.Checked();
   context.kind = state().CurrentKind;
   context.sources = &state().sourceList.Items();
-  RunEffectPreview(context, tree_, node, state().EffectPreviewIndex,
+  RunEffectPreview(context, Tree(), node, state().EffectPreviewIndex,
                    [this](const std::string& path, uint8_t style) { ShowPreview(path, style); });
 }
 
@@ -313,7 +297,7 @@ void EffectsPage::OnControl(int id, int code, HWND) {
       EffectsPage* page;
       ~Refresh() { page->RefreshStates(); }
     } refresh{this};
-    tree_.SelectAll(chkSelectEffects_.Checked());
+    Tree().SelectAll(chkSelectEffects_.Checked());
   } else if (id == kPreviewCheckId && code == BN_CLICKED) {
     // This box shares the Select Files page's handler, which reads only that
     // page's own box.

@@ -88,10 +88,7 @@ void TSaverForm::Show() {
                       StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
                       StateAspect::FlashSound, StateAspect::PreviewCheck})
     StateChanged(aspect);
-  // The build and project load switch the Decorate page's own options, so
-  // its highlight and thumbnails follow.
-  auto& decorate = static_cast<DecoratePage&>(Sheet(WizardPage::Decorate));
-  buildActions_ = ConnectBuildActions(*this, &decorate.Frame(), &decorate.Mask());
+  buildActions_ = ConnectBuildActions(*this);
   state_->Startup();
   InstallKeyboard();
   frame_.Show();
@@ -153,30 +150,26 @@ void TSaverForm::InstallKeyboard() {
 }
 
 void TSaverForm::Command(UINT id) {
-  ComposerHooks& h = state_->hooks;
-  auto run = [](const std::function<void()>& f) {
-    if (f) f();
-  };
   if (id >= kCmdViewFirst && id < kCmdViewFirst + kWizardPageCount) {
     state_->ShowPage(static_cast<WizardPage>(id - kCmdViewFirst));
     return;
   }
   if (id >= kCmdRecentFirst && id < kCmdRecentFirst + state_->RecentList.size()) {
-    if (h.loadProject) h.loadProject(state_->RecentList[id - kCmdRecentFirst]);
+    buildActions_->LoadProject(state_->RecentList[id - kCmdRecentFirst]);
     return;
   }
   switch (id) {
     case kCmdLoadProject:
-      run(h.loadProjectCommand);
+      buildActions_->LoadProjectCommand();
       break;
     case kCmdSaveProject:
-      run(h.saveProjectCommand);
+      buildActions_->SaveProjectCommand();
       break;
     case kCmdSaveProjectAs:
-      run(h.saveProjectAsCommand);
+      buildActions_->SaveProjectAs();
       break;
     case kCmdBuildProject:
-      run(h.build);
+      buildActions_->scButBuildClick();
       break;
     case kCmdOnlineUpdate:
       state_->OnlineUpdateClick();
@@ -272,5 +265,7 @@ void TSaverForm::SetFlashMovie(const std::string& movie) {
 void TSaverForm::SetFlashVariable(const std::string& name, const std::string& value) {
   selectFilesPage().swfPreview().SetVariable(name, value);
 }
+
+void TSaverForm::ShowError(const std::string& message) { ShowErrorBox(hwnd(), message); }
 
 }  // namespace glimmer

@@ -52,6 +52,8 @@ class TSaverForm : public Window, public ComposerView {
   BuildPage& buildPage();
   SelectFilesPage& selectFilesPage();
   WinMediaPlayer& mpPreMusic() { return music_; }
+  // The Build page's and the project menu's commands; made by Show().
+  BuildActions& actions() { return *buildActions_; }
 
   // ComposerView
   void StateChanged(StateAspect aspect) override;
@@ -60,6 +62,7 @@ class TSaverForm : public Window, public ComposerView {
   void SetFlashPreviewSize(int width, int height) override;
   void SetFlashMovie(const std::string& movie) override;
   void SetFlashVariable(const std::string& name, const std::string& value) override;
+  void ShowError(const std::string& message) override;
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

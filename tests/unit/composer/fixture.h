@@ -3,6 +3,7 @@
 // would have been asked to show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class RecordingView : public ComposerView {
   void SetFlashVariable(const std::string& name, const std::string& value) override {
     log.push_back("var " + name + "=" + value);
   }
+  void ShowError(const std::string& message) override {
+    if (onError) onError(message);
+  }
+  std::function<void(const std::string&)> onError;
   std::string status;
   Bitmap picture_;
   int flashWidth = -1, flashHeight = -1;

@@ -176,7 +176,8 @@ TEST_F(ComposerTest, IntervalReadingAndBounds) {
 TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
   std::vector<std::string> steps;
   state.hooks.resetProject = [&] { steps.push_back("reset"); };
-  state.hooks.loadEffectsCatalogue = [&] {
+  // There is no catalogue in the program folder: its error box is the step.
+  view.onError = [&](const std::string&) {
     steps.push_back("effects");
     EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // step 3 comes after
   };
@@ -199,7 +200,7 @@ TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
   EXPECT_EQ(state.ActivePage(), WizardPage::SaverType);
   EXPECT_TRUE(state.ViewChecked(WizardPage::SaverType));
   EXPECT_EQ(state.RecentList, std::vector<std::string>{"C:\\a.gdp"});
-  EXPECT_EQ(state.FramePath, "C:\\Prog\\Frames\\defalutFrm.bmp");
+  EXPECT_EQ(state.FramePath, DefaultFramePath("C:\\Prog\\"));
   EXPECT_EQ(state.EffectPreviewIndex, 0);
 }
 
