@@ -77,6 +77,9 @@ class ConsoleView : public ComposerView {
   void ShowError(const std::string& message) override {
     err_ << ErrorBoxText(message) << std::endl;
   }
+  void RecentListLoaded() override {}
+  void InstallMessageFilter() override {}
+  void Closed() override {}
 
  private:
   std::ostream& err_;
@@ -107,10 +110,7 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
     state.primaryScreenSize = build.primaryScreenSize;
     state.SetView(&view);
     ProjectCommands project(state);
-    project.InstallHooks();
-    // A batch build leaves the user's recent projects alone.
-    state.hooks.loadRecentList = nullptr;
-    state.hooks.writeRecentList = nullptr;
+    project.usesRecentListFile = false;  // the user's recent projects stay as they are
     state.Startup();
 
     if (!FileExists(build.projectPath)) {

@@ -6,15 +6,11 @@
 namespace glimmer {
 
 ProjectCommands::ProjectCommands(ComposerState& state)
-    : ProjectManager(state.ProgramFolder()), state_(state) {}
-
-void ProjectCommands::InstallHooks() {
-  ComposerHooks& h = state_.hooks;
-  h.resetProject = [this] { ResetProject(); };
-  h.loadRecentList = [this] { LoadRecentListFile(); };
-  h.writeRecentList = [this] { WriteRecentListFile(); };
-  h.askToSaveChanges = [this] { AskToSaveChanges(); };
+    : ProjectManager(state.ProgramFolder()), state_(state) {
+  state_.SetProject(this);
 }
+
+ProjectCommands::~ProjectCommands() { state_.SetProject(nullptr); }
 
 void ProjectCommands::Caption() {
   if (setCaption) setCaption(project_text::kCaption);
@@ -154,8 +150,12 @@ std::string ProjectCommands::RecentListPath() const {
   return state_.ProgramFolder() + kRecentListFileName;
 }
 
-void ProjectCommands::LoadRecentListFile() { state_.RecentList = LoadRecentList(RecentListPath()); }
+void ProjectCommands::LoadRecentListFile() {
+  if (usesRecentListFile) state_.RecentList = LoadRecentList(RecentListPath());
+}
 
-void ProjectCommands::WriteRecentListFile() { SaveRecentList(RecentListPath(), state_.RecentList); }
+void ProjectCommands::WriteRecentListFile() {
+  if (usesRecentListFile) SaveRecentList(RecentListPath(), state_.RecentList);
+}
 
 }  // namespace glimmer

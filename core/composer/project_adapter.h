@@ -21,9 +21,13 @@ constexpr const char* kCaption = "Glimmerdeck ";  // the product name and one bl
 constexpr const char* kOpenFilter = "Raze Dadaz Project Files (gdp)";
 }  // namespace project_text
 
-class ProjectCommands {
+class ProjectCommands : public ComposerProject {
  public:
+  // Takes the state's start-up and close-query project steps until destroyed.
   explicit ProjectCommands(ComposerState& state);
+  ~ProjectCommands() override;
+  ProjectCommands(const ProjectCommands&) = delete;
+  ProjectCommands& operator=(const ProjectCommands&) = delete;
 
   TProjectManager ProjectManager;
   // The window caption; empty: not shown.
@@ -31,24 +35,25 @@ class ProjectCommands {
   // Loads a picture for the frame and mask thumbnails; empty: none shown.
   ThumbnailLoader thumbnailLoader;
 
-  // Fills the state's project hooks (start-up and close query).
-  void InstallHooks();
+  // False: the recent list file is neither read nor written (a batch build
+  // leaves the user's recent projects alone).
+  bool usesRecentListFile = true;
 
-  void ResetProject();
+  void ResetProject() override;
   // The form's values as a project file keeps them.
   ProjectData FormData() const;
   void LoadProject(const std::string& path);
   void SaveProject();
   void SaveProjectAs();
-  void AskToSaveChanges();
+  void AskToSaveChanges() override;
   // "&Load Project": the open dialog, then LoadProject.
   void LoadProjectCommand();
   // "&Save Project": SaveProject once saved before, else SaveProjectAs.
   void SaveProjectCommand();
 
   std::string RecentListPath() const;
-  void LoadRecentListFile();   // start-up
-  void WriteRecentListFile();  // the close query
+  void LoadRecentListFile() override;   // start-up
+  void WriteRecentListFile() override;  // the close query
 
  private:
   void Caption();

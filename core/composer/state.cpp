@@ -137,17 +137,17 @@ std::string ComposerState::DefaultOutputFolder() const {
 // ---- Start and end ---------------------------------------------------------
 
 void ComposerState::Startup() {
-  if (hooks.resetProject) hooks.resetProject();
+  if (project_) project_->ResetProject();
   LoadEffectsCatalogue();
   SetOutPathText(DefaultOutputFolder());
   SetActivePage(WizardPage::SaverType);
   PageChangeCheck();
   RecentList.clear();
-  if (hooks.loadRecentList) hooks.loadRecentList();
-  if (hooks.recentListLoaded) hooks.recentListLoaded();
+  if (project_) project_->LoadRecentListFile();
+  if (view_) view_->RecentListLoaded();
   EffectPreviewIndex = 0;
   if (FramePath.empty()) FramePath = DefaultFramePath(programFolder_);
-  if (hooks.installMessageFilter) hooks.installMessageFilter();
+  if (view_) view_->InstallMessageFilter();
 }
 
 void ComposerState::LoadEffectsCatalogue() {
@@ -172,14 +172,15 @@ void ComposerState::ApplyEffectSelection(const EffectSelection& selection) {
 }
 
 void ComposerState::CloseQuery() {
-  if (hooks.writeRecentList) hooks.writeRecentList();
-  if (hooks.askToSaveChanges) hooks.askToSaveChanges();
+  if (!project_) return;
+  project_->WriteRecentListFile();
+  project_->AskToSaveChanges();
 }
 
 void ComposerState::Close() {
   StopMusic();
   RecentList.clear();
-  if (hooks.closed) hooks.closed();
+  if (view_) view_->Closed();
 }
 
 // ---- Pages -------------------------------------------------------------------

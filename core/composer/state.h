@@ -6,12 +6,11 @@
 // The window (win32/composer) owns one ComposerState. User actions become
 // calls here; what the user should see comes back through ComposerView, and
 // the window re-reads the state named by ComposerView::StateChanged. The
-// values the original form kept in its controls (list items, check boxes,
-// radio items, edit texts) are fields here too, so that the build, project
-// and output features work on this class alone and tests need no window.
-//
-// Features that come later plug in through ComposerHooks: each hook is
-// optional, an empty one does nothing.
+// values the window's controls show (list items, check boxes, radio items,
+// edit texts, the effect tree, the frame and mask options) are fields here
+// too, so that the build, project and output features work on this class
+// alone and tests need no window. The project commands take their part in
+// start-up and shutdown through ComposerProject.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -62,19 +61,23 @@ class ComposerView {
   virtual void SetFlashVariable(const std::string& name, const std::string& value) = 0;
   // The standard error box (the message with its full stop added).
   virtual void ShowError(const std::string& message) = 0;
+  // Start-up: RecentList is filled; the window adds its menu items.
+  virtual void RecentListLoaded() = 0;
+  // Start-up, last: the application-wide filter (SuppressFlashMenu).
+  virtual void InstallMessageFilter() = 0;
+  // After Close has discarded the state.
+  virtual void Closed() = 0;
 };
 
-// Where later features fill in their part. All are optional.
-struct ComposerHooks {
-  // Start-up, in the order Startup() runs them.
-  std::function<void()> resetProject;          // step 1: ResetProject
-  std::function<void()> loadRecentList;        // step 6: fill RecentList from its file
-  std::function<void()> recentListLoaded;      // step 6: the window adds the menu items
-  std::function<void()> installMessageFilter;  // step 9: SuppressFlashMenu
-  // Shutdown: the close query runs these two in this order, then closes.
-  std::function<void()> writeRecentList;
-  std::function<void()> askToSaveChanges;
-  std::function<void()> closed;  // after the state is discarded
+// The project file's part of start-up and of the close query
+// (ProjectCommands, project_adapter.h).
+class ComposerProject {
+ public:
+  virtual ~ComposerProject() = default;
+  virtual void ResetProject() = 0;
+  virtual void LoadRecentListFile() = 0;   // fills RecentList from its file
+  virtual void WriteRecentListFile() = 0;  // RecentList back to its file
+  virtual void AskToSaveChanges() = 0;
 };
 
 // The texts of the list dialogs, shared with the tests.
@@ -120,7 +123,9 @@ class ComposerState {
   ComposerState(Services services, std::string programFolder);
 
   void SetView(ComposerView* view) { view_ = view; }
-  ComposerHooks hooks;
+  // The project commands run at start-up and in the close query; none: those
+  // steps are left out.
+  void SetProject(ComposerProject* project) { project_ = project; }
   // Decodes a picture for the preview; LoadPicture unless a test replaces it.
   std::function<Bitmap(const std::string&)> pictureLoader;
   // The primary monitor's size, for "Screen of this computer"; nullopt (or
@@ -280,6 +285,7 @@ class ComposerState {
   std::string programFolder_;
   std::string title_ = "Glimmerdeck";
   ComposerView* view_ = nullptr;
+  ComposerProject* project_ = nullptr;
   WizardPage activePage_ = WizardPage::SaverType;
   std::array<bool, kWizardPageCount> viewChecks_{{true, false, false, false, false, false, false}};
 };

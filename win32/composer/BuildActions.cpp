@@ -42,8 +42,6 @@ BuildActions::BuildActions(ComposerState& state, BuildActionControls controls)
   project_.thumbnailLoader = [](const std::string& path) { return LoadPicture(path); };
 }
 
-void BuildActions::InstallHooks() { project_.InstallHooks(); }
-
 namespace {
 
 // Runs a load, then has the window read the whole state again.
@@ -121,9 +119,7 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form) {
     form.buildPage().btnPreview().SetGlyph(Glyph::Preview);
     form.buildPage().btnSetup().SetGlyph(Glyph::Install);
   };
-  auto actions = std::make_unique<BuildActions>(form.state(), std::move(c));
-  actions->InstallHooks();
-  return actions;
+  return std::make_unique<BuildActions>(form.state(), std::move(c));
 }
 
 namespace {

@@ -35,9 +35,6 @@ class BuildActions : public BuildWindow {
  public:
   BuildActions(ComposerState& state, BuildActionControls controls);
 
-  // Fills the state's project hooks: the start-up and close-query parts.
-  void InstallHooks();
-
   ProjectCommands& project() { return project_; }
 
   // The project menu. A load changes every page: the window reads the whole
@@ -73,7 +70,7 @@ class BuildActions : public BuildWindow {
 class TSaverForm;
 // The commands for the main window: the progress bar of its Build page, its
 // caption, and its pages re-read after a project load. Call before the
-// state's Startup, which runs the project's start-up hooks.
+// state's Startup, which runs the project's start-up steps.
 std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form);
 
 // The user's Documents folder with its backslash; empty when the system

@@ -1,7 +1,7 @@
 #pragma once
 // Page 6, "Build": output folder and name, output type, the progress bar and
-// the Mail, Preview, Install and Build buttons (their actions are hooks of
-// the composer state that the build and output features fill).
+// the Mail, Preview, Install and Build buttons (their actions are the main
+// form's BuildActions).
 #include "win32/composer/WizardSheet.h"
 
 namespace glimmer {

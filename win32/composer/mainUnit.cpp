@@ -77,13 +77,6 @@ void TSaverForm::Show() {
   PlaceChild(sttsBar1_, 0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
 
   state_->SetView(this);
-  state_->hooks.installMessageFilter = [this] {
-    HWND flash = selectFilesPage().swfPreview().hwnd();
-    flashFilter_ = AddMessageFilter([flash](MSG& m) {
-      return SuppressFlashMenu(m.message, m.hwnd == flash || IsChild(flash, m.hwnd));
-    });
-  };
-  state_->hooks.recentListLoaded = [this] { AddRecentItems(); };
   for (auto aspect : {StateAspect::Kind, StateAspect::SourceList, StateAspect::MusicList,
                       StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
                       StateAspect::FlashSound, StateAspect::PreviewCheck})
@@ -93,6 +86,13 @@ void TSaverForm::Show() {
   InstallKeyboard();
   frame_.Show();
   SetFocus(scPageWiz_);
+}
+
+void TSaverForm::InstallMessageFilter() {
+  HWND flash = selectFilesPage().swfPreview().hwnd();
+  flashFilter_ = AddMessageFilter([flash](MSG& m) {
+    return SuppressFlashMenu(m.message, m.hwnd == flash || IsChild(flash, m.hwnd));
+  });
 }
 
 void TSaverForm::CreateMenu() {
@@ -218,8 +218,7 @@ bool TSaverForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       result = 0;
       return true;
     case WM_DESTROY:
-      state_->Close();
-      PostQuitMessage(0);
+      state_->Close();  // ends with Closed: the message loop ends
       result = 0;
       return true;
   }

@@ -63,6 +63,9 @@ class TSaverForm : public Window, public ComposerView {
   void SetFlashMovie(const std::string& movie) override;
   void SetFlashVariable(const std::string& name, const std::string& value) override;
   void ShowError(const std::string& message) override;
+  void RecentListLoaded() override { AddRecentItems(); }
+  void InstallMessageFilter() override;
+  void Closed() override { PostQuitMessage(0); }
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

@@ -31,11 +31,33 @@ class RecordingView : public ComposerView {
   void ShowError(const std::string& message) override {
     if (onError) onError(message);
   }
+  void RecentListLoaded() override { Step("menu"); }
+  void InstallMessageFilter() override { Step("filter"); }
+  void Closed() override { Step("closed"); }
+  void Step(const std::string& step) {
+    if (steps) steps->push_back(step);
+  }
   std::function<void(const std::string&)> onError;
+  std::vector<std::string>* steps = nullptr;  // the window callbacks, when set
   std::string status;
   Bitmap picture_;
   int flashWidth = -1, flashHeight = -1;
   std::vector<std::string> log;
+};
+
+// The project's part of start-up and of the close query, each step a line
+// in `steps`; loadRecentList stands for the file's contents.
+class RecordingProject : public ComposerProject {
+ public:
+  void ResetProject() override { steps.push_back("reset"); }
+  void LoadRecentListFile() override {
+    steps.push_back("recent");
+    if (loadRecentList) loadRecentList();
+  }
+  void WriteRecentListFile() override { steps.push_back("write"); }
+  void AskToSaveChanges() override { steps.push_back("ask"); }
+  std::function<void()> loadRecentList;
+  std::vector<std::string> steps;
 };
 
 class ComposerTest : public ::testing::Test {

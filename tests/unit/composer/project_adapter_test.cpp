@@ -22,7 +22,6 @@ class ProjectCommandsTest : public ::testing::Test {
         commands(state) {
     state.pictureLoader = [](const std::string&) { return Bitmap(2, 2); };
     LoadEveryEffect(state);
-    commands.InstallHooks();
     commands.setCaption = [this](const std::string& c) { captions.push_back(c); };
     commands.thumbnailLoader = [this](const std::string& p) {
       thumbnails.push_back(p);
@@ -126,7 +125,6 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   fresh.pictureLoader = [](const std::string&) { return Bitmap(2, 2); };
   ProjectCommands load(fresh);
   LoadEveryEffect(fresh);
-  load.InstallHooks();
   dialogs2.answers = {MsgAnswer::No};  // the untouched wizard's own question
   load.LoadProject(path);
   EXPECT_EQ(dialogs2.shown.size(), 1u);

@@ -174,21 +174,20 @@ TEST_F(ComposerTest, IntervalReadingAndBounds) {
 }
 
 TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
-  std::vector<std::string> steps;
-  state.hooks.resetProject = [&] { steps.push_back("reset"); };
+  RecordingProject project;
+  std::vector<std::string>& steps = project.steps;
+  state.SetProject(&project);
+  view.steps = &steps;
   // There is no catalogue in the program folder: its error box is the step.
   view.onError = [&](const std::string&) {
     steps.push_back("effects");
     EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // step 3 comes after
   };
-  state.hooks.loadRecentList = [&] {
-    steps.push_back("recent");
+  project.loadRecentList = [&] {
     EXPECT_EQ(state.OutputFolder, "C:\\Prog\\");
     EXPECT_TRUE(state.RecentList.empty());
     state.RecentList.push_back("C:\\a.gdp");
   };
-  state.hooks.recentListLoaded = [&] { steps.push_back("menu"); };
-  state.hooks.installMessageFilter = [&] { steps.push_back("filter"); };
   state.RecentList.push_back("stale");
   state.FramePath.clear();
   state.SetOutPathText("D:\\elsewhere\\");
@@ -210,10 +209,10 @@ TEST_F(ComposerTest, InitialStateAndClose) {
   EXPECT_TRUE(state.MaskPath.empty());
   EXPECT_EQ(state.outputTypeIndex, 2);
   EXPECT_EQ(state.delayTimeText, "8");
-  std::vector<std::string> steps;
-  state.hooks.writeRecentList = [&] { steps.push_back("write"); };
-  state.hooks.askToSaveChanges = [&] { steps.push_back("ask"); };
-  state.hooks.closed = [&] { steps.push_back("closed"); };
+  RecordingProject project;
+  std::vector<std::string>& steps = project.steps;
+  state.SetProject(&project);
+  view.steps = &steps;
   state.CloseQuery();
   state.Close();
   EXPECT_EQ(steps, (std::vector<std::string>{"write", "ask", "closed"}));
