@@ -104,7 +104,7 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form) {
   BuildActionControls c;
   c.mainWindow = form.hwnd();
   c.setProgress = [&form](int position) {
-    HWND bar = form.buildPage().prgsBarBuilding();
+    HWND bar = form.buildPage().ProgressBar();
     SendMessageW(bar, PBM_SETRANGE32, 0, kBuildProgressMax);
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     UpdateWindow(bar);
@@ -116,8 +116,8 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form) {
       form.StateChanged(aspect);
   };
   c.buildSucceeded = [&form] {
-    form.buildPage().btnPreview().SetGlyph(Glyph::Preview);
-    form.buildPage().btnSetup().SetGlyph(Glyph::Install);
+    form.buildPage().PreviewButton().SetGlyph(Glyph::Preview);
+    form.buildPage().InstallButton().SetGlyph(Glyph::Install);
   };
   return std::make_unique<BuildActions>(form.state(), std::move(c));
 }

@@ -84,10 +84,12 @@ class DecoratePage : public WizardSheet {
  private:
   HWND Root() const { return GetAncestor(hwnd(), GA_ROOT); }
 
-  Group grpFrames_, grpMask_;
-  SkinButton chkUseFrame_, chkMask_;
-  TImagePanel pnlFrame1_, pnlmask1_, imgPreviewFrame_, imgPreviewMask_;
-  TLinkLabel lblMoreFrames_, lblPreviewFrame_, lblMoreMask_, lblPreviewMask_;
+  Group framesGroup_, maskGroup_;                     // "Frames", " Image mask "
+  SkinButton useFrameCheck_, useMaskCheck_;           // chkUseFrame, chkMask
+  TImagePanel frameThumbnail_, maskThumbnail_;        // pnlFrame1, pnlmask1
+  TImagePanel frameIllustration_, maskIllustration_;  // imgPreviewFrame, imgPreviewMask
+  // lblMoreFrames, lblPreviewFrame, lblMoreMask, lblPreviewMask
+  TLinkLabel moreFramesLink_, previewFrameLink_, moreMaskLink_, previewMaskLink_;
 };
 
 }  // namespace glimmer

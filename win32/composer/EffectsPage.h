@@ -47,8 +47,8 @@ class EffectsPage : public WizardSheet {
   void Sync(StateAspect aspect) override;
 
   EffectTree& Tree();
-  HWND TreeWindow() const { return vttEffectsList_; }
-  bool PreviewChecked() const { return scchkPreviewEffect_.Checked(); }
+  HWND TreeWindow() const { return treeView_; }
+  bool PreviewChecked() const { return previewCheck_.Checked(); }
 
   static constexpr int kNodeHeight = 17;
 
@@ -67,10 +67,11 @@ class EffectsPage : public WizardSheet {
   void ToggleItem(HTREEITEM item);
   void ReportOnce(EffectNode node, const std::string& message);
 
-  HWND vttEffectsList_ = nullptr;
-  Panel previewPanel_;  // "  Preview"
-  SkinButton scchkPreviewEffect_, chkSelectEffects_;
-  TEffectPreviewPanel pnl_effectpre_;
+  HWND treeView_ = nullptr;            // vttEffectsList
+  Panel previewPanel_;                 // "  Preview"
+  SkinButton previewCheck_;            // scchkPreviewEffect
+  SkinButton selectAllCheck_;          // chkSelectEffects, "Select all"
+  TEffectPreviewPanel effectPreview_;  // pnl_effectpre
   HIMAGELIST checkImages_ = nullptr;
   std::vector<HTREEITEM> items_;  // in tree order
   std::wstring textBuffer_;

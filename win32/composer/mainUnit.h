@@ -45,9 +45,9 @@ class TSaverForm : public Window, public ComposerView {
 
   ComposerState& state() { return *state_; }
   Hints& hints() { return hints_; }
-  MenuBar& menu() { return TeMenuBar1_; }
-  HWND sttsBar1() const { return sttsBar1_; }
-  HWND scPageWiz() const { return scPageWiz_; }
+  MenuBar& menu() { return menuBar_; }
+  HWND StatusBar() const { return statusBar_; }
+  HWND PageControl() const { return pageControl_; }
   WizardSheet& Sheet(WizardPage page) { return *sheets_[static_cast<int>(page)]; }
   BuildPage& buildPage();
   SelectFilesPage& selectFilesPage();
@@ -85,9 +85,9 @@ class TSaverForm : public Window, public ComposerView {
   std::unique_ptr<ComposerState> state_;
 
   SkinnedFrame frame_;
-  MenuBar TeMenuBar1_;
-  HWND scPageWiz_ = nullptr;
-  HWND sttsBar1_ = nullptr;
+  MenuBar menuBar_;             // TeMenuBar1
+  HWND pageControl_ = nullptr;  // scPageWiz
+  HWND statusBar_ = nullptr;    // sttsBar1
   Hints hints_;
   std::array<std::unique_ptr<WizardSheet>, kWizardPageCount> sheets_;
   HACCEL accelerators_ = nullptr;

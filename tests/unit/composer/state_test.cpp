@@ -181,7 +181,7 @@ TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
   // There is no catalogue in the program folder: its error box is the step.
   view.onError = [&](const std::string&) {
     steps.push_back("effects");
-    EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // step 3 comes after
+    EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // the output folder is set after
   };
   project.loadRecentList = [&] {
     EXPECT_EQ(state.OutputFolder, "C:\\Prog\\");
