@@ -1539,7 +1539,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
         for (long i = 0; i < n && i < 100000; ++i) {
           if (i) out += ",";
           const Object::Property* e = o->findOwn(std::to_string(i), false);
-          if (e && !e->value.isNullish()) out += ToString(act, e->value);
+          out += ToString(act, e ? e->value : Value());
         }
         return out;
       }
@@ -1790,16 +1790,20 @@ Value Arg(const std::vector<Value>& args, std::size_t i) {
 
 }  // namespace
 
+Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
+  Object* f = heap().make(functionProto_);
+  f->native = std::move(fn);
+  f->className = "Function";
+  on->setHidden(name, Value(f));
+  return f;
+}
+
 void Vm::setupGlobals() {
   objectProto_ = heap().make(nullptr);
   functionProto_ = heap().make(objectProto_);
   global_ = heap().make(objectProto_);
   auto native = [this](Object* on, const std::string& name, NativeFunction fn) {
-    Object* f = heap().make(functionProto_);
-    f->native = std::move(fn);
-    f->className = "Function";
-    on->setHidden(name, Value(f));
-    return f;
+    return this->native(on, name, std::move(fn));
   };
   auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
 
@@ -1831,56 +1835,7 @@ void Vm::setupGlobals() {
     return call(a, Value(self), Arg(args, 0).object(), rest);
   });
 
-  // Array
-  arrayProto_ = heap().make(objectProto_);
-  Object* arrayCtor =
-      native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
-        Object* arr = self && self->proto() == arrayProto_ ? self : heap().make(arrayProto_);
-        arr->isArray = true;
-        arr->className = "Array";
-        if (args.size() == 1 && args[0].isNumber()) {
-          double n = args[0].number();
-          arr->setHidden("length", n >= 0 && n < 1e9 ? std::floor(n) : 0.0);
-        } else {
-          for (std::size_t i = 0; i < args.size(); ++i) arr->set(std::to_string(i), args[i], false);
-          arr->setHidden("length", static_cast<double>(args.size()));
-        }
-        (void)a;
-        return Value(arr);
-      });
-  arrayCtor->setHidden("prototype", Value(arrayProto_));
-  auto length = [](Object* o) {
-    const Object::Property* p = o ? o->findOwn("length", false) : nullptr;
-    return p && p->value.isNumber() ? Whole(p->value.number(), 0, 1L << 30) : 0L;
-  };
-  native(arrayProto_, "push", [length](Activation&, Object* self, const auto& args) {
-    if (!self) return Value();
-    long n = length(self);
-    for (const auto& v : args) self->set(std::to_string(n++), v, false);
-    self->setHidden("length", static_cast<double>(n));
-    return Value(static_cast<double>(n));
-  });
-  native(arrayProto_, "pop", [length](Activation&, Object* self, const auto&) {
-    long n = length(self);
-    if (!self || n <= 0) return Value();
-    std::string key = std::to_string(n - 1);
-    const Object::Property* p = self->findOwn(key, false);
-    Value v = p ? p->value : Value();
-    self->remove(key, false);
-    self->setHidden("length", static_cast<double>(n - 1));
-    return v;
-  });
-  native(arrayProto_, "join", [length](Activation& a, Object* self, const auto& args) {
-    std::string sep = args.empty() || args[0].isUndefined() ? "," : ToString(a, args[0]);
-    std::string out;
-    long n = length(self);
-    for (long i = 0; i < n && i < 100000; ++i) {
-      if (i) out += sep;
-      const Object::Property* e = self->findOwn(std::to_string(i), false);
-      if (e && !e->value.isNullish()) out += ToString(a, e->value);
-    }
-    return Value(out);
-  });
+  setupArray();
 
   // String
   stringProto_ = heap().make(objectProto_);

@@ -61,6 +61,11 @@ class Vm {
   Value call(Activation& caller, const Value& fn, Object* thisObject,
              const std::vector<Value>& args);
   Object* global() const { return global_; }
+  // A native function as a hidden property of `on`.
+  Object* native(Object* on, const std::string& name, NativeFunction fn);
+  Object* makeArray(const std::vector<Value>& items);
+  Object* arrayProto() const { return arrayProto_; }
+  Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
   Heap& heap();
 
@@ -71,6 +76,10 @@ class Vm {
  private:
   friend struct Interp;
   void setupGlobals();
+  // One per family of built-ins, each in a builtins_*.cpp of its own.
+  void setupArray();
+  void setupString();
+  void setupGlobalFunctions();
 
   Player& player_;
   Object* global_ = nullptr;
