@@ -251,20 +251,55 @@ struct Interp {
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
-      if (const Object::Property* p = o->findOwn(name, caseless())) return p->value;
+      if (o->findOwn(name, caseless())) return readProperty(o, o, name);
       if (c) {
         if (DisplayObject* child = c->childNamed(name, caseless()))
           if (MovieClip* cc = child->asClip()) return Value(cc->object);
         Value out;
         if (getClipProperty(*c, name, out)) return out;
       }
-      if (o->proto())
-        if (const Value* v = o->proto()->lookup(name, caseless())) return *v;
-      return Value();
+      return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
     if (name == "__proto__") return Value(o->proto());
-    if (const Value* v = o->lookup(name, caseless())) return *v;
-    return Value();
+    return readProperty(o, o, name);
+  }
+
+  // A property found from `from` up the prototype chain, read through its
+  // getter where addProperty gave it one (with `self` as this).
+  Value readProperty(Object* from, Object* self, const std::string& name) {
+    const Object::Property* p = from->lookupProperty(name, caseless());
+    if (!p) return Value();
+    if (p->getter) return vm.call(act, Value(p->getter), self, {});
+    return p->value;
+  }
+
+  // A plain write to an object: through a setter up the chain, past
+  // read-only properties, and through the watchers of the name.
+  void writeProperty(Object* o, const std::string& name, Value v) {
+    const Object::Property* p = o->lookupProperty(name, caseless());
+    if (p && (p->getter || p->setter)) {
+      if (p->setter) vm.call(act, Value(p->setter), o, {v});
+      return;
+    }
+    Object::Property* own = o->findOwn(name, caseless());
+    if (own && own->readOnly) return;
+    for (auto& w : o->watchers) {
+      if (w.running || !(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+      Value old = own ? own->value : Value();
+      Value callback = w.callback, data = w.data;
+      w.running = true;
+      struct Done {
+        Object* o;
+        std::string n;
+        ~Done() {
+          for (auto& x : o->watchers)
+            if (x.name == n) x.running = false;
+        }
+      } done{o, w.name};
+      v = vm.call(act, callback, o, {Value(name), old, v, data});
+      break;
+    }
+    o->set(name, std::move(v), caseless());
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
@@ -279,7 +314,7 @@ struct Interp {
       o->setProto(v.object());
       return;
     }
-    o->set(name, v, caseless());
+    writeProperty(o, name, v);
     if (o->isArray && IsDigits(name)) {
       double idx = std::strtod(name.c_str(), nullptr);
       const Object::Property* len = o->findOwn("length", false);
@@ -347,18 +382,18 @@ struct Interp {
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = *it;
       if (o->isDisplay) {
-        if (const Object::Property* p = o->findOwn(name, caseless())) return p->value;
+        if (o->findOwn(name, caseless())) return readProperty(o, o, name);
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
             if (MovieClip* cc = child->asClip()) return Value(cc->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto())
-          if (const Value* v = o->proto()->lookup(name, caseless())) return *v;
+        if (o->proto() && o->proto()->lookupProperty(name, caseless()))
+          return readProperty(o->proto(), o, name);
         continue;
       }
-      if (const Value* v = o->lookup(name, caseless())) return *v;
+      if (o->lookupProperty(name, caseless())) return readProperty(o, o, name);
     }
     if (special(name, out)) return out;
     return Value();
@@ -1836,6 +1871,7 @@ void Vm::setupGlobals() {
   });
 
   setupArray();
+  setupObjectMethods();
 
   // String
   stringProto_ = heap().make(objectProto_);
@@ -1980,7 +2016,6 @@ void Vm::setupGlobals() {
   });
   native(global_, "getTimer",
          [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
-  native(global_, "ASSetPropFlags", [](Activation&, Object*, const auto&) { return Value(); });
   global_->setHidden("NaN", Value(std::nan("")));
   global_->setHidden("Infinity", Value(HUGE_VAL));
 

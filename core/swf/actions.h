@@ -5,6 +5,7 @@
 // Player.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ class Vm {
   void setupArray();
   void setupString();
   void setupGlobalFunctions();
+  void setupObjectMethods();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -89,6 +91,8 @@ class Vm {
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;
   Object* stringProto_ = nullptr;
+  // Object.registerClass: linkage name to constructor.
+  std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
   static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
   const char* stackBase_ = nullptr;
