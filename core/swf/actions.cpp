@@ -323,6 +323,25 @@ struct Interp {
     }
   }
 
+  // Whether `proto` is on v's prototype chain, or an interface one of the
+  // prototypes there implements.
+  bool instanceOf(const Value& v, Object* proto) {
+    Object* o = v.object();
+    if (!o || !proto) return false;
+    std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
+      if (depth > 16) return false;
+      for (Object* iface : p->interfaces) {
+        Object* ip = getMember(Value(iface), "prototype").object();
+        if (ip == proto || (ip && implements(ip, depth + 1))) return true;
+      }
+      return false;
+    };
+    int links = 0;
+    for (Object* p = o->proto(); p && links < 256; p = p->proto(), ++links)
+      if (p == proto || implements(p, 0)) return true;
+    return false;
+  }
+
   // ---- variables -----------------------------------------------------------
   // "a/b:c", "_root.a.c" and "../x" split into their target and name.
   static bool SplitPath(const std::string& path, std::string& target, std::string& var) {
@@ -1136,7 +1155,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         Value fn = getVariable(name);
-        push(vm.call(act, fn, nullptr, args));
+        Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
+        push(vm.call(act, fn, self, args));
         break;
       }
       case 0x52: {  // CallMethod
@@ -1144,7 +1164,30 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value target = pop();
         std::vector<Value> args = popArgs();
         if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
+          if (Object* sup = target.object(); sup && sup->superHome) {
+            // super(...): the constructor the home prototype extends.
+            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
+            Value ctor = c ? c->value : Value();
+            if (!ctor.isObject() && sup->superHome->proto())
+              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
+            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            break;
+          }
           push(vm.call(act, target, nullptr, args));
+          break;
+        }
+        if (Object* sup = target.object(); sup && sup->superHome) {
+          // super.method(...): found above the home prototype, run on this.
+          Object* above = sup->superHome->proto();
+          if (!above) {
+            push(Value());
+            break;
+          }
+          std::string n = str(mname);
+          Object* from = above;
+          while (from && !from->findOwn(n, caseless())) from = from->proto();
+          push(vm.call(act, from ? readProperty(from, sup->superThis, n) : Value(), sup->superThis,
+                       args, from));
           break;
         }
         Value fn = getMember(target, str(mname));
@@ -1332,10 +1375,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value ctor = pop();
         Value v = pop();
         Object* proto = getMember(ctor, "prototype").object();
-        bool is = false;
-        Object* o = v.object();
-        for (Object* p = o ? o->proto() : nullptr; p && !is; p = p->proto()) is = p == proto;
-        push(Value(is));
+        push(Value(instanceOf(v, proto)));
         break;
       }
       case 0x60:
@@ -1389,10 +1429,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         push(o);
         break;
       }
-      case 0x2C: {  // ImplementsOp
-        pop();
+      case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
+        Value ctor = pop();
         double n = num(pop());
-        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) pop();
+        Object* proto = getMember(ctor, "prototype").object();
+        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) {
+          Object* iface = pop().object();
+          if (proto && iface && proto->interfaces.size() < 256) proto->interfaces.push_back(iface);
+        }
         break;
       }
       case 0x2A:
@@ -1604,8 +1648,17 @@ bool Vm::ToBoolean(int version, const Value& v) {
   return false;
 }
 
+Object* Vm::makeSuper(Object* self, Object* home) {
+  if (!home) home = self ? self->proto() : nullptr;
+  if (!home) return nullptr;
+  Object* s = heap().make(home->proto());
+  s->superThis = self;
+  s->superHome = home;
+  return s;
+}
+
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
-               const std::vector<Value>& args) {
+               const std::vector<Value>& args, Object* home) {
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -1644,16 +1697,24 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       ++reg;
     };
     MovieClip* clip = a.base ? a.base->asClip() : nullptr;
-    if (f.flags & 0x0001) preload(thisObject ? Value(thisObject) : Value());
-    if (f.flags & 0x0004) preload(Value(argsArray));
-    if (f.flags & 0x0010) {
-      Object* proto = thisObject ? thisObject->proto() : nullptr;
-      preload(proto ? Value(proto->proto()) : Value());
-    }
+    // Flags: preload/suppress this (1/2), arguments (4/8), super (0x10/0x20),
+    // preload _root, _parent, _global (0x40, 0x80, 0x100). A preloaded value
+    // takes the next register and is no local name.
+    // Both flags: the register is taken and left undefined.
+    auto take = [&](bool suppressed, Value v) { preload(suppressed ? Value() : std::move(v)); };
+    if (f.flags & 0x0001) take(f.flags & 0x0002, thisObject ? Value(thisObject) : Value());
+    if (f.flags & 0x0003) a.thisObject = nullptr;
+    if (f.flags & 0x0004)
+      preload(Value(argsArray));
+    else if (!(f.flags & 0x0008))
+      locals->set("arguments", Value(argsArray), false);
+    if (f.flags & 0x0010)
+      take(f.flags & 0x0020, Value(makeSuper(thisObject, home)));
+    else if (!(f.flags & 0x0020))
+      locals->setHidden("super", Value(makeSuper(thisObject, home)));
     if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
     if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
     if (f.flags & 0x0100) preload(Value(global_));
-    if (!(f.flags & 0x0008)) locals->set("arguments", Value(argsArray), false);
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       Value v = i < args.size() ? args[i] : Value();
       if (f.params[i].first != 0) {
@@ -1665,6 +1726,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   } else {
     a.registers.resize(4);
     locals->set("arguments", Value(argsArray), false);
+    if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
   }

@@ -59,8 +59,12 @@ class Vm {
   static std::string ToString(Activation& act, const Value& v);
   static bool ToBoolean(int version, const Value& v);
 
+  // `home` is the prototype the function was found on, where its `super`
+  // starts (this's prototype when not given).
   Value call(Activation& caller, const Value& fn, Object* thisObject,
-             const std::vector<Value>& args);
+             const std::vector<Value>& args, Object* home = nullptr);
+  // The `super` of a function running on `self` from prototype `home`.
+  Object* makeSuper(Object* self, Object* home);
   Object* global() const { return global_; }
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);

@@ -134,6 +134,12 @@ class Object {
   std::weak_ptr<DisplayObject> display;
   bool isDisplay = false;
   bool isArray = false;
+  // A `super`: calls and members go to the prototype above superHome, on
+  // superThis.
+  Object* superThis = nullptr;
+  Object* superHome = nullptr;
+  // The interfaces a class's prototype implements (ImplementsOp).
+  std::vector<Object*> interfaces;
   // Sound objects and others that carry a primitive.
   Value primitive;
   std::string className = "Object";
