@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/builtins.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
+
+using namespace builtins;
 
 namespace {
 
@@ -26,44 +29,12 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // A script's number as an integer in [lo, hi]; NaN is 0.
 long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
   if (std::isnan(d)) return 0;
   if (d <= lo) return lo;
   if (d >= hi) return hi;
   return static_cast<long>(d);
-}
-
-int32_t ToInt32(double d) {
-  if (!std::isfinite(d)) return 0;
-  double m = std::fmod(std::trunc(d), 4294967296.0);
-  if (m < 0) m += 4294967296.0;
-  return static_cast<int32_t>(static_cast<uint32_t>(m));
-}
-
-// Length and slices of UTF-8 text in characters.
-std::vector<std::string> Utf8Chars(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0)
-      n = 4;
-    else if (c >= 0xE0)
-      n = 3;
-    else if (c >= 0xC0)
-      n = 2;
-    n = std::min(n, s.size() - i);
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -244,6 +215,11 @@ struct Interp {
     if (target.isString()) {
       if (name == "length") return static_cast<double>(Utf8Chars(target.string()).size());
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
+      return Value();
+    }
+    if (target.isNumber() || target.isBoolean()) {
+      Object* proto = target.isNumber() ? vm.numberProto_ : vm.booleanProto_;
+      if (const Value* v = proto->lookup(name, caseless())) return *v;
       return Value();
     }
     Object* o = target.object();
@@ -1194,7 +1170,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Object* self = target.object();
         Object* boxed = nullptr;
         if (!self && (target.isString() || target.isNumber() || target.isBoolean())) {
-          boxed = vm.heap().make(target.isString() ? vm.stringProto_ : vm.objectProto_);
+          boxed = vm.heap().make(target.isString()   ? vm.stringProto_
+                                 : target.isNumber() ? vm.numberProto_
+                                                     : vm.booleanProto_);
           boxed->primitive = target;
           self = boxed;
         }
@@ -1881,10 +1859,6 @@ MovieClip* ThisClip(Object* self) {
   return d ? d->asClip() : nullptr;
 }
 
-Value Arg(const std::vector<Value>& args, std::size_t i) {
-  return i < args.size() ? args[i] : Value();
-}
-
 }  // namespace
 
 Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
@@ -1935,88 +1909,10 @@ void Vm::setupGlobals() {
   setupArray();
   setupObjectMethods();
 
-  // String
-  stringProto_ = heap().make(objectProto_);
-  Object* stringCtor = native(global_, "String", [](Activation& a, Object* self, const auto& args) {
-    std::string s = args.empty() ? std::string() : ToString(a, args[0]);
-    if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(s);
-    return Value(s);
-  });
-  stringCtor->setHidden("prototype", Value(stringProto_));
-  auto selfText = [](Activation& a, Object* self) {
-    return self ? ToString(a, self->primitive.isUndefined() ? Value(self) : self->primitive)
-                : std::string();
-  };
-  native(stringProto_, "toUpperCase", [selfText](Activation& a, Object* self, const auto&) {
-    std::string s = selfText(a, self);
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return Value(s);
-  });
-  native(stringProto_, "toLowerCase", [selfText](Activation& a, Object* self, const auto&) {
-    return Value(Lower(selfText(a, self)));
-  });
-  native(stringProto_, "charAt", [selfText, num](Activation& a, Object* self, const auto& args) {
-    auto chars = Utf8Chars(selfText(a, self));
-    double i = num(a, Arg(args, 0));
-    if (!(i >= 0) || i >= chars.size()) return Value("");
-    return Value(chars[static_cast<std::size_t>(i)]);
-  });
-  native(stringProto_, "charCodeAt",
-         [selfText, num](Activation& a, Object* self, const auto& args) {
-           auto chars = Utf8Chars(selfText(a, self));
-           double i = num(a, Arg(args, 0));
-           if (!(i >= 0) || i >= chars.size()) return Value(std::nan(""));
-           const std::string& c = chars[static_cast<std::size_t>(i)];
-           uint32_t cp = static_cast<unsigned char>(c[0]);
-           if (c.size() > 1) {
-             cp &= 0x3F >> (c.size() - 1);
-             for (std::size_t k = 1; k < c.size(); ++k)
-               cp = cp << 6 | (static_cast<unsigned char>(c[k]) & 0x3F);
-           }
-           return Value(static_cast<double>(cp));
-         });
-  native(stringProto_, "indexOf", [selfText](Activation& a, Object* self, const auto& args) {
-    std::string s = selfText(a, self);
-    std::size_t at = s.find(ToString(a, Arg(args, 0)));
-    return Value(at == std::string::npos ? -1.0
-                                         : static_cast<double>(Utf8Chars(s.substr(0, at)).size()));
-  });
-  auto slice = [selfText, num](Activation& a, Object* self, double from, double to) {
-    auto chars = Utf8Chars(selfText(a, self));
-    double n = static_cast<double>(chars.size());
-    from = std::isnan(from) ? 0 : std::clamp(from, 0.0, n);
-    to = std::isnan(to) ? 0 : std::clamp(to, 0.0, n);
-    (void)num;
-    std::string out;
-    for (std::size_t i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
-      out += chars[i];
-    return Value(out);
-  };
-  native(stringProto_, "substr",
-         [slice, selfText, num](Activation& a, Object* self, const auto& args) {
-           double n = static_cast<double>(Utf8Chars(selfText(a, self)).size());
-           double from = num(a, Arg(args, 0));
-           if (from < 0) from = std::max(0.0, n + from);
-           double count = args.size() > 1 ? num(a, args[1]) : n;
-           return slice(a, self, from, from + count);
-         });
-  native(stringProto_, "substring", [slice, num](Activation& a, Object* self, const auto& args) {
-    double from = num(a, Arg(args, 0));
-    double to = args.size() > 1 ? num(a, args[1]) : 1e18;
-    if (from > to) std::swap(from, to);
-    return slice(a, self, from, to);
-  });
+  setupString();
+  setupNumberAndBoolean();
 
   // Number, Boolean and the global functions
-  native(global_, "Number", [num](Activation& a, Object* self, const auto& args) {
-    double d = args.empty() ? 0 : num(a, args[0]);
-    if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(d);
-    return Value(d);
-  });
-  native(global_, "Boolean", [](Activation& a, Object*, const auto& args) {
-    return Value(ToBoolean(a.version, Arg(args, 0)));
-  });
   native(global_, "isNaN", [num](Activation& a, Object*, const auto& args) {
     return Value(std::isnan(num(a, Arg(args, 0))));
   });

@@ -85,6 +85,7 @@ class Vm {
   void setupArray();
   void setupString();
   void setupGlobalFunctions();
+  void setupNumberAndBoolean();
   void setupObjectMethods();
 
   Player& player_;
@@ -95,6 +96,8 @@ class Vm {
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;
   Object* stringProto_ = nullptr;
+  Object* numberProto_ = nullptr;
+  Object* booleanProto_ = nullptr;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
