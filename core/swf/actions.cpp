@@ -1400,11 +1400,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         break;
       }
-      case 0x2B:  // CastOp
-      {
+      case 0x2B: {  // CastOp: the object if it is an instance of the class, else null
         Value o = pop();
-        pop();
-        push(o);
+        Value ctor = pop();
+        push(instanceOf(o, getMember(ctor, "prototype").object()) ? o : Value::Null());
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
@@ -1656,6 +1655,16 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.scope = f.scope;
   a.base = f.target.lock();
   if (!a.base) a.base = caller.target;
+  if (f.swfVersion < 6) {
+    // Before version 6 a function keeps no scope of its own: it runs on
+    // the clip it is called on, or the timeline that defined it.
+    if (thisObject && thisObject->isDisplay)
+      if (auto d = thisObject->display.lock())
+        if (d->asClip()) a.base = d;
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    a.scope = {global_};
+    if (c && c->object) a.scope.push_back(c->object);
+  }
   a.target = a.base;
   a.thisObject = thisObject;
   a.callDepth = caller.callDepth + 1;
@@ -1912,70 +1921,7 @@ void Vm::setupGlobals() {
   setupString();
   setupNumberAndBoolean();
 
-  // Number, Boolean and the global functions
-  native(global_, "isNaN", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isnan(num(a, Arg(args, 0))));
-  });
-  native(global_, "isFinite", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isfinite(num(a, Arg(args, 0))));
-  });
-  native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
-    std::string s = ToString(a, Arg(args, 0));
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    bool digits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    if (j < s.size() && s[j] == '.') {
-      ++j;
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    }
-    if (!digits) return Value(std::nan(""));
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-      std::size_t k = j + 1;
-      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-      if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-        j = k;
-      }
-    }
-    return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
-  });
-  native(global_, "parseInt", [num](Activation& a, Object*, const auto& args) {
-    std::string s = ToString(a, Arg(args, 0));
-    int radix = args.size() > 1 ? static_cast<int>(num(a, args[1])) : 0;
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if ((radix == 0 || radix == 16) && s.compare(i, 2, "0x") == 0) {
-      radix = 16;
-      i += 2;
-    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
-      radix = 8;
-    }
-    if (radix == 0) radix = 10;
-    if (radix < 2 || radix > 36) return Value(std::nan(""));
-    double v = 0;
-    bool any = false;
-    for (; i < s.size(); ++i) {
-      char c = s[i];
-      int d = c >= '0' && c <= '9'   ? c - '0'
-              : c >= 'a' && c <= 'z' ? c - 'a' + 10
-              : c >= 'A' && c <= 'Z' ? c - 'A' + 10
-                                     : 99;
-      if (d >= radix) break;
-      v = v * radix + d;
-      any = true;
-    }
-    if (!any) return Value(std::nan(""));
-    return Value(neg ? -v : v);
-  });
-  native(global_, "getTimer",
-         [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
-  global_->setHidden("NaN", Value(std::nan("")));
-  global_->setHidden("Infinity", Value(HUGE_VAL));
+  setupGlobalFunctions();
 
   // Math
   Object* math = heap().make(objectProto_);
