@@ -1752,6 +1752,33 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   }
 }
 
+void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
+  if (!clip->object) return;
+  Activation a;
+  a.vm = this;
+  a.version = clip->movie ? clip->movie->version() : 6;
+  a.def = clip->movie;
+  a.registers.resize(4);
+  a.scope = {global_, clip->object};
+  a.base = a.target = clip;
+  std::vector<Value> stack;
+  Interp in{*this, a, stack};
+  char base;
+  const char* saved = stackBase_;
+  if (!stackBase_) stackBase_ = &base;
+  struct Restore {
+    const char*& slot;
+    const char* value;
+    ~Restore() { slot = value; }
+  } restore{stackBase_, saved};
+  try {
+    Value fn = in.getMember(Value(clip->object), name);
+    if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
+  } catch (const ScriptThrow&) {
+  } catch (const SwfError&) {
+  }
+}
+
 Object* Vm::makeClipObject(MovieClip& clip) {
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;

@@ -45,6 +45,8 @@ class Vm {
   // Runs a frame's (or init) actions with the clip as this and target.
   void runScript(const std::shared_ptr<MovieClip>& clip, const std::shared_ptr<const MovieDef>& def,
                  std::size_t offset, std::size_t size);
+  // Calls the clip's method of this name, if it has one, with no arguments.
+  void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.
