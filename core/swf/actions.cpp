@@ -1779,6 +1779,16 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   }
 }
 
+bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
+  Activation a;
+  a.vm = this;
+  std::vector<Value> st;
+  Interp in{*this, a, st};
+  bool any = false;
+  in.bounds(obj, m, out, any, 0);
+  return any;
+}
+
 Object* Vm::makeClipObject(MovieClip& clip) {
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
@@ -1889,12 +1899,6 @@ Value Vm::getVariableFromHost(MovieClip& root, const std::string& path) {
 
 namespace {
 
-MovieClip* ThisClip(Object* self) {
-  if (!self || !self->isDisplay) return nullptr;
-  auto d = self->display.lock();
-  return d ? d->asClip() : nullptr;
-}
-
 }  // namespace
 
 Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
@@ -1995,7 +1999,7 @@ void Vm::setupGlobals() {
     return Value(std::uniform_real_distribution<double>(0, 1)(player_.random_));
   });
 
-  // MovieClip
+  // MovieClip (more in builtins_clip.cpp)
   clipProto_ = heap().make(objectProto_);
   Object* clipCtor =
       native(global_, "MovieClip", [](Activation&, Object*, const auto&) { return Value(); });
@@ -2071,6 +2075,8 @@ void Vm::setupGlobals() {
     in.requestLoad("", "");
     return Value();
   });
+
+  setupClipMethods();
 
   // Sound: without a target clip it sets the movie's global volume.
   soundProto_ = heap().make(objectProto_);

@@ -76,6 +76,12 @@ class Vm {
   Player& player() { return player_; }
   Heap& heap();
 
+  // The clip's bounds in twips under m; false when it draws nothing.
+  bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out);
+  // A new clip of the character (0: empty) at the internal depth of parent,
+  // replacing what stood there. Null when the parent is full.
+  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth);
+
   // Clip paths.
   MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);
   std::string targetPath(const DisplayObject& obj, bool slashes) const;
@@ -88,6 +94,7 @@ class Vm {
   void setupString();
   void setupGlobalFunctions();
   void setupNumberAndBoolean();
+  void setupClipMethods();
   void setupObjectMethods();
 
   Player& player_;

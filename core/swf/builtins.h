@@ -68,6 +68,13 @@ inline std::string Utf8Encode(uint32_t cp) {
   return s;
 }
 
+// The clip a MovieClip object stands for, while it is alive.
+inline MovieClip* ThisClip(Object* self) {
+  if (!self || !self->isDisplay) return nullptr;
+  auto d = self->display.lock();
+  return d ? d->asClip() : nullptr;
+}
+
 // Arrays keep their elements as properties "0", "1", ... and a hidden
 // "length". A script cannot make one longer than this.
 constexpr long kMaxArrayLength = 1L << 22;

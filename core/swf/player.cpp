@@ -409,6 +409,8 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   if (existing) unlink(*clip.children[depth]);
   clip.children[depth] = obj;
   if (MovieClip* m = obj->asClip()) {
+    // Unnamed clips are "instance1", "instance2"... as in the reference.
+    if (m->name.empty()) m->name = "instance" + std::to_string(++instanceCount_);
     m->clipActions = std::move(actions);
     initClip(*m);
   }

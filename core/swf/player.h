@@ -152,6 +152,7 @@ class Player {
   std::map<int, std::shared_ptr<DisplayObject>>* rebuildFrom_ = nullptr;
   MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
+  int instanceCount_ = 0;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;
