@@ -1897,9 +1897,7 @@ Value Vm::getVariableFromHost(MovieClip& root, const std::string& path) {
   return Value();
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
   Object* f = heap().make(functionProto_);

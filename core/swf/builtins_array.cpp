@@ -116,21 +116,23 @@ Object* Vm::makeArray(const std::vector<Value>& items) {
 
 void Vm::setupArray() {
   arrayProto_ = heap().make(objectProto_);
-  Object* arrayCtor = native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
-    Object* arr = self && self->proto() == arrayProto_ && !self->isArray ? self
-                                                                         : heap().make(arrayProto_);
-    arr->isArray = true;
-    arr->className = "Array";
-    if (args.size() == 1 && args[0].isNumber()) {
-      double n = args[0].number();
-      CheckArrayLength(n);
-      arr->setHidden("length", std::isnan(n) ? 0.0 : std::trunc(n));
-    } else {
-      SetArrayElements(arr, args);
-    }
-    (void)a;
-    return Value(arr);
-  });
+  Object* arrayCtor =
+      native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
+        Object* arr = self && self->proto() == arrayProto_ && !self->isArray
+                          ? self
+                          : heap().make(arrayProto_);
+        arr->isArray = true;
+        arr->className = "Array";
+        if (args.size() == 1 && args[0].isNumber()) {
+          double n = args[0].number();
+          CheckArrayLength(n);
+          arr->setHidden("length", std::isnan(n) ? 0.0 : std::trunc(n));
+        } else {
+          SetArrayElements(arr, args);
+        }
+        (void)a;
+        return Value(arr);
+      });
   arrayCtor->setHidden("prototype", Value(arrayProto_));
   arrayProto_->setHidden("constructor", Value(arrayCtor));
   arrayCtor->setHidden("CASEINSENSITIVE", Value(kCaseInsensitive));

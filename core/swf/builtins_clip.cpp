@@ -107,16 +107,15 @@ void Vm::setupClipMethods() {
     p.children[to] = mine;
     return Value();
   });
-  native(clipProto_, "createEmptyMovieClip",
-         [this](Activation& a, Object* self, const auto& args) {
-           MovieClip* c = ThisClip(self);
-           if (!c || args.size() < 2) return Value();
-           double d = ToNumber(a, args[1]);
-           if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-           MovieClip* m = attachClip(*c, 0, ToString(a, args[0]),
-                                     static_cast<int>(std::floor(d)) + kDepthBias);
-           return m ? Value(m->object) : Value();
-         });
+  native(clipProto_, "createEmptyMovieClip", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || args.size() < 2) return Value();
+    double d = ToNumber(a, args[1]);
+    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
+    MovieClip* m =
+        attachClip(*c, 0, ToString(a, args[0]), static_cast<int>(std::floor(d)) + kDepthBias);
+    return m ? Value(m->object) : Value();
+  });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c || args.size() < 3 || !c->movie) return Value();
@@ -129,8 +128,8 @@ void Vm::setupClipMethods() {
     if (it == exports.end()) return Value();
     double d = ToNumber(a, args[2]);
     if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-    MovieClip* m =
-        attachClip(*c, it->second, ToString(a, args[1]), static_cast<int>(std::floor(d)) + kDepthBias);
+    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]),
+                              static_cast<int>(std::floor(d)) + kDepthBias);
     if (!m) return Value();
     // The class registered for the linkage name: its prototype, then its
     // constructor on the new clip; the init object's properties first.

@@ -67,8 +67,8 @@ void Vm::setupObjectMethods() {
     return Value(self && self->isFunction() ? "[type Function]" : "[object Object]");
   });
   native(objectProto_, "isPropertyEnumerable", [](Activation& a, Object* self, const auto& args) {
-    const Object::Property* p = self ? self->findOwn(ToString(a, Arg(args, 0)), a.caseless())
-                                     : nullptr;
+    const Object::Property* p =
+        self ? self->findOwn(ToString(a, Arg(args, 0)), a.caseless()) : nullptr;
     return Value(p != nullptr && !p->dontEnum);
   });
   native(objectProto_, "isPrototypeOf", [](Activation&, Object* self, const auto& args) {
@@ -114,8 +114,9 @@ void Vm::setupObjectMethods() {
   Object* addListener =
       native(broadcaster, "addListener", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value(true);
-        Object* list = self->lookup("_listeners", false) ? self->lookup("_listeners", false)->object()
-                                                         : nullptr;
+        Object* list = self->lookup("_listeners", false)
+                           ? self->lookup("_listeners", false)->object()
+                           : nullptr;
         if (!list) return Value(true);
         auto items = ArrayElements(a, list);
         for (const auto& v : items)
@@ -157,7 +158,7 @@ void Vm::setupObjectMethods() {
       });
   native(broadcaster, "initialize",
          [this, addListener, removeListener, broadcastMessage](Activation&, Object*,
-                                                                const auto& args) {
+                                                               const auto& args) {
            Object* o = Arg(args, 0).object();
            if (!o) return Value();
            o->setHidden("addListener", Value(addListener));

@@ -88,7 +88,6 @@ void Vm::setupString() {
     return slice(a, self, from, to);
   });
 
-
   native(stringProto_, "toString",
          [selfText](Activation& a, Object* self, const auto&) { return Value(selfText(a, self)); });
   native(stringProto_, "valueOf",

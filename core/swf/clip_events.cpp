@@ -39,12 +39,14 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method)
     if (a.events & event) {
       QueuedScript s{self, clip.movie, a.offset, a.size};
       s.evenIfRemoved = removed;
+      if (removed) s.keep = self;
       queue_.push_back(std::move(s));
     }
   if (method && clip.object) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;
     s.evenIfRemoved = removed;
+    if (removed) s.keep = self;
     queue_.push_back(std::move(s));
   }
 }

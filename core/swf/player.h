@@ -106,8 +106,10 @@ class Player {
     std::size_t offset, size;
     // Instead of the bytes: the clip's method of this name (onEnterFrame...).
     std::string method = {};
-    // Unload handlers run on a clip already taken off the stage.
+    // Unload handlers run on a clip already taken off the stage, and keep
+    // it alive until they have.
     bool evenIfRemoved = false;
+    std::shared_ptr<DisplayObject> keep = {};
   };
   struct PendingLoad {
     std::string url;
