@@ -26,6 +26,20 @@ std::vector<std::string> NameList(Activation& a, const Value& v) {
   return out;
 }
 
+// Equality as == has it for a listener list: undefined and null alike,
+// primitives by value, objects by identity.
+bool Same(Activation& a, const Value& x, const Value& y) {
+  if (x.isNullish() || y.isNullish()) return x.isNullish() && y.isNullish();
+  if (x.isObject() || y.isObject()) return x.object() == y.object();
+  if (x.isString() && y.isString()) return x.string() == y.string();
+  return Vm::ToNumber(a, x) == Vm::ToNumber(a, y);
+}
+
+Object* Listeners(Object* self) {
+  const Value* l = self ? self->lookup("_listeners", false) : nullptr;
+  return l ? l->object() : nullptr;
+}
+
 }  // namespace
 
 void Vm::setupObjectMethods() {
@@ -109,31 +123,33 @@ void Vm::setupObjectMethods() {
   });
 
   // AsBroadcaster: objects that keep listeners and send them messages.
-  Object* broadcaster = heap().make(objectProto_);
-  global_->setHidden("AsBroadcaster", Value(broadcaster));
+  Object* broadcaster =
+      native(global_, "AsBroadcaster", [](Activation&, Object*, const auto&) { return Value(); });
+  Object* broadcasterProto = heap().make(objectProto_);
+  broadcaster->setHidden("prototype", Value(broadcasterProto));
+  broadcasterProto->setHidden("constructor", Value(broadcaster));
   Object* addListener =
       native(broadcaster, "addListener", [](Activation& a, Object* self, const auto& args) {
-        if (!self) return Value(true);
-        Object* list = self->lookup("_listeners", false)
-                           ? self->lookup("_listeners", false)->object()
-                           : nullptr;
+        Object* list = Listeners(self);
         if (!list) return Value(true);
+        // A listener is there once: an equal one goes first.
         auto items = ArrayElements(a, list);
-        for (const auto& v : items)
-          if (v.object() == Arg(args, 0).object() && v.type() == Arg(args, 0).type())
-            return Value(true);
+        for (std::size_t i = 0; i < items.size(); ++i)
+          if (Same(a, items[i], Arg(args, 0))) {
+            items.erase(items.begin() + static_cast<long>(i));
+            break;
+          }
         items.push_back(Arg(args, 0));
         SetArrayElements(list, items);
         return Value(true);
       });
   Object* removeListener =
       native(broadcaster, "removeListener", [](Activation& a, Object* self, const auto& args) {
-        const Value* l = self ? self->lookup("_listeners", false) : nullptr;
-        Object* list = l ? l->object() : nullptr;
+        Object* list = Listeners(self);
         if (!list) return Value(false);
         auto items = ArrayElements(a, list);
         for (std::size_t i = 0; i < items.size(); ++i)
-          if (items[i].object() && items[i].object() == Arg(args, 0).object()) {
+          if (Same(a, items[i], Arg(args, 0))) {
             items.erase(items.begin() + static_cast<long>(i));
             SetArrayElements(list, items);
             return Value(true);
@@ -142,8 +158,7 @@ void Vm::setupObjectMethods() {
       });
   Object* broadcastMessage = native(
       broadcaster, "broadcastMessage", [this](Activation& a, Object* self, const auto& args) {
-        const Value* l = self ? self->lookup("_listeners", false) : nullptr;
-        Object* list = l ? l->object() : nullptr;
+        Object* list = Listeners(self);
         if (!list || args.empty()) return Value();
         std::string name = ToString(a, args[0]);
         std::vector<Value> rest(args.begin() + 1, args.end());
@@ -151,6 +166,11 @@ void Vm::setupObjectMethods() {
         for (const auto& v : items) {
           Object* o = v.object();
           if (!o) continue;
+          // An empty name calls the listener itself, as CallMethod does.
+          if (name.empty()) {
+            call(a, v, nullptr, rest);
+            continue;
+          }
           const Value* fn = o->lookup(name, a.caseless());
           if (fn) call(a, *fn, o, rest);
         }
