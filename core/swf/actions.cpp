@@ -555,7 +555,7 @@ struct Interp {
     Object* o = v.object();
     if (!o) return v;
     if (!o->primitive.isUndefined()) return o->primitive;
-    if (o->isDisplay) return Value(str(v));
+    if (o->isDisplay || o->isDate) return Value(str(v));
     const Value* valueOf = o->lookup("valueOf", caseless());
     if (valueOf && valueOf->object() && valueOf->object()->script) {
       Value r = vm.call(act, *valueOf, o, {});
@@ -1552,6 +1552,7 @@ double Vm::ToNumber(Activation& act, const Value& v) {
     case Value::Type::Object: {
       Object* o = v.object();
       if (!o->primitive.isUndefined()) return ToNumber(act, o->primitive);
+      if (o->isDate) return o->dateTime;
       const Value* valueOf = o->lookup("valueOf", act.caseless());
       if (act.vm && valueOf && valueOf->object() && valueOf->object()->script) {
         Value r = act.vm->call(act, *valueOf, o, {});
@@ -1578,6 +1579,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
     case Value::Type::Object: {
       Object* o = v.object();
       if (!o->primitive.isUndefined()) return ToString(act, o->primitive);
+      if (o->isDate) return DateToString(o->dateTime);
       if (o->isDisplay) {
         auto d = o->display.lock();
         return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
@@ -2075,6 +2077,7 @@ void Vm::setupGlobals() {
   });
 
   setupClipMethods();
+  setupDate();
 
   // Sound: without a target clip it sets the movie's global volume.
   soundProto_ = heap().make(objectProto_);

@@ -60,6 +60,8 @@ class Vm {
   static double ToNumber(Activation& act, const Value& v);
   static std::string ToString(Activation& act, const Value& v);
   static bool ToBoolean(int version, const Value& v);
+  // A Date's text, in local time.
+  static std::string DateToString(double t);
 
   // `home` is the prototype the function was found on, where its `super`
   // starts (this's prototype when not given).
@@ -95,6 +97,7 @@ class Vm {
   void setupGlobalFunctions();
   void setupNumberAndBoolean();
   void setupClipMethods();
+  void setupDate();
   void setupObjectMethods();
 
   Player& player_;

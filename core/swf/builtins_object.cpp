@@ -156,26 +156,27 @@ void Vm::setupObjectMethods() {
           }
         return Value(false);
       });
-  Object* broadcastMessage = native(
-      broadcaster, "broadcastMessage", [this](Activation& a, Object* self, const auto& args) {
-        Object* list = Listeners(self);
-        if (!list || args.empty()) return Value();
-        std::string name = ToString(a, args[0]);
-        std::vector<Value> rest(args.begin() + 1, args.end());
-        auto items = ArrayElements(a, list);
-        for (const auto& v : items) {
-          Object* o = v.object();
-          if (!o) continue;
-          // An empty name calls the listener itself, as CallMethod does.
-          if (name.empty()) {
-            call(a, v, nullptr, rest);
-            continue;
-          }
-          const Value* fn = o->lookup(name, a.caseless());
-          if (fn) call(a, *fn, o, rest);
-        }
-        return Value(!items.empty());
-      });
+  Object* broadcastMessage = native(broadcaster, "broadcastMessage",
+                                    [this](Activation& a, Object* self, const auto& args) {
+                                      Object* list = Listeners(self);
+                                      if (!list || args.empty()) return Value();
+                                      std::string name = ToString(a, args[0]);
+                                      std::vector<Value> rest(args.begin() + 1, args.end());
+                                      auto items = ArrayElements(a, list);
+                                      for (const auto& v : items) {
+                                        Object* o = v.object();
+                                        if (!o) continue;
+                                        // An empty name calls the listener itself, as CallMethod
+                                        // does.
+                                        if (name.empty()) {
+                                          call(a, v, nullptr, rest);
+                                          continue;
+                                        }
+                                        const Value* fn = o->lookup(name, a.caseless());
+                                        if (fn) call(a, *fn, o, rest);
+                                      }
+                                      return Value(!items.empty());
+                                    });
   native(broadcaster, "initialize",
          [this, addListener, removeListener, broadcastMessage](Activation&, Object*,
                                                                const auto& args) {

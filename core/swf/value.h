@@ -138,6 +138,9 @@ class Object {
   // superThis.
   Object* superThis = nullptr;
   Object* superHome = nullptr;
+  // A Date: its time in ms since 1970 UTC (NaN when invalid).
+  bool isDate = false;
+  double dateTime = 0;
   // The interfaces a class's prototype implements (ImplementsOp).
   std::vector<Object*> interfaces;
   // Sound objects and others that carry a primitive.

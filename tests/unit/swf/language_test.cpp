@@ -312,3 +312,31 @@ TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
 
 }  // namespace
 }  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfLanguage, DatesInLocalTime) {
+  setenv("TZ", "UTC-2", 1);  // two hours east of Greenwich, no summer time
+  tzset();
+  // d = new Date(2001, 1, 3, 4, 5, 6); trace(d); trace(d.getHours()); trace(d.getUTCHours());
+  Actions a;
+  a.push("d").push(6).push(5).push(4).push(3).push(1).push(2001).push(6).push("Date");
+  a.op(kNewObject).setVariable();
+  a.push("d").getVariable().trace();
+  a.push(0).push("d").getVariable().push("getHours").op(kCallMethod).trace();
+  a.push(0).push("d").getVariable().push("getUTCHours").op(kCallMethod).trace();
+  a.push(0).push("d").getVariable().push("getTimezoneOffset").op(kCallMethod).trace();
+  // d.setMonth(13) rolls into the next year; Date.UTC(1970, 0, 2) is one day.
+  a.push(13).push(1).push("d").getVariable().push("setMonth").op(kCallMethod).op(kPop);
+  a.push(0).push("d").getVariable().push("getFullYear").op(kCallMethod).trace();
+  a.push(2).push(0).push(1970).push(3).push("Date").getVariable().push("UTC").op(kCallMethod);
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002", "86400000"}));
+  unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
+}  // namespace glimmer::swf
