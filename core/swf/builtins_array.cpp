@@ -300,7 +300,7 @@ void Vm::setupArray() {
     }
     return finish(a, self, items, idx, flags, cmp);
   });
-  native(arrayProto_, "sortOn", [this, finish](Activation& a, Object* self, const auto& args) {
+  native(arrayProto_, "sortOn", [finish](Activation& a, Object* self, const auto& args) {
     if (!self) return Value();
     auto items = ArrayElements(a, self);
     std::vector<std::string> names;

@@ -140,8 +140,8 @@ void Vm::setupDate() {
     double t = MakeTime(f[0], f[1], f[2], ((f[3] * 60 + f[4]) * 60 + f[5]) * 1000 + f[6]);
     return TimeClip(utc ? t : FromLocal(t));
   };
-  Object* ctor = native(
-      global_, "Date", [this, proto, fromArgs](Activation& a, Object* self, const auto& args) {
+  Object* ctor =
+      native(global_, "Date", [proto, fromArgs](Activation& a, Object* self, const auto& args) {
         // Called without new: the time now as text.
         if (!self || self->proto() != proto || self->isDate) return Value(DateText(NowMs()));
         self->isDate = true;
