@@ -2078,6 +2078,7 @@ void Vm::setupGlobals() {
 
   setupClipMethods();
   setupDate();
+  setupTimers();
 
   // Sound: without a target clip it sets the movie's global volume.
   soundProto_ = heap().make(objectProto_);

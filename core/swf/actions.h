@@ -51,6 +51,8 @@ class Vm {
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.
   void beginFrame();
+  // Calls the setInterval/setTimeout functions that are due.
+  void runTimers();
 
   // The host's variable access, relative to a root.
   void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
@@ -98,6 +100,7 @@ class Vm {
   void setupNumberAndBoolean();
   void setupClipMethods();
   void setupDate();
+  void setupTimers();
   void setupObjectMethods();
 
   Player& player_;
@@ -110,6 +113,19 @@ class Vm {
   Object* stringProto_ = nullptr;
   Object* numberProto_ = nullptr;
   Object* booleanProto_ = nullptr;
+  struct Timer {
+    long id = 0;
+    Value function;          // or
+    Object* self = nullptr;  // an object's method by name
+    std::string method;
+    std::vector<Value> args;
+    double period = 0, next = 0;  // ms on the movie's clock
+    bool repeat = true;
+    std::weak_ptr<DisplayObject> base;
+    int version = 0;
+  };
+  std::vector<Timer> timers_;
+  long lastTimerId_ = 0;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

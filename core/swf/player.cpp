@@ -135,6 +135,8 @@ void Player::advance() {
   for (auto& l : levels_) roots.push_back(l.second.root);
   for (auto& root : roots) advanceClip(*root);
   runQueue();
+  vm_->runTimers();
+  runQueue();
   runLoads();
 }
 

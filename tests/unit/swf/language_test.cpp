@@ -340,3 +340,36 @@ TEST(SwfLanguage, DatesInLocalTime) {
 
 }  // namespace
 }  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
+  // n = 0; id = setInterval(function() { n++; trace("tick " + n); if (n == 2) clearInterval(id); },
+  // 100); setTimeout(function() { trace("once"); }, 150);
+  Actions tick;
+  tick.push("n").push("n").getVariable().op(0x50).setVariable();
+  tick.push("tick ").push("n").getVariable().op(kAdd2).trace();
+  tick.push("n").getVariable().push(2).op(kEquals2).op(0x12).branchIfTrue("end");
+  tick.push("id").getVariable().push(1).push("clearInterval").op(kCallFunction).op(kPop);
+  tick.label("end");
+  Actions once;
+  once.push("once").trace();
+  Actions a;
+  a.push("n").push(0).setVariable();
+  a.push("id").push(100).defineFunction("", {}, tick).push(2).push("setInterval");
+  a.op(kCallFunction).setVariable();
+  a.push(150).defineFunction("", {}, once).push(2).push("setTimeout").op(kCallFunction).op(kPop);
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 7));
+  for (int i = 0; i < 5; ++i) {
+    run.player.setTimeMs(i * 100.0);
+    run.player.advance();
+  }
+  EXPECT_EQ(run.traces, (Lines{"tick 1", "tick 2", "once"}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
