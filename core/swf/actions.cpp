@@ -1713,6 +1713,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       }
     }
   } else {
+    // A DefineFunction function works on its caller's four registers.
+    a.registers = caller.registers;
     a.registers.resize(4);
     locals->set("arguments", Value(argsArray), false);
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
@@ -1721,6 +1723,14 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   }
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  struct ShareRegisters {
+    bool share;
+    Activation& from;
+    std::vector<Value>& to;
+    ~ShareRegisters() {
+      if (share) to = from.registers;
+    }
+  } share{!f.isFunction2 && caller.registers.size() == 4, a, caller.registers};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
   return Value();
 }
