@@ -44,9 +44,9 @@ BuildRequest MakeBuildRequest(ComposerState& state) {
   r.quitMode = static_cast<int32_t>(state.CurrentQuitMode);
   r.interval = state.DelayTimeValue();
   r.fitToScreen = state.fitScreenChecked;
-  const int position = std::clamp(state.screenSizePosition, 0, kResolutionCount - 1);
-  r.screenWidth = ResolutionTable[static_cast<std::size_t>(position)].width;
-  r.screenHeight = ResolutionTable[static_cast<std::size_t>(position)].height;
+  const Resolution resolution = state.ChosenResolution();
+  r.screenWidth = resolution.width;
+  r.screenHeight = resolution.height;
   r.useFrame = state.useFrameChecked;
   r.framePath = state.FramePath;
   r.useMask = state.useMaskChecked;

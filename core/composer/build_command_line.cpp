@@ -85,6 +85,7 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
     ComposerState state({dialogs, music, registry, shell}, folder);
     state.documentsFolder = build.documentsFolder;
     state.previewSourceChecked = false;  // no previews without a window
+    state.primaryScreenSize = build.primaryScreenSize;
     state.FramePath = DefaultFramePath(folder);
 
     EffectTree effects;

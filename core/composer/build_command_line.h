@@ -3,7 +3,9 @@
 // project file is loaded into a wizard state exactly as "&Load Project"
 // would, and built as the Build command would. composer.exe runs it for
 // "composer /build PROJECT.gdp"; glimmer-build is the same on Linux.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "core/composer/build.h"
@@ -19,6 +21,8 @@ struct CommandLineBuild {
   // The user's Documents folder (with its separator), for the default output
   // folder when composer's own cannot be written; empty: composer's folder.
   std::string documentsFolder;
+  // For "Screen of this computer"; empty where there is no screen.
+  std::function<std::optional<Resolution>()> primaryScreenSize;
 };
 
 // Builds the project. The messages the wizard would show go to `err` (the

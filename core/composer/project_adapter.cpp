@@ -40,6 +40,7 @@ ProjectData ProjectCommands::FormData() const {
   d.quitMode = state_.quitModeIndex;
   d.delayTime = state_.DelayTimeValue();
   d.fitScreen = state_.fitScreenChecked;
+  d.screenSizePosition = state_.screenSizePosition;
   d.outPath = state_.outPathText;
   d.outFileName = state_.outputName;
   d.outType = state_.outputTypeIndex;
@@ -90,6 +91,7 @@ void ProjectCommands::LoadProject(const std::string& path) {
   state_.SetQuitModeIndex(d.quitMode);
   state_.SetDelayTime(d.delayTime);
   state_.SetFitScreen(d.fitScreen);
+  state_.SetScreenSizePosition(d.screenSizePosition);
 
   state_.SetOutPathText(d.outPath.empty() ? state_.DefaultOutputFolder() : d.outPath);
   state_.SetOutputName(d.outFileName);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "core/composer/file_rules.h"
@@ -245,12 +246,36 @@ void ComposerState::SetDelayTime(int seconds) {
 }
 
 void ComposerState::SetScreenSizePosition(int position) {
-  screenSizePosition = std::clamp(position, 0, kResolutionCount - 1);
-  const Resolution& r = ResolutionTable[static_cast<std::size_t>(screenSizePosition)];
-  screenSizeLabel = ScreenSizeText(screenSizePosition);
-  CurrentSettings.ScreenWidth = r.width;
-  CurrentSettings.ScreenHeight = r.height;
+  screenSizePosition = std::clamp(position, 0, kScreenOfThisComputer);
+  if (screenSizePosition == kScreenOfThisComputer) {
+    // Shown with the size it stands for on this computer now.
+    const std::optional<Resolution> screen = primaryScreenSize ? primaryScreenSize() : std::nullopt;
+    screenSizeLabel = kScreenOfThisComputerText;
+    if (screen) {
+      screenSizeLabel +=
+          "\n" + std::to_string(screen->width) + " x " + std::to_string(screen->height) + " Pixels";
+      CurrentSettings.ScreenWidth = screen->width;
+      CurrentSettings.ScreenHeight = screen->height;
+    }
+  } else {
+    const Resolution& r = ResolutionTable[static_cast<std::size_t>(screenSizePosition)];
+    screenSizeLabel = ScreenSizeText(screenSizePosition);
+    CurrentSettings.ScreenWidth = r.width;
+    CurrentSettings.ScreenHeight = r.height;
+  }
   Changed(StateAspect::Options);
+}
+
+Resolution ComposerState::ChosenResolution() const {
+  if (screenSizePosition != kScreenOfThisComputer)
+    return ResolutionTable[static_cast<std::size_t>(
+        std::clamp(screenSizePosition, 0, kResolutionCount - 1))];
+  const std::optional<Resolution> screen = primaryScreenSize ? primaryScreenSize() : std::nullopt;
+  if (!screen || screen->width <= 0 || screen->height <= 0)
+    throw std::runtime_error(
+        "The size of this computer's screen is not known here. Choose a resolution on the "
+        "Options page");
+  return *screen;
 }
 
 void ComposerState::SetFitScreen(bool checked) {

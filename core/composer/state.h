@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,11 @@ constexpr const char* kFlashOnlyPicturesText = "Flash animations can not set eff
 // Directions of MoveListItem.
 enum class MoveDirection : int { Down = 0, Up = 1, Reverse = 9 };
 
-// "Label: 1024 x 768 Pixels" of a track bar position (clamped to 0..7).
+// The track bar's last position, after the table: the primary monitor of the
+// computer the build runs on, read when the build runs.
+constexpr int kScreenOfThisComputer = kResolutionCount;
+constexpr const char* kScreenOfThisComputerText = "Screen of this computer";
+// "1024 x 768 Pixels" of a table position (clamped to the table).
 std::string ScreenSizeText(int position);
 // A spin field's text as a number: a whole number within the bounds, the
 // nearer bound outside them, and the minimum for anything else.
@@ -129,6 +134,12 @@ class ComposerState {
   ComposerHooks hooks;
   // Decodes a picture for the preview; LoadPicture unless a test replaces it.
   std::function<Bitmap(const std::string&)> pictureLoader;
+  // The primary monitor's size, for "Screen of this computer"; nullopt (or
+  // empty) where there is no screen to ask.
+  std::function<std::optional<Resolution>()> primaryScreenSize;
+  // The resolution a build uses now: the table entry, or the primary monitor
+  // at this moment. Throws with the user's message when there is no screen.
+  Resolution ChosenResolution() const;
 
   const std::string& ProgramFolder() const { return programFolder_; }
   const std::string& Title() const { return title_; }
@@ -203,7 +214,7 @@ class ComposerState {
   int DelayTimeValue() const { return ReadSpinValue(delayTimeText, kMinInterval, kMaxInterval); }
   void DelayTimeExit();
   void SetDelayTime(int seconds);
-  // trkbScreenSizeChange.
+  // trkbScreenSizeChange: a table position or kScreenOfThisComputer.
   void SetScreenSizePosition(int position);
   void SetFitScreen(bool checked);
 

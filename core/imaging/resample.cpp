@@ -11,6 +11,20 @@
 
 namespace glimmer {
 
+Rect FitRect(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight) {
+  const int64_t pw = pictureWidth, ph = pictureHeight, aw = std::max(areaWidth, 0),
+                ah = std::max(areaHeight, 0);
+  int64_t w = aw, h = ah;
+  if (pw > 0 && ph > 0) {
+    if (pw * ah > ph * aw)
+      h = (2 * aw * ph + pw) / (2 * pw);  // full width, height to the nearest pixel
+    else if (pw * ah < ph * aw)
+      w = (2 * ah * pw + ph) / (2 * ph);
+  }
+  const int x = int((aw - w) / 2), y = int((ah - h) / 2);
+  return Rect{x, y, x + int(w), y + int(h)};
+}
+
 namespace {
 // Each axis carries weights in 1/4096; the two together give 1/2^24, and
 // 255 * 2^24 + rounding still fits in 32 bits.

@@ -27,6 +27,13 @@ struct Rect {
   }
 };
 
+// The largest rectangle of an areaWidth x areaHeight area with the aspect of a
+// pictureWidth x pictureHeight picture, centred (divisions truncate), so a
+// picture stretched into it keeps its proportions. Sizes round to the nearest
+// pixel and never exceed the area; when the aspects agree it is the whole
+// area. A picture without a size takes the whole area.
+Rect FitRect(int pictureWidth, int pictureHeight, int areaWidth, int areaHeight);
+
 class AreaResampler {
  public:
   // channels: 3 (BGR) or 4 (BGRA); all sizes positive. Output rows go to

@@ -14,7 +14,29 @@ const std::array<Resolution, kResolutionCount> ResolutionTable = {{
     {1280, 960},
     {1280, 1024},
     {1600, 1200},
+    // Today's screens, after the eight positions stored values and savers
+    // already rely on.
+    {1366, 768},
+    {1440, 900},
+    {1600, 900},
+    {1680, 1050},
+    {1920, 1080},
+    {1920, 1200},
+    {2560, 1440},
+    {2560, 1600},
+    {3440, 1440},
+    {3840, 2160},
 }};
+
+int FindResolution(int32_t width, int32_t height) {
+  int firstOfWidth = -1;
+  for (int k = 0; k < kResolutionCount; ++k) {
+    const Resolution& r = ResolutionTable[std::size_t(k)];
+    if (r.width == width && r.height == height) return k;
+    if (r.width == width && firstOfWidth < 0) firstOfWidth = k;
+  }
+  return firstOfWidth;
+}
 
 std::array<uint8_t, SaverSettings::kSize> SaverSettings::Encode() const {
   std::array<uint8_t, kSize> b{};

@@ -99,10 +99,16 @@ void CheckUnpackExtension(const std::string& extension);
 
 struct Resolution {
   int32_t width, height;
+  bool operator==(const Resolution& o) const { return width == o.width && height == o.height; }
 };
-constexpr int kResolutionCount = 8;
+// The track bar positions: the eight sizes from 800 x 600 to 1600 x 1200, then
+// the sizes of today's screens from 1366 x 768 to 3840 x 2160.
+constexpr int kResolutionCount = 18;
 constexpr int kDefaultResolution = 1;
 extern const std::array<Resolution, kResolutionCount> ResolutionTable;
+// The position of width x height; when no entry has both, the first entry of
+// that width; -1 when no entry has the width.
+int FindResolution(int32_t width, int32_t height);
 
 // Little-endian helpers for the readers and writers.
 inline void PutI32(uint8_t* p, int32_t v) {

@@ -76,13 +76,11 @@ void SaverConfig::LoadStoredSettings(Registry& registry, const std::string& prog
     ActiveSettings.Interval = stored.Interval;
     ActiveSettings.UseFrame = stored.UseFrame;
   }
-  // Only the width picks the position: the first entry of that width wins.
-  for (int k = 0; k < kResolutionCount; ++k) {
-    if (ResolutionTable[std::size_t(k)].width == stored.ScreenWidth) {
-      SetScreenSizePosition(k);
-      break;
-    }
-  }
+  everyMonitor = StoredEveryMonitor(*bytes);
+  // Width and height pick the position, so a stored 1280 x 1024 reopens as
+  // itself; a size the table lacks falls back to the first entry of its width.
+  const int position = FindResolution(stored.ScreenWidth, stored.ScreenHeight);
+  if (position >= 0) SetScreenSizePosition(position);
 }
 
 void SaverConfig::SetScreenSizePosition(int position) {
@@ -92,16 +90,17 @@ void SaverConfig::SetScreenSizePosition(int position) {
   ActiveSettings.ScreenHeight = r.height;
 }
 
-std::optional<std::array<uint8_t, SaverSettings::kSize>> SaverConfig::Save(
-    Registry& registry, const std::string& programPath) {
+std::optional<std::vector<uint8_t>> SaverConfig::Save(Registry& registry,
+                                                      const std::string& programPath) {
   ActiveSettings.QuitMode = quitModeIndex + 1;
   ActiveSettings.Interval = SpinEditValue(delayTimeText);
   ActiveSettings.UseFrame = useFrame ? 1 : 0;
   SetScreenSizePosition(screenSizePosition);
   if (!registry.CreateKey(kStoredSettingsKey)) return std::nullopt;
-  const auto bytes = ActiveSettings.Encode();
-  registry.WriteBinary(kStoredSettingsKey, StoredSettingsValueName(programPath),
-                       std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const auto record = ActiveSettings.Encode();
+  std::vector<uint8_t> bytes(record.begin(), record.end());
+  bytes.push_back(everyMonitor ? 1 : 0);
+  registry.WriteBinary(kStoredSettingsKey, StoredSettingsValueName(programPath), bytes);
   return bytes;
 }
 

@@ -43,6 +43,7 @@ class SaverConfig {
   std::string delayTimeText = "8";
   bool useFrame = false;
   int screenSizePosition = kDefaultResolution;
+  bool everyMonitor = true;  // "Show on every monitor"
   SaverSettings ActiveSettings = SaverSettings::Zero();
   std::vector<uint8_t> UsableEffects;
 
@@ -51,19 +52,20 @@ class SaverConfig {
   // controls then keep their defaults.
   ConfigLoad Open(Registry& registry, const std::string& programPath);
 
-  // The stored value's QuitMode, Interval and UseFrame, and the track bar at
-  // the first table entry of the stored width. Nothing when the key cannot
-  // be opened.
+  // The stored value's QuitMode, Interval, UseFrame and "Show on every
+  // monitor", and the track bar at the table entry of the stored width and
+  // height (the first entry of that width when none has both). Nothing when
+  // the key cannot be opened.
   void LoadStoredSettings(Registry& registry, const std::string& programPath);
 
   // The track bar moved: the label and the record follow.
   void SetScreenSizePosition(int position);
   std::string ScreenSizeText() const { return ScreenSizeLabel(screenSizePosition); }
 
-  // "Save": the controls go into the record, which is stored whole. Returns
-  // the stored bytes, or nullopt when the key cannot be opened (silently).
-  std::optional<std::array<uint8_t, SaverSettings::kSize>> Save(Registry& registry,
-                                                                const std::string& programPath);
+  // "Save": the controls go into the record, which is stored whole, followed
+  // by the "Show on every monitor" byte. Returns the stored bytes, or nullopt
+  // when the key cannot be opened (silently).
+  std::optional<std::vector<uint8_t>> Save(Registry& registry, const std::string& programPath);
 };
 
 }  // namespace glimmer

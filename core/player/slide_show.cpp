@@ -31,12 +31,39 @@ void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
     }
   } else if (kind_ == int(SaverKind::Flash) && movies) {
     if (movies->TotalFrames() - 5 <= movies->CurrentFrame()) {
-      movies->SetMovie(MovieFileName(tempDir_, NextItem));
-      movies->Play();
+      StartFirstMovie(*movies, RemoveFlashSound, tempDir_, MovieFileName(tempDir_, NextItem));
       ++NextItem;
     }
   }
   if (NextItem >= ItemCount) NextItem = 0;
+}
+
+MonitorTransitions::MonitorTransitions(std::vector<TransitionView*> views, std::vector<int> effects,
+                                       RandomIndex random)
+    : views_(std::move(views)), effects_(std::move(effects)), random_(std::move(random)) {}
+
+bool MonitorTransitions::Busy() {
+  for (TransitionView* v : views_)
+    if (v->Busy()) return true;
+  return false;
+}
+
+void MonitorTransitions::Stop() {
+  for (TransitionView* v : views_) v->Stop();
+}
+
+void MonitorTransitions::SetStyle(int style) {
+  const int n = static_cast<int>(effects_.size());
+  for (std::size_t i = 0; i < views_.size(); ++i)
+    views_[i]->SetStyle(i == 0 || n == 0 ? style : effects_[static_cast<std::size_t>(random_(n))]);
+}
+
+void MonitorTransitions::LoadPicture(const std::string& path) {
+  for (TransitionView* v : views_) v->LoadPicture(path);
+}
+
+void MonitorTransitions::Execute() {
+  for (TransitionView* v : views_) v->Execute();
 }
 
 void StartFirstMovie(MovieView& movie, bool removeFlashSound, const std::string& tempDir,

@@ -9,6 +9,9 @@
 
 namespace glimmer {
 
+// Draws r uniformly from 0 .. n - 1.
+using RandomIndex = std::function<int(int n)>;
+
 // The transition component as the show drives it.
 class TransitionView {
  public:
@@ -23,6 +26,26 @@ class TransitionView {
   virtual void Execute() = 0;
 };
 
+// The transition components of several monitors driven as one: the same
+// picture comes to all at the same tick, each with an effect of its own (the
+// first takes the one the show drew, the others draw theirs), and the next
+// picture waits until every one of them is idle.
+class MonitorTransitions : public TransitionView {
+ public:
+  MonitorTransitions(std::vector<TransitionView*> views, std::vector<int> effects,
+                     RandomIndex random);
+  bool Busy() override;
+  void Stop() override;
+  void SetStyle(int style) override;
+  void LoadPicture(const std::string& path) override;
+  void Execute() override;
+
+ private:
+  std::vector<TransitionView*> views_;
+  std::vector<int> effects_;
+  RandomIndex random_;
+};
+
 // The Flash control as the show drives it.
 class MovieView {
  public:
@@ -34,9 +57,6 @@ class MovieView {
   virtual int TotalFrames() = 0;
   virtual int CurrentFrame() = 0;  // counted from 0
 };
-
-// Draws r uniformly from 0 .. n - 1.
-using RandomIndex = std::function<int(int n)>;
 
 class SlideShow {
  public:
@@ -50,6 +70,10 @@ class SlideShow {
   // later.
   void Tick(TransitionView* pictures, MovieView* movies);
 
+  // Every animation goes through the sound wrapper, as the first one does,
+  // so that "Remove flash sound" silences the whole show. The preview
+  // leaves it off: it plays nothing aloud.
+  bool RemoveFlashSound = false;
   int NextItem = 0;
   int IdleTicks = 100;  // the first picture comes at the first tick
   int ItemCount;

@@ -20,9 +20,9 @@ std::optional<std::vector<uint8_t>> ReadStoredSettings(Registry& registry,
   if (v.type == RegistryValue::Type::Absent) return std::vector<uint8_t>{};
   if (v.type != RegistryValue::Type::Binary)
     throw std::runtime_error("The stored settings " + name + " are not a binary value.");
-  if (v.data.size() > SaverSettings::kSize)
+  if (v.data.size() > kStoredSettingsSize)
     throw std::runtime_error("The stored settings " + name + " are longer than " +
-                             std::to_string(SaverSettings::kSize) + " bytes.");
+                             std::to_string(kStoredSettingsSize) + " bytes.");
   return std::move(v.data);
 }
 
@@ -37,6 +37,10 @@ bool ApplyStoredSettings(Registry& registry, const std::string& programPath,
   active.ScreenWidth = stored.ScreenWidth;
   active.ScreenHeight = stored.ScreenHeight;
   return true;
+}
+
+bool StoredEveryMonitor(const std::vector<uint8_t>& bytes) {
+  return bytes.size() <= SaverSettings::kSize || bytes[SaverSettings::kSize] != 0;
 }
 
 bool ApplyStoredSettings(Registry& registry, const std::string& programPath, ShowPackage& show) {

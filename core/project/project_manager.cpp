@@ -28,7 +28,34 @@ std::vector<std::string> ReadList(const IniFile& ini, const char* section, const
   return items;
 }
 
+const char* kScreenValue = "Screen";
+
 }  // namespace
+
+std::string ResolutionValue(int position) {
+  if (position == kResolutionCount) return kScreenValue;
+  const Resolution& r =
+      ResolutionTable[static_cast<std::size_t>(std::clamp(position, 0, kResolutionCount - 1))];
+  return std::to_string(r.width) + "x" + std::to_string(r.height);
+}
+
+int ParseResolutionValue(const std::string& value) {
+  std::string v;
+  for (char c : value)
+    if (c != ' ' && c != '\t') v += static_cast<char>(c == 'X' ? 'x' : c);
+  if (v == "screen" || v == "Screen") return kResolutionCount;
+  const std::size_t x = v.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= v.size() || x > 6 || v.size() - x > 7)
+    return kDefaultResolution;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (i != x && (v[i] < '0' || v[i] > '9')) return kDefaultResolution;
+  const int width = std::stoi(v.substr(0, x)), height = std::stoi(v.substr(x + 1));
+  // Only an entry of both sizes: a hand-edited size the table lacks is not
+  // quietly replaced by another shape.
+  for (int k = 0; k < kResolutionCount; ++k)
+    if (ResolutionTable[std::size_t(k)] == Resolution{width, height}) return k;
+  return kDefaultResolution;
+}
 
 void WriteProjectData(IniFile& ini, const ProjectData& d) {
   ini.WriteString(kType, "type", d.type);
@@ -41,6 +68,7 @@ void WriteProjectData(IniFile& ini, const ProjectData& d) {
   ini.WriteInteger(kOptions, "quitMode", d.quitMode);
   ini.WriteInteger(kOptions, "DelayTime", d.delayTime);
   ini.WriteBool(kOptions, "FitScreen", d.fitScreen);
+  ini.WriteString(kOptions, "Resolution", ResolutionValue(d.screenSizePosition));
   ini.WriteString(kBuild, "OutPath", d.outPath);
   ini.WriteString(kBuild, "OutFileName", d.outFileName);
   ini.WriteInteger(kBuild, "OutType", d.outType);
@@ -62,6 +90,7 @@ ProjectData ReadProjectData(const IniFile& ini) {
   d.quitMode = ini.ReadInteger(kOptions, "quitMode", 0);
   d.delayTime = ini.ReadInteger(kOptions, "DelayTime", 3);
   d.fitScreen = ini.ReadBool(kOptions, "FitScreen", true);
+  d.screenSizePosition = ParseResolutionValue(ini.ReadString(kOptions, "Resolution", ""));
   d.outPath = ini.ReadString(kBuild, "OutPath", "");
   d.outFileName = ini.ReadString(kBuild, "OutFileName", "");
   d.outType = ini.ReadInteger(kBuild, "OutType", 0);
@@ -100,7 +129,8 @@ bool FormAgreesWithFile(const ProjectData& form, const ProjectData& file,
                     file.musicCount == static_cast<int>(form.music.size()) &&
                     file.quitMode == form.quitMode && file.delayTime == form.delayTime &&
                     form.outPath == fileOutPath && form.outFileName == file.outFileName &&
-                    file.outType == form.outType && file.fitScreen == form.fitScreen;
+                    file.outType == form.outType && file.fitScreen == form.fitScreen &&
+                    file.screenSizePosition == form.screenSizePosition;
   if (!same) return false;
   for (std::size_t i = 0; i < EffectSelection::kSize; ++i)
     if ((file.effects.bytes[i] == 1) != (form.effects.bytes[i] == 1)) return false;

@@ -22,6 +22,10 @@ struct ProjectData {
   int quitMode = 0;  // radio group item, one less than the QuitMode
   int delayTime = 3;
   bool fitScreen = true;
+  // "Resolution": a ResolutionTable position, or kResolutionCount for the
+  // screen of the computer that builds. Written as width "x" height (or
+  // "Screen"); missing or unknown reads as the table's default.
+  int screenSizePosition = kDefaultResolution;
   std::string outPath;  // empty reads as composer's folder
   std::string outFileName;
   int outType = 0;
@@ -31,6 +35,10 @@ struct ProjectData {
   bool useFrame = false;
   std::string frameFile;  // file name only, looked for in "Frames"
 };
+
+// The "Resolution" value of a position and back.
+std::string ResolutionValue(int screenSizePosition);
+int ParseResolutionValue(const std::string& value);
 
 // Writes every key in the file's order into `ini`, keeping what else it holds
 // (keys of a longer list written earlier stay and are ignored on reading).
@@ -70,8 +78,7 @@ class TProjectManager {
 
 // The unsaved-changes comparison: true when the project file agrees with the
 // form. The kind counts only one way round (the picture kind against a file
-// that says "fla"); names of listed files, mask, frame and the resolution are
-// not compared.
+// that says "fla"); names of listed files, mask and frame are not compared.
 bool FormAgreesWithFile(const ProjectData& form, const ProjectData& file,
                         const std::string& programFolder);
 

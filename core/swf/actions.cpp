@@ -720,7 +720,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (MovieClip* c = targetClip()) c->playing = false;
         break;
       case 0x08:  // ToggleQuality
-      case 0x09:  // StopSounds (the sound engine's)
+        break;
+      case 0x09:  // StopSounds
+        if (vm.player().hooks) vm.player().hooks->stopAllSounds();
         break;
       case 0x81:
         gotoFrame(targetClip(), r.u16() + 1, false);

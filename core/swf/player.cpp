@@ -112,6 +112,11 @@ std::vector<int> Player::levelNumbers() const {
   return out;
 }
 
+const MovieDef& Player::stageMovie() const {
+  auto it = levels_.find(stageLevel);
+  return it != levels_.end() ? *it->second.def : movie();
+}
+
 int Player::currentFrame() const { return levels_.at(0).root->currentFrame; }
 int Player::totalFrames() const { return levels_.at(0).root->totalFrames(); }
 bool Player::playing() const { return levels_.at(0).root->playing; }
@@ -173,6 +178,7 @@ void Player::runInitActions(const std::shared_ptr<const MovieDef>& def, MovieCli
 void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
   clip.currentFrame = frame;
   const Timeline& t = *clip.timeline;
+  if (hooks) hooks->frameEntered(clip, frame, !runActions);
   if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();
@@ -207,6 +213,7 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
           if (runActions) own.push_back({self, clip.movie, tag.bodyOffset, tag.length});
           break;
         default:
+          if (hooks) hooks->frameTag(clip, tag.code, d + tag.bodyOffset, tag.length, !runActions);
           break;
       }
     } catch (const SwfError&) {
@@ -536,7 +543,7 @@ std::string Player::getVariable(const std::string& path) {
 void Player::render(Bitmap& target) const {
   Canvas canvas(target);
   canvas.clear(background());
-  const Rect& stage = movie().file().stage;
+  const Rect& stage = stageMovie().file().stage;
   double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
   if (sw <= 0 || sh <= 0 || target.empty()) return;
   double scale = std::min(target.width() / sw, target.height() / sh);

@@ -13,6 +13,7 @@
 #include "core/imaging/bitmap.h"
 #include "core/swf/display.h"
 #include "core/swf/movie.h"
+#include "core/swf/timeline_hooks.h"
 #include "core/swf/value.h"
 
 namespace glimmer::swf {
@@ -79,11 +80,18 @@ class Player {
   // Loads a movie's bytes for loadMovieNum/loadMovie; `url` as the script
   // gave it, `base` the loading movie's own url. Throws when it cannot.
   std::function<LoadedMovie(const std::string& url, const std::string& base)> loader;
+  // Told of the frames and of the sound tags as the timelines run; not owned.
+  TimelineHooks* hooks = nullptr;
+  // The level whose stage size and background fix the stage: a loader movie
+  // in level 0 hands them to the movie it carries in level 1. Level 0 when
+  // that level does not exist.
+  int stageLevel = 0;
+  const MovieDef& stageMovie() const;
   // Wall clock in seconds, for the script time limit.
   std::function<double()> wallClock;
 
   // The stage colour: the movie's own unless the host sets another.
-  Rgba background() const { return hasBackground_ ? background_ : movie().background(); }
+  Rgba background() const { return hasBackground_ ? background_ : stageMovie().background(); }
   void setBackground(Rgba c) {
     background_ = c;
     hasBackground_ = true;

@@ -62,8 +62,9 @@ xdotool mousemove $((X + 87)) $((Y + 112)) sleep 0.2 click --repeat 2 --delay 80
 settle
 at 107 146
 # Mid-transition the panel shows part old (black) and part new picture;
-# afterwards all of it is the first picture (red at the top). Screenshots
-# are taken until each is seen.
+# afterwards all of it is the first picture (red at the top), kept at 4:3
+# with black rows above and below it. Screenshots are taken until each is
+# seen.
 mid() {
   shot "$E2E_OUT/effects_mid_transition.png"
   mid_left=$(pixel "$E2E_OUT/effects_mid_transition.png" $((X + 24 + 215)) $((Y + 86 + 100)))
@@ -72,7 +73,7 @@ mid() {
 }
 ended() {
   shot "$E2E_OUT/effects_after.png"
-  after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 55)))
+  after=$(pixel "$E2E_OUT/effects_after.png" $((X + 24 + 300)) $((Y + 86 + 70)))
   [ "${after%%,*}" -gt 200 ]
 }
 wait_until 60 mid || fail "no transition under way: $mid_left everywhere"

@@ -4,8 +4,8 @@
 # red square across a dark blue stage above a still green bar. Screenshots at
 # two times differ where the square moves and nowhere else. Played through
 # the sound wrapper as the callers set it up, the control reports the
-# wrapper's two frames, the animation plays in level 1 and the stage is the
-# black the caller asked for.
+# animation's 24 frames (not the wrapper's two) as it plays in level 1, and
+# the stage is the black the caller asked for.
 . "$(dirname "$0")/lib.sh"
 e2e_start
 cp "$E2E_BIN/flashhost.exe" "$C_DRIVE/"
@@ -53,7 +53,7 @@ wineserver -k >/dev/null 2>&1 || true
 gone_window '^Flash host' 20 || fail "the first host did not end"
 
 wine_start "$E2E_DIR/wrapper.txt" 'C:\flashhost.exe' wrapper
-wait_window '^Flash host frame [01] of 2 level1=24$' 60 >/dev/null ||
+wait_window '^Flash host frame [0-9]+ of 24 level1=24$' 60 >/dev/null ||
   fail "the wrapper did not load the animation into level 1: $(xdotool search --name '^Flash host' getwindowname 2>/dev/null)"
 w1=$(moved_shot "$E2E_OUT/wrapper-first.png" none) || fail "no red square through the wrapper"
 w2=$(moved_shot "$E2E_OUT/wrapper-second.png" "$w1") || fail "the square did not move through the wrapper"

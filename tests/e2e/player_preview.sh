@@ -31,7 +31,9 @@ child=$(grep -a '^child TSaverPreviewForm "SaverPreviewForm" ' <<<"$report") ||
 for want in parent=1 rect=0,0,152,112 child=1 visible=1 border=0; do
   grep -q " $want" <<<"$child" || fail "preview window: wanted $want in: $child"
 done
-grep -qx 'inner TPicShow 152x112 visible=1' <<<"$report" || fail "the pictures do not fill the preview"
+# 4:3 pictures in the 152 x 112 monitor keep their proportions: 149 x 112.
+grep -qx 'inner TPicShow 149x112 visible=1' <<<"$report" ||
+  fail "the pictures do not take the largest 4:3 part of the preview"
 hwnd=$(sed -n 's/.* hwnd=\(0x[0-9a-f]*\) .*/\1/p' <<<"$child")
 ticks=$(grep -ac "msg 113 (WM_TIMER) hwnd $hwnd wp 1 " "$out" || true)
 [ "$ticks" -ge 2 ] || fail "the preview's timer ticked $ticks times in 3 s"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A framed show with music whose stored settings change its QuitMode: the
-# frame ring lies where the layout puts it, the picture fills the ring's
-# inside, transitions play, mouse moves do not end a QuitMode 3 show and a key
+# frame ring lies where the layout puts it, the picture takes the largest 4:3
+# part of the ring's inside, transitions play, mouse moves do not end a QuitMode 3 show and a key
 # does; the music files are unpacked and play without an error.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tools/show_helpers.bash"
@@ -20,16 +20,17 @@ reg_set 'HKCU\Software\Quillmere' SaverConfig-framed.scr "$stored" REG_BINARY ||
 wine_start "$E2E_DIR/out.txt" 'C:\framed.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "no show window"
 # Tile 40, screen 1280 x 1024, area 1024 x 768: ring from (140, 132) to
-# (1140, 892), PictureArea 920 x 680 at (180, 172).
+# (1140, 892), PictureArea 920 x 680 at (180, 172); the 4:3 picture is
+# 907 x 680 of it at (186, 172), black in the 6 or 7 columns beside it.
 wait_colour 60 300 300 $RED || fail "no first picture inside the frame"
 cp "$E2E_DIR/poll.png" "$E2E_OUT/transition.png"
 # Past the end of the transition (a second long), before the next one: the
-# whole PictureArea shows the picture and the ring is drawn.
+# whole picture shows and the ring is drawn.
 f="$E2E_OUT/framed.png"
 framed() {
   shot "$f"
   local p
-  for p in "180 172" "1099 172" "180 851" "1099 851"; do
+  for p in "186 172" "1092 172" "186 851" "1092 851"; do
     near "$(pixel "$f" $p)" $RED || return 1
   done
   near "$(pixel "$f" 640 150)" $GOLD
@@ -44,8 +45,11 @@ expect_colour "$f" 140 500 $DARK "outer column of the left edge"
 expect_colour "$f" 1139 500 $DARK "outer column of the right edge"
 expect_colour "$f" 139 500 $BLACK "left of the ring"
 expect_colour "$f" 640 131 $BLACK "above the ring"
-for p in "180 172" "1099 172" "180 851" "1099 851"; do
-  expect_colour "$f" $p $RED "corner of the PictureArea"
+for p in "186 172" "1092 172" "186 851" "1092 851"; do
+  expect_colour "$f" $p $RED "corner of the picture"
+done
+for p in "180 500" "185 500" "1093 500" "1099 500"; do
+  expect_colour "$f" $p $BLACK "beside the picture, inside the ring"
 done
 for p in "179 500" "1100 500" "640 171" "640 852"; do
   expect_colour "$f" $p $GOLD "just outside the PictureArea"

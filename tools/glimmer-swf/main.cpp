@@ -1,6 +1,8 @@
 // glimmer-swf info MOVIE.swf
-// glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH]
-// glimmer-swf trace MOVIE.swf --frames N
+// glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH] [--wav FILE.wav]
+// glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]
+// --wav writes the sound the run mixed (44.1 kHz stereo), one frame's share
+// after each frame, as a sound card would have played it.
 // Exit 0 on success, 1 for a movie that cannot be read, 2 for a wrong
 // command line.
 #include <png.h>
@@ -17,7 +19,11 @@
 #include "core/swf/graphics/graphics.h"
 #include "core/swf/local_loader.h"
 #include "core/swf/movie.h"
+#include "core/swf/playback/timeline_sound.h"
 #include "core/swf/player.h"
+#include "core/swf/sound/mixer.h"
+#include "core/swf/sound/sound_tags.h"
+#include "core/swf/sound/wav_writer.h"
 
 namespace {
 
@@ -28,8 +34,9 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "glimmer-swf: %s\n"
                "usage: glimmer-swf info MOVIE.swf\n"
-               "       glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH]\n"
-               "       glimmer-swf trace MOVIE.swf --frames N\n",
+               "       glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH]"
+               " [--wav FILE.wav]\n"
+               "       glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]\n",
                why);
   return 2;
 }
@@ -41,6 +48,25 @@ std::string Twips(int32_t v) {
   else
     std::snprintf(buf, sizeof buf, "%.2f", v / 20.0);
   return buf;
+}
+
+// The sounds of a tag range (and of the sprites in it) that we do not play.
+void SkippedSounds(const uint8_t* d, std::size_t begin, std::size_t end, int nesting,
+                   std::vector<std::string>& out) {
+  TagWalker walker(d, begin, end);
+  TagHeader tag;
+  while (walker.next(tag)) {
+    if (tag.code == kDefineSprite && tag.length >= 4 && nesting < kMaxSpriteNesting) {
+      SkippedSounds(d, tag.bodyOffset + 4, tag.bodyOffset + tag.length, nesting + 1, out);
+      continue;
+    }
+    const std::string note = sound::SkippedSoundNote(tag.code, d + tag.bodyOffset, tag.length);
+    if (!note.empty()) out.push_back(note);
+  }
+}
+
+bool SoundTag(uint16_t code) {
+  return code == 14 || code == 15 || code == 18 || code == 19 || code == 45 || code == 89;
 }
 
 int Info(const std::string& path, const MovieDef& m) {
@@ -68,7 +94,7 @@ int Info(const std::string& path, const MovieDef& m) {
                 t.first == kSetBackgroundColor || t.first == kDoAction ||
                 t.first == kDefineSprite || t.first == kFrameLabel || t.first == kExportAssets ||
                 t.first == kDoInitAction || t.first == kFileAttributes ||
-                t.first == kDefineSceneAndFrameLabelData;
+                t.first == kDefineSceneAndFrameLabelData || SoundTag(t.first);
     if (ours || GraphicsLibrary::Handles(t.first))
       used += "  " + item + "\n";
     else if (MovieDef::SkippedOnPurpose(t.first))
@@ -79,6 +105,11 @@ int Info(const std::string& path, const MovieDef& m) {
   std::printf("tags used:\n%s", used.c_str());
   std::printf("tags skipped:\n%s", skipped.empty() ? "  none\n" : skipped.c_str());
   if (!unknown.empty()) std::printf("tags unknown (skipped):\n%s", unknown.c_str());
+  if (!m.root().frameStarts.empty()) {
+    std::vector<std::string> sounds;
+    SkippedSounds(m.data(), m.root().frameStarts[0], m.root().end, 0, sounds);
+    for (const auto& s : sounds) std::printf("skipped: %s\n", s.c_str());
+  }
   if (!m.errors().empty()) {
     std::printf("problems:\n");
     for (const auto& e : m.errors()) std::printf("  %s\n", e.c_str());
@@ -130,7 +161,7 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1], path = argv[2];
   if (cmd != "info" && cmd != "render" && cmd != "trace") return Usage("unknown command");
   long frames = -1, width = 0, height = 0;
-  std::string out;
+  std::string out, wavPath;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
@@ -140,6 +171,8 @@ int main(int argc, char** argv) {
         return Usage("--frames takes a number from 1");
     } else if (a == "--out") {
       out = v;
+    } else if (a == "--wav") {
+      wavPath = v;
     } else if (a == "--size") {
       auto x = v.find('x');
       if (x == std::string::npos || !ParseInt(v.substr(0, x), width) ||
@@ -150,11 +183,12 @@ int main(int argc, char** argv) {
       return Usage(("unknown option " + a).c_str());
     }
   }
-  if (cmd == "info" && (frames >= 0 || !out.empty() || width))
+  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty()))
     return Usage("info takes no options");
   if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
   if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
-  if (cmd == "trace" && (!out.empty() || width)) return Usage("trace takes only --frames");
+  if (cmd == "trace" && (!out.empty() || width))
+    return Usage("trace takes only --frames and --wav");
   try {
     auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
     if (cmd == "info") return Info(path, *def);
@@ -166,10 +200,28 @@ int main(int argc, char** argv) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
       };
+    // The sound side only when asked for: a plain run stays as fast as before.
+    std::unique_ptr<sound::SoundMixer> mixer;
+    std::unique_ptr<TimelineSound> sound;
+    std::unique_ptr<sound::WavWriter> wav;
+    if (!wavPath.empty()) {
+      mixer = std::make_unique<sound::SoundMixer>();
+      sound = std::make_unique<TimelineSound>(*mixer);
+      player.hooks = sound.get();
+      wav = std::make_unique<sound::WavWriter>(wavPath, sound::SoundMixer::kRate,
+                                               sound::SoundMixer::kChannels);
+    }
+    const double fps = def->file().frameRate > 0 ? def->file().frameRate : 12;
     for (long i = 0; i < frames; ++i) {
       player.setTimeMs(i * period);
       player.advance();
+      if (wav) {
+        sound->prune();
+        mixer->setVolume(player.volume());
+        sound::MixFrameToWav(*mixer, *wav, fps, i);
+      }
     }
+    if (wav) wav->finish();
     for (const auto& w : player.warnings()) std::fprintf(stderr, "glimmer-swf: %s\n", w.c_str());
     if (cmd == "render") {
       const Rect& st = def->file().stage;

@@ -38,5 +38,22 @@ for f in "$dir"/*.swf; do
     fi
   done
 done
+# The movies with sound play it: the mixed run is not silence.
+for name in DefineSound SoundStreamHead2; do
+  [ -f "$dir/$name.swf" ] || continue
+  if ! timeout 60 "$tool" render "$dir/$name.swf" --frames 24 --out "$tmp/s.png" \
+    --wav "$tmp/$name.wav" 2>"$tmp/err"; then
+    echo "$name: render --wav failed: $(cat "$tmp/err")"
+    failed=1
+    continue
+  fi
+  peak=$(python3 -c 'import sys,wave,array
+w=wave.open(sys.argv[1]); a=array.array("h",w.readframes(w.getnframes()))
+print(max((abs(x) for x in a),default=0))' "$tmp/$name.wav")
+  if [ "$peak" -lt 1000 ]; then
+    echo "$name: the WAV of the run is silent (peak $peak)"
+    failed=1
+  fi
+done
 echo "$count tag-test movies checked"
 exit $failed

@@ -19,22 +19,22 @@ class ProductPicture : public Container {
     const COLORREF top = s.Active() ? s.Color(SkinColor::CaptionTop) : RGB(0x4A, 0x86, 0xCF);
     const COLORREF bottom = s.Active() ? s.Color(SkinColor::CaptionBottom) : RGB(0x1E, 0x3F, 0x70);
     s.Gradient(dc, r, top, bottom);
-    RECT mark{20, 22, 108, 110};
+    RECT mark = Scale(RECT{20, 22, 108, 110});
     s.GlyphAt(dc, mark, Glyph::SystemMenu, bottom);
-    HFONT big =
-        CreateFontW(-30, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    HFONT big = CreateFontW(-Scale(30), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     HGDIOBJ old = SelectObject(dc, big);
     SetBkMode(dc, TRANSPARENT);
-    RECT name{124, 34, r.right - 8, 74};
+    RECT name{Scale(124), Scale(34), r.right - Scale(8), Scale(74)};
     SetTextColor(dc, RGB(0x10, 0x28, 0x4A));
     RECT shadow = name;
-    OffsetRect(&shadow, 2, 2);
+    OffsetRect(&shadow, Scale(2), Scale(2));
     DrawTextW(dc, L"Glimmerdeck", -1, &shadow, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, RGB(0xFF, 0xFF, 0xFF));
     DrawTextW(dc, L"Glimmerdeck", -1, &name, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, s.Font());
-    RECT line{126, 78, r.right - 8, 120};
+    RECT line{Scale(126), Scale(78), r.right - Scale(8), Scale(120)};
     SetTextColor(dc, RGB(0xE4, 0xEE, 0xFA));
     DrawTextW(dc, L"Screen savers from your own pictures,\nFlash animations and music.", -1, &line,
               DT_LEFT | DT_NOPREFIX);

@@ -222,8 +222,8 @@ bool RunCommandLineBuild(int& exitCode) {
     return true;
   }
   ModuleResources resources;
-  exitCode = BuildProjectFromCommandLine({args[1], ProgramFolder(), 0, DocumentsFolder()},
-                                         resources, out, err);
+  CommandLineBuild build{args[1], ProgramFolder(), 0, DocumentsFolder(), PrimaryMonitorSize};
+  exitCode = BuildProjectFromCommandLine(build, resources, out, err);
   out.flush();
   err.flush();
   return true;

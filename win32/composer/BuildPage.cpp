@@ -20,15 +20,16 @@ void BuildPage::CreateControls() {
   namePanel_.Create(hwnd(), "     Screen Saver OutPut File Name:", 8, 60, 393, 22);
   edtOutputName_ = MakeEdit(hwnd(), kOutputName, 8, 86, 393, 22);
   // The two edits keep the font the product was laid out with.
-  editFont_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+  editFont_ = CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                           DEFAULT_PITCH | FF_DONTCARE, L"\x5B8B\x4F53");
   SendMessageW(edtOutPath_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_), FALSE);
   SendMessageW(edtOutputName_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_), FALSE);
   RdoGpOutType_.Create(hwnd(), kOutType, " Output File Type ", {".scr", ".exe", "Installer"}, 3, 8,
                        114, 393, 42);
-  MakeLabel(hwnd(), "Building progress :  ", 8, 166, 104, 14);
-  prgsBarBuilding_ = MakeProgress(hwnd(), kProgress, 112, 165, 289, 14, 0, 7);
+  // Room for the label's text in the wider outlines large fonts have.
+  MakeLabel(hwnd(), "Building progress :  ", 8, 166, 112, 14);
+  prgsBarBuilding_ = MakeProgress(hwnd(), kProgress, 122, 165, 279, 14, 0, 7);
   btnMail_.Create(hwnd(), kMail, ButtonKind::FlatTop, "Mail", 24, 188, 72, 50, Glyph::Mail);
   // Muted until a build succeeds; then they take the ready glyphs for good.
   btnPreview_.Create(hwnd(), kPreview, ButtonKind::FlatTop, "Preview", 122, 188, 72, 50,

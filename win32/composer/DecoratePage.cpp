@@ -28,7 +28,9 @@ HBRUSH ParentGround(HWND child, HDC dc) {
 // ---- TImagePanel ---------------------------------------------------------
 
 void TImagePanel::CreatePanel(HWND parent, int x, int y, int width, int height) {
-  Create(L"TImagePanel", "", WS_CHILD | WS_VISIBLE, 0, x, y, width, height, parent);
+  Create(L"TImagePanel", "", WS_CHILD | WS_VISIBLE, 0, Scale(x), Scale(y), Scale(width),
+         Scale(height), parent);
+  RememberChild(hwnd(), x, y, width, height);
 }
 
 void TImagePanel::SetPicture(const Bitmap& picture) {
@@ -83,8 +85,9 @@ void TLinkLabel::CreateLabel(HWND parent, int x, int y, const std::string& text,
   GetTextExtentPoint32W(screen, text_.c_str(), static_cast<int>(text_.size()), &size);
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
-  Create(L"TLinkLabel", text, WS_CHILD | (visible ? WS_VISIBLE : 0), 0, x, y, size.cx, size.cy,
-         parent);
+  // At its place in layout units, as large as its text in the scaled font.
+  Create(L"TLinkLabel", text, WS_CHILD | (visible ? WS_VISIBLE : 0), 0, Scale(x), Scale(y), size.cx,
+         size.cy, parent);
 }
 
 bool TLinkLabel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {

@@ -6,6 +6,7 @@
 #include "core/imaging/resample.h"
 #include "win32/composer/previewFrame.h"
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -56,7 +57,8 @@ void DrawCheck(HDC dc, const RECT& r, CheckState s) {
 }
 
 HIMAGELIST MakeCheckImages() {
-  const int size = 16;
+  // The check boxes of the tree's rows, at the layout DPI.
+  const int size = Scale(16);
   HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24, 4, 0);
   for (int i = 0; i < 4; ++i) {
     Bitmap blank(size, size);
@@ -66,7 +68,7 @@ HIMAGELIST MakeCheckImages() {
     {
       MemoryDC dc(screen, image.get());
       if (i > 0) {
-        RECT box{1, 1, 14, 14};
+        RECT box{Scale(1), Scale(1), Scale(14), Scale(14)};
         DrawCheck(dc.get(), box,
                   i == 2   ? CheckState::Checked
                   : i == 3 ? CheckState::Mixed
@@ -90,8 +92,9 @@ TEffectPreviewPanel::~TEffectPreviewPanel() {
 }
 
 void TEffectPreviewPanel::CreatePanel(HWND parent, int x, int y, int width, int height) {
-  Create(L"TEffectPreviewPanel", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, x, y, width, height,
-         parent, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  Create(L"TEffectPreviewPanel", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, Scale(x), Scale(y),
+         Scale(width), Scale(height), parent, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RememberChild(hwnd(), x, y, width, height);
   RECT c;
   GetClientRect(hwnd(), &c);
   player_->setSize(c.right, c.bottom);
@@ -132,15 +135,16 @@ EffectsPage::~EffectsPage() {
 }
 
 void EffectsPage::CreateControls() {
-  vttEffectsList_ = CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-          TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
-      8, 16, 193, 193, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
-      GetModuleHandleW(nullptr), nullptr);
+  vttEffectsList_ =
+      CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
+                          TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
+                      0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
+                      GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(vttEffectsList_, 8, 16, 193, 193);
   SendMessageW(vttEffectsList_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().Font()),
                FALSE);
-  SendMessageW(vttEffectsList_, TVM_SETITEMHEIGHT, kNodeHeight, 0);
+  SendMessageW(vttEffectsList_, TVM_SETITEMHEIGHT, Scale(kNodeHeight), 0);
   if (Skin::Current().Active()) {
     TreeView_SetBkColor(vttEffectsList_, Skin::Current().Color(SkinColor::Window));
     TreeView_SetTextColor(vttEffectsList_, Skin::Current().Color(SkinColor::WindowText));
@@ -249,8 +253,9 @@ void EffectsPage::ShowPreview(const std::string& path, uint8_t style) {
   Bitmap decoded = state().pictureLoader ? state().pictureLoader(path) : Bitmap();
   RECT c;
   GetClientRect(pnl_effectpre_.hwnd(), &c);
+  // On black, with its proportions kept.
   Bitmap picture(c.right, c.bottom);
-  StretchDraw(picture, Rect{0, 0, c.right, c.bottom}, decoded);
+  StretchDraw(picture, FitRect(decoded.width(), decoded.height(), c.right, c.bottom), decoded);
   TransitionPlayer& player = pnl_effectpre_.Player();
   player.setStretch(true);
   player.loadPicture(picture);

@@ -20,10 +20,12 @@ void OptionsPage::CreateControls() {
   MakeLabel(grpInterval_.hwnd(), "seconds", 90, 37, 60, 14);
 
   grpbScreenSolution_.Create(hwnd(), "Best screen resolution:  ", 210, 8, 187, 138);
+  // The table's sizes, then "Screen of this computer" at the top end.
   trkbScreenSize_ = MakeTrackBar(grpbScreenSolution_.hwnd(), kScreenSize, 8, 24, 171, 30, 0,
-                                 kResolutionCount - 1);
+                                 kScreenOfThisComputer);
+  // Two lines: the screen choice names itself above its size.
   lblScreenSizeDisplay_ =
-      MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 60, 171, 16, SS_CENTER);
+      MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 58, 171, 32, SS_CENTER);
   SendMessageW(lblScreenSizeDisplay_, WM_SETFONT,
                reinterpret_cast<WPARAM>(Skin::Current().BoldFont()), FALSE);
   chkFitScreen_.Create(grpbScreenSolution_.hwnd(), kFitScreen, ButtonKind::Check,

@@ -61,7 +61,7 @@ void SelectFilesPage::CreateControls() {
   previewPanel_.Create(hwnd(), "  Preview", 224, 32, 169, 25);
   scchkPreviewSource_.Create(previewPanel_.hwnd(), kPreview, ButtonKind::Check, "", 148, 4, 17, 17);
   imgpreview_.Create(hwnd(), 225, 73, 167, 135);
-  swfPreview_.Create(hwnd(), 225, 73, 0, 0);
+  swfPreview_.Create(hwnd(), Scale(225), Scale(73), 0, 0);  // the control takes pixels
   AddNextButton();
 
   Hints& h = form_.hints();

@@ -11,6 +11,7 @@
 #include "win32/composer/SelectFilesPage.h"
 #include "win32/composer/SoundsPage.h"
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -29,6 +30,7 @@ TSaverForm::TSaverForm(const std::string& programFolder)
     : programFolder_(programFolder),
       state_(std::make_unique<ComposerState>(
           ComposerState::Services{dialogs_, music_, registry_, shell_}, programFolder)) {
+  state_->primaryScreenSize = PrimaryMonitorSize;
   state_->documentsFolder = DocumentsFolder();
   // The product's update page is a setting of its build; without one the
   // menu item stays disabled.
@@ -67,14 +69,12 @@ void TSaverForm::Show() {
 
   std::vector<std::string> tabs(std::begin(kTabCaptions), std::end(kTabCaptions));
   scPageWiz_ = MakeTabControl(hwnd(), kPageControlId, 16, 40, 417, 281, tabs);
-  RECT area{0, 0, 417, 281};
-  SendMessageW(scPageWiz_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const RECT area = TabPageArea(scPageWiz_, 417, 281);
   for (auto& sheet : sheets_) sheet->Build(scPageWiz_, area);
 
   sttsBar1_ = MakeStatusBar(hwnd(), kStatusBarId, {300, -1});
-  SendMessageW(sttsBar1_, SB_SETMINHEIGHT, kStatusHeight, 0);
-  SetWindowPos(sttsBar1_, nullptr, 0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight,
-               SWP_NOZORDER);
+  SendMessageW(sttsBar1_, SB_SETMINHEIGHT, Scale(kStatusHeight), 0);
+  PlaceChild(sttsBar1_, 0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
 
   state_->SetView(this);
   state_->hooks.installMessageFilter = [this] {
@@ -262,7 +262,7 @@ void TSaverForm::ShowPicturePreview(const Bitmap* picture) {
 }
 
 void TSaverForm::SetFlashPreviewSize(int width, int height) {
-  selectFilesPage().swfPreview().SetSize(width, height);
+  selectFilesPage().swfPreview().SetSize(Scale(width), Scale(height));
 }
 
 void TSaverForm::SetFlashMovie(const std::string& movie) {

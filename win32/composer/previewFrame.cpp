@@ -67,17 +67,18 @@ void TPreviewFrameForm::OnCreate() {
   list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_ICON | LVS_SINGLESEL |
                               LVS_SHOWSELALWAYS | LVS_AUTOARRANGE,
-                          0, 0, kListWidth, kClientHeight - kBottomPanel, hwnd(), nullptr, inst,
-                          nullptr);
+                          0, 0, Scale(kListWidth), Scale(kClientHeight - kBottomPanel), hwnd(),
+                          nullptr, inst, nullptr);
   SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  images_ = ImageList_Create(kThumbSize, kThumbSize, ILC_COLOR24, 8, 8);
+  images_ = ImageList_Create(Scale(kThumbSize), Scale(kThumbSize), ILC_COLOR24, 8, 8);
   ListView_SetImageList(list_, images_, LVSIL_NORMAL);
-  ListView_SetIconSpacing(list_, kListWidth - GetSystemMetrics(SM_CXVSCROLL) - 6, kThumbSize + 30);
+  ListView_SetIconSpacing(list_, Scale(kListWidth) - GetSystemMetrics(SM_CXVSCROLL) - Scale(6),
+                          Scale(kThumbSize + 30));
   int index = 0;
   for (const FrameThumb& t : model_.Thumbnails()) {
-    Bitmap thumb = FrameThumbnail(t.path, kThumbSize);
+    Bitmap thumb = FrameThumbnail(t.path, Scale(kThumbSize));
     if (thumb.empty()) {  // not a bitmap: the error shows when it is selected
-      thumb = Bitmap(kThumbSize, kThumbSize);
+      thumb = Bitmap(Scale(kThumbSize), Scale(kThumbSize));
       thumb.fill(96, 96, 96);
     }
     GdiBitmap h(MakeGdiBitmap(thumb));
@@ -98,6 +99,9 @@ void TPreviewFrameForm::OnCreate() {
 int TPreviewFrameForm::ShowModal(HWND owner) {
   frame_.Create(*this, L"TPreviewFrameForm", "Preview frames", kClientWidth, kClientHeight, owner,
                 SkinnedFrame::kClose);
+  // The frame's preview fills its panel at the layout DPI.
+  previewWidth_ = Scale(kPreviewWidth);
+  previewHeight_ = Scale(kPreviewHeight);
   // The show handler runs before the form appears; a bad tile ends the run
   // there.
   FormShow();
@@ -138,7 +142,7 @@ void TPreviewFrameForm::FormShow() {
     EnableWindow(list_, FALSE);
     RECT wr;
     GetWindowRect(hwnd(), &wr);
-    SetWindowPos(hwnd(), nullptr, 0, 0, kPreviewOnlyWidth, wr.bottom - wr.top,
+    SetWindowPos(hwnd(), nullptr, 0, 0, Scale(kPreviewOnlyWidth), wr.bottom - wr.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(cancel_.hwnd(), SW_HIDE);
   }
@@ -148,19 +152,19 @@ void TPreviewFrameForm::FormShow() {
 void TPreviewFrameForm::Layout() {
   RECT c;
   GetClientRect(hwnd(), &c);
-  const int listWidth = PreviewOnly ? 0 : kListWidth;
-  MoveWindow(list_, 0, 0, listWidth, c.bottom - kBottomPanel, TRUE);
-  const int y = c.bottom - kBottomPanel + 8;
-  MoveWindow(ok_.hwnd(), PreviewOnly ? 400 : 440, y, 75, 25, TRUE);
-  MoveWindow(cancel_.hwnd(), 520, y, 75, 25, TRUE);
+  const int listWidth = PreviewOnly ? 0 : Scale(kListWidth);
+  MoveWindow(list_, 0, 0, listWidth, c.bottom - Scale(kBottomPanel), TRUE);
+  const int y = Unscale(c.bottom) - kBottomPanel + 8;
+  PlaceChild(ok_.hwnd(), PreviewOnly ? 400 : 440, y, 75, 25);
+  PlaceChild(cancel_.hwnd(), 520, y, 75, 25);
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 RECT TPreviewFrameForm::MainPanel() const {
   RECT c;
   GetClientRect(hwnd(), &c);
-  const int left = (PreviewOnly ? 0 : kListWidth) + kSplitter;
-  return RECT{left, 0, c.right, c.bottom - kBottomPanel};
+  const int left = (PreviewOnly ? 0 : Scale(kListWidth)) + Scale(kSplitter);
+  return RECT{left, 0, c.right, c.bottom - Scale(kBottomPanel)};
 }
 
 int TPreviewFrameForm::SelectedThumbnail() const {
@@ -212,8 +216,8 @@ bool TPreviewFrameForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
           if (SendMessageW(list_, LVM_GETITEMSTATE, item, LVIS_SELECTED) &&
               SendMessageW(list_, LVM_GETITEMRECT, item, reinterpret_cast<LPARAM>(&icon)))
             ImageList_Draw(images_, item, cd->nmcd.hdc,
-                           icon.left + (icon.right - icon.left - kThumbSize) / 2,
-                           icon.top + (icon.bottom - icon.top - kThumbSize) / 2, ILD_NORMAL);
+                           icon.left + (icon.right - icon.left - Scale(kThumbSize)) / 2,
+                           icon.top + (icon.bottom - icon.top - Scale(kThumbSize)) / 2, ILD_NORMAL);
           result = CDRF_DODEFAULT;
         }
         return true;
@@ -234,11 +238,11 @@ bool TPreviewFrameForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
       HDC dc = BeginPaint(hwnd(), &ps);
       RECT c;
       GetClientRect(hwnd(), &c);
-      RECT bottom{0, c.bottom - kBottomPanel, c.right, c.bottom};
+      RECT bottom{0, c.bottom - Scale(kBottomPanel), c.right, c.bottom};
       FillRect(dc, &bottom, Skin::Current().Brush(SkinColor::Face));
       // The splitter and pnlMain are black; imgPreview sits centred in it.
       const RECT main = MainPanel();
-      RECT black{main.left - kSplitter, 0, main.right, main.bottom};
+      RECT black{main.left - Scale(kSplitter), 0, main.right, main.bottom};
       FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       const int x = main.left + (main.right - main.left - preview_.width()) / 2;
       const int y = (main.bottom - preview_.height()) / 2;

@@ -389,4 +389,10 @@ std::vector<std::string> CommandLineArguments() {
   return out;
 }
 
+std::optional<Resolution> PrimaryMonitorSize() {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (w <= 0 || h <= 0) return std::nullopt;
+  return Resolution{w, h};
+}
+
 }  // namespace glimmer

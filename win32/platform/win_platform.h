@@ -2,9 +2,11 @@
 // Win32 implementations of the core's platform interfaces.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/package/settings.h"
 #include "core/platform/platform.h"
 
 namespace glimmer {
@@ -89,5 +91,8 @@ class WinSystemFolders : public SystemFolders {
 
 // The program's own command-line arguments, without the program name, UTF-8.
 std::vector<std::string> CommandLineArguments();
+
+// The primary monitor's size in real pixels (the programs are DPI aware).
+std::optional<Resolution> PrimaryMonitorSize();
 
 }  // namespace glimmer

@@ -5,6 +5,7 @@
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
 #include "win32/player/player_modes.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -18,6 +19,7 @@ enum {
   kSpin,
   kScreenSize,
   kUseFrame,
+  kEveryMonitor,
   kSave,
   kCancel,
 };
@@ -95,8 +97,7 @@ bool TSaverConfigForm::FormCreate() {
 void TSaverConfigForm::CreateControls() {
   scPageWiz_ =
       MakeTabControl(hwnd(), kPageControl, 8, 8, kClientWidth - 16, 254, {"Options", "Decorate"});
-  RECT area{0, 0, kClientWidth - 16, 254};
-  SendMessageW(scPageWiz_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const RECT area = TabPageArea(scPageWiz_, kClientWidth - 16, 254);
   for (ConfigPage* page : {&options_, &decorate_}) {
     page->CreateChild(scPageWiz_, area.left, area.top, area.right - area.left,
                       area.bottom - area.top);
@@ -104,6 +105,8 @@ void TSaverConfigForm::CreateControls() {
       if (id == kQuitMode && code == BN_CLICKED) config_.quitModeIndex = RdoGpQuitMode_.ItemIndex();
       if (id == kDelay && code == EN_CHANGE) config_.delayTimeText = WindowText(SpnDelayTime_);
       if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = chkUseFrame_.Checked();
+      if (id == kEveryMonitor && code == BN_CLICKED)
+        config_.everyMonitor = chkEveryMonitor_.Checked();
     };
     page->onScroll = [this](HWND control) {
       if (control == trkbScreenSize_) trkbScreenSizeChange();
@@ -129,6 +132,8 @@ void TSaverConfigForm::CreateControls() {
       MakeLabel(grpbScreenSolution_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
   SendMessageW(lblScreenSizeDisplay_, WM_SETFONT,
                reinterpret_cast<WPARAM>(Skin::Current().BoldFont()), FALSE);
+  chkEveryMonitor_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 160,
+                          186, 20);
 
   const HWND d = decorate_.hwnd();
   TeGroupBox2_.Create(d, "Frames", 12, 8, 404, 200);
@@ -152,6 +157,7 @@ void TSaverConfigForm::ShowControls() {
   RdoGpQuitMode_.SetItemIndex(config_.quitModeIndex);
   SetWindowTextUtf8(SpnDelayTime_, config_.delayTimeText);
   chkUseFrame_.SetChecked(config_.useFrame);
+  chkEveryMonitor_.SetChecked(config_.everyMonitor);
   SendMessageW(trkbScreenSize_, TBM_SETPOS, TRUE, config_.screenSizePosition);
   SetWindowTextUtf8(lblScreenSizeDisplay_, config_.ScreenSizeText());
 }
@@ -165,6 +171,7 @@ void TSaverConfigForm::TeButton1Click() {
   config_.quitModeIndex = RdoGpQuitMode_.ItemIndex() < 0 ? 0 : RdoGpQuitMode_.ItemIndex();
   config_.delayTimeText = WindowText(SpnDelayTime_);
   config_.useFrame = chkUseFrame_.Checked();
+  config_.everyMonitor = chkEveryMonitor_.Checked();
   config_.screenSizePosition = static_cast<int>(SendMessageW(trkbScreenSize_, TBM_GETPOS, 0, 0));
   WinRegistry registry;
   config_.Save(registry, programPath_);

@@ -67,7 +67,7 @@ class TSaverConfigForm : public Window {
   Group grpInterval_, grpbScreenSolution_, TeGroupBox2_;
   HWND SpnDelayTime_ = nullptr, spinButtons_ = nullptr;
   HWND trkbScreenSize_ = nullptr, lblScreenSizeDisplay_ = nullptr;
-  SkinButton chkUseFrame_, TeButton1_, TeButton2_;
+  SkinButton chkUseFrame_, chkEveryMonitor_, TeButton1_, TeButton2_;
   FramePicture imgFrame_{false}, imgMask_{true};
   bool done_ = false, saved_ = false;
 };

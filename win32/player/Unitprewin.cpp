@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "core/imaging/resample.h"
 #include "core/player/show_texts.h"
 #include "core/player/unpacked_files.h"
 #include "win32/platform/text.h"
@@ -47,6 +48,8 @@ bool TSaverPreviewForm::FormCreate(HWND parent, const std::string& tempDir) {
          r.right - r.left, r.bottom - r.top, parent,
          static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PicShow1.CreateIn(hwnd());
+  flash_.SetSilent(true);
+  flash_.Create(hwnd(), 0, 0, 0, 0);
   SetTimer(hwnd(), kTimer1, kTimer1Interval, nullptr);
   bool next = true;
   Guarded(nullptr, [&] { next = StartPreview(); });
@@ -76,10 +79,14 @@ void TSaverPreviewForm::SetUpPreview() {
   RECT r{};
   GetClientRect(hwnd(), &r);
   if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
-    PicShow1.SetBounds(0, 0, r.right, r.bottom);
+    flash_.SetSize(0, 0);
+    // The miniature keeps the pictures' proportions too: black around them.
+    const SaverSettings& a = package_.ActiveSettings;
+    const Rect p = FitRect(a.ScreenWidth, a.ScreenHeight, r.right, r.bottom);
+    PicShow1.SetBounds(p.left, p.top, p.width(), p.height());
     PicShow1.SetVisible(true);
   } else {
-    // The Flash control takes the whole window when it is plugged in.
+    flash_.SetSize(r.right, r.bottom);
     PicShow1.SetVisible(false);
   }
   show_ = std::make_unique<SlideShow>(MakePreviewShow(package_, TempDir, [this](int n) {

@@ -11,7 +11,9 @@
 
 #include "core/player/preview_package.h"
 #include "core/player/slide_show.h"
+#include "win32/player/flash_movie_view.h"
 #include "win32/player/pic_show.h"
+#include "win32/ui/FlashControl.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
@@ -25,10 +27,6 @@ class TSaverPreviewForm : public Window {
   bool FormCreate(HWND parent, const std::string& tempDir);
   // Shows the window and runs its modal loop until the window is gone.
   void ShowModal();
-
-  // The Flash control plugs in here with its own change; until then Flash
-  // savers show black.
-  MovieView* FlashPlayer = nullptr;
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -45,6 +43,10 @@ class TSaverPreviewForm : public Window {
   std::unique_ptr<SlideShow> show_;
   std::mt19937 random_;
   TPicShow PicShow1;
+  // The Flash control, silent: the preview has no sound.
+  FlashControl flash_;
+  FlashMovieView flashView_{flash_};
+  MovieView* FlashPlayer = &flashView_;
   bool inTick_ = false;
   bool done_ = false;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "core/imaging/frameManagerUnit.h"
+#include "core/player/monitor_layout.h"
 #include "core/player/show_texts.h"
 #include "core/player/stored_settings.h"
 #include "core/player/unpacked_files.h"
@@ -15,31 +16,71 @@ namespace glimmer {
 namespace {
 constexpr UINT_PTR kSlidingTimer = 1;
 constexpr UINT kSlidingTimerInterval = 1000;
+constexpr int kBtnFlashFullId = 101;
 const wchar_t* const kFormClass = L"TMainForm";
 }  // namespace
 
-// The other monitors stay black while the show runs on the primary one. Their
-// input reaches the show's filter like any other message of the program.
-class TBlackoutForm : public Window {
- public:
-  TBlackoutForm(TMainForm& owner, const RECT& r) : owner_(owner) {
-    Create(L"TBlackoutForm", kPlayerTitle, WS_POPUP,
-           WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, r.left, r.top, r.right - r.left,
-           r.bottom - r.top, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ShowWindow(hwnd(), SW_SHOWNOACTIVATE);
+namespace {
+// The frame and black around the pictures, drawn as they are: real pixels.
+void PaintBackground(HWND hwnd, HDC dc, const Bitmap& background) {
+  if (background.empty()) {
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return;
   }
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = background.width();
+  bi.bmiHeader.biHeight = -background.height();
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = WORD(background.bytesPerPixel() * 8);
+  bi.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, 0, 0, DWORD(background.width()), DWORD(background.height()), 0, 0, 0,
+                    UINT(background.height()), background.data(), &bi, DIB_RGB_COLORS);
+}
+}  // namespace
+
+// A monitor besides the primary one: the slide show fitted to its own size
+// and aspect, with the frame where one is chosen, or black when the show
+// keeps to the primary monitor. Its input reaches the show's filter like any
+// other message of the program.
+class TMonitorForm : public Window {
+ public:
+  TMonitorForm(TMainForm& owner, const Rect& r) : owner_(owner) {
+    Create(L"TMonitorForm", kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN,
+           WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, r.left, r.top, r.width(),
+           r.height(), nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    PicShow.CreateIn(hwnd());
+  }
+  void Show() { ShowWindow(hwnd(), SW_SHOWNOACTIVATE); }
+
+  TPicShow PicShow;
+  Bitmap background;
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
-    if (msg == WM_SYSCOMMAND && RefuseSystemCommand(uint32_t(wp))) {
-      result = 0;
-      return true;
+    switch (msg) {
+      case WM_SYSCOMMAND:
+        if (!RefuseSystemCommand(uint32_t(wp))) return false;
+        result = 0;
+        return true;
+      case WM_CLOSE:
+        PostMessageW(owner_.hwnd(), WM_CLOSE, 0, 0);
+        return true;
+      case WM_ERASEBKGND:
+        result = 1;
+        return true;
+      case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd(), &ps);
+        PaintBackground(hwnd(), dc, background);
+        EndPaint(hwnd(), &ps);
+        return true;
+      }
+      default:
+        return false;
     }
-    if (msg == WM_CLOSE) {
-      PostMessageW(owner_.hwnd(), WM_CLOSE, 0, 0);
-      return true;
-    }
-    return false;
   }
 
  private:
@@ -66,6 +107,11 @@ bool TMainForm::FormCreate() {
   Create(kFormClass, kPlayerTitle, WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOPMOST, 0, 0, screenWidth_,
          screenHeight_, nullptr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   PicShow1.CreateIn(hwnd());
+  flash_.Create(hwnd(), 0, 0, 0, 0);
+  FlashPlayer = &flashView_;
+  btnFlashFull = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd(),
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBtnFlashFullId)),
+                                 GetModuleHandleW(nullptr), nullptr);
   StartUp next = StartUp::End;
   // An error stops the start-up where it happens and, once the user has
   // read it, ends the program: a black window that ignores the user must
@@ -111,8 +157,17 @@ TMainForm::StartUp TMainForm::StartShow() {
   if (!firstMovie_.empty() && FlashPlayer)
     StartFirstMovie(*FlashPlayer, package_.ActiveSettings.RemoveFlashSound != 0, TempDir,
                     firstMovie_);
+  // The pictures were prepared at the package's resolution; a stored one only
+  // sizes the area they are fitted into.
+  // Animations are no prepared pictures: their control takes the whole area.
+  if (package_.ActiveSettings.Kind == uint8_t(SaverKind::Pictures)) {
+    pictureWidth_ = package_.ActiveSettings.ScreenWidth;
+    pictureHeight_ = package_.ActiveSettings.ScreenHeight;
+  }
   WinRegistry registry;
   ApplyStoredSettings(registry, programPath_, package_);
+  if (auto stored = ReadStoredSettings(registry, programPath_))
+    everyMonitor_ = StoredEveryMonitor(*stored);
   input_.QuitMode = package_.QuitMode;
   SetTimer(hwnd(), kSlidingTimer, kSlidingTimerInterval, nullptr);
   if (SetUpShow() == StartUp::End) return StartUp::End;
@@ -126,7 +181,8 @@ TMainForm::StartUp TMainForm::SetUpShow() {
   if (active.UseFrame) frames = std::make_unique<TFrameManager>(FrameFileName(TempDir));
   const int tw = frames ? frames->Tile().width() : 0;
   const int th = frames ? frames->Tile().height() : 0;
-  layout_ = SetUpShowLayout(screenWidth_, screenHeight_, active, tw, th);
+  layout_ =
+      SetUpShowLayout(screenWidth_, screenHeight_, active, tw, th, pictureWidth_, pictureHeight_);
   if (layout_.screenTooSmall) {
     KillTimer(hwnd(), kSlidingTimer);
     Message(kScreenTooSmallText);
@@ -134,21 +190,28 @@ TMainForm::StartUp TMainForm::SetUpShow() {
     return StartUp::End;
   }
   if (active.Kind == uint8_t(SaverKind::Pictures)) {
-    PicShow1.SetBounds(layout_.areaLeft, layout_.areaTop, layout_.areaWidth, layout_.areaHeight);
+    flash_.SetSize(0, 0);
+    PicShow1.SetBounds(layout_.picture.left, layout_.picture.top, layout_.picture.width(),
+                       layout_.picture.height());
     PicShow1.SetVisible(true);
   } else {
-    // The Flash control takes the PictureArea here when it is plugged in.
+    // The movie draws at the PictureArea's own pixels, "show all".
+    SetWindowPos(flash_.hwnd(), HWND_TOP, layout_.areaLeft, layout_.areaTop, layout_.areaWidth,
+                 layout_.areaHeight, SWP_NOACTIVATE);
+    ShowWindow(flash_.hwnd(), SW_SHOWNA);
     PicShow1.SetVisible(false);
   }
   ShowCursor(FALSE);
   if (layout_.drawFrame) {
     imgBackGround = Bitmap(screenWidth_, screenHeight_, PixelFormat::Bgr24);
-    frames->DrawFrame(screenWidth_, screenHeight_, active.ScreenWidth, active.ScreenHeight,
+    frames->DrawFrame(screenWidth_, screenHeight_, layout_.frameAreaWidth, layout_.frameAreaHeight,
                       imgBackGround);
   }
+  frames_ = std::move(frames);
   show_ = std::make_unique<SlideShow>(
       active.Kind, package_.ItemCount, package_.Interval, package_.ChosenEffects, TempDir,
       [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); });
+  show_->RemoveFlashSound = active.RemoveFlashSound != 0;
   return StartUp::Continue;
 }
 
@@ -156,28 +219,78 @@ void TMainForm::FirstMusicUnpacked(const std::string& path) { mpBack->StartFirst
 
 void TMainForm::FirstMovieUnpacked(const std::string& path) { firstMovie_ = path; }
 
+void TMainForm::FormResize() {
+  if (!btnFlashFull) return;  // the window is still being made
+  input_.SyntheticKey = true;
+  SendMessageW(btnFlashFull, WM_KEYDOWN, VK_SPACE, 1);
+  SendMessageW(btnFlashFull, WM_KEYUP, VK_SPACE, 1);
+  if (flash_.hwnd()) InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+  input_.SyntheticKey = false;
+}
+
+void TMainForm::btnFlashFullClick() {
+  if (!flash_.hwnd()) return;
+  SendMessageW(flash_.hwnd(), WM_LBUTTONDOWN, 0, MAKELPARAM(0, 0));
+  SendMessageW(flash_.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  InvalidateRect(flash_.hwnd(), nullptr, FALSE);
+}
+
 void TMainForm::CoverOtherMonitors() {
   struct Collect {
-    static BOOL CALLBACK Monitor(HMONITOR, HDC, LPRECT r, LPARAM lp) {
-      reinterpret_cast<std::vector<RECT>*>(lp)->push_back(*r);
+    static BOOL CALLBACK Monitor(HMONITOR m, HDC, LPRECT r, LPARAM lp) {
+      MONITORINFO info{};
+      info.cbSize = sizeof info;
+      const bool primary = GetMonitorInfoW(m, &info) && (info.dwFlags & MONITORINFOF_PRIMARY);
+      reinterpret_cast<std::vector<MonitorInfo>*>(lp)->push_back(
+          MonitorInfo{Rect{r->left, r->top, r->right, r->bottom}, primary});
       return TRUE;
     }
   };
-  std::vector<RECT> monitors;
+  std::vector<MonitorInfo> monitors;
   EnumDisplayMonitors(nullptr, nullptr, &Collect::Monitor, reinterpret_cast<LPARAM>(&monitors));
-  const RECT primary{0, 0, screenWidth_, screenHeight_};
-  for (const RECT& r : monitors) {
-    // A monitor that shows part of the primary one (a mirrored projector)
-    // must not be covered.
-    RECT common;
-    if (IntersectRect(&common, &r, &primary)) continue;
-    blackouts_.push_back(std::make_unique<TBlackoutForm>(*this, r));
+  const SaverSettings& active = package_.ActiveSettings;
+  const bool pictures = active.Kind == uint8_t(SaverKind::Pictures) && show_;
+  std::vector<TransitionView*> views{&PicShow1};
+  for (const ShowMonitor& m : LayOutMonitors(monitors, everyMonitor_ && pictures)) {
+    if (m.primary) continue;  // the main window's
+    auto form = std::make_unique<TMonitorForm>(*this, m.rect);
+    if (m.slideShow) {
+      // The saver's resolution where the monitor holds it, else the monitor.
+      SaverSettings own = active;
+      ShowLayout l = SetUpShowLayout(
+          m.rect.width(), m.rect.height(), own, frames_ ? frames_->Tile().width() : 0,
+          frames_ ? frames_->Tile().height() : 0, pictureWidth_, pictureHeight_);
+      if (l.screenTooSmall) {
+        own.FitToScreen = 1;
+        l = SetUpShowLayout(m.rect.width(), m.rect.height(), own,
+                            frames_ ? frames_->Tile().width() : 0,
+                            frames_ ? frames_->Tile().height() : 0, pictureWidth_, pictureHeight_);
+      }
+      form->PicShow.SetBounds(l.picture.left, l.picture.top, l.picture.width(), l.picture.height());
+      form->PicShow.SetVisible(true);
+      if (l.drawFrame) {
+        form->background = Bitmap(m.rect.width(), m.rect.height(), PixelFormat::Bgr24);
+        frames_->DrawFrame(m.rect.width(), m.rect.height(), l.frameAreaWidth, l.frameAreaHeight,
+                           form->background);
+      }
+      views.push_back(&form->PicShow);
+    }
+    form->Show();
+    monitors_.push_back(std::move(form));
+  }
+  if (views.size() > 1) {
+    transitions_ = std::make_unique<MonitorTransitions>(
+        views, package_.ChosenEffects,
+        [this](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); });
   }
 }
 
 int TMainForm::Run() {
   CoverOtherMonitors();
   ShowWindow(hwnd(), SW_SHOW);
+  // The window had its full size before its controls were made: its first
+  // resize, with the click it gives the Flash control, comes as it shows.
+  FormResize();
   SetForegroundWindow(hwnd());
   UpdateWindow(hwnd());
   return RunMessageLoop();
@@ -221,7 +334,9 @@ void TMainForm::SlidingTimerTimer() {
   // meanwhile must not stack more boxes on it.
   if (!show_ || inTick_ || ending_.ended()) return;
   inTick_ = true;
-  Guarded(hwnd(), [&] { show_->Tick(&PicShow1, FlashPlayer); });
+  TransitionView* pictures = transitions_ ? static_cast<TransitionView*>(transitions_.get())
+                                          : static_cast<TransitionView*>(&PicShow1);
+  Guarded(hwnd(), [&] { show_->Tick(pictures, FlashPlayer); });
   inTick_ = false;
 }
 
@@ -246,23 +361,7 @@ void TMainForm::FormClose() {
   package_.ExtractedFiles.clear();
 }
 
-void TMainForm::FormPaint(HDC dc) {
-  if (imgBackGround.empty()) {
-    RECT r;
-    GetClientRect(hwnd(), &r);
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    return;
-  }
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = imgBackGround.width();
-  bi.bmiHeader.biHeight = -imgBackGround.height();
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = WORD(imgBackGround.bytesPerPixel() * 8);
-  bi.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, DWORD(imgBackGround.width()), DWORD(imgBackGround.height()), 0, 0, 0,
-                    UINT(imgBackGround.height()), imgBackGround.data(), &bi, DIB_RGB_COLORS);
-}
+void TMainForm::FormPaint(HDC dc) { PaintBackground(hwnd(), dc, imgBackGround); }
 
 bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   switch (msg) {
@@ -276,6 +375,17 @@ bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
     case WM_CHAR:
       FormKeyPress();
       return true;
+    case WM_SIZE:
+      FormResize();
+      return false;
+    case WM_COMMAND:
+      if (LOWORD(wp) == kBtnFlashFullId && HIWORD(wp) == BN_CLICKED) {
+        btnFlashFullClick();
+        // The button took the focus with its key: the keys of the show go to the form.
+        SetFocus(hwnd());
+        return true;
+      }
+      return false;
     case WM_SYSCOMMAND:
       if (RefuseSystemCommand(uint32_t(wp))) {
         result = 0;

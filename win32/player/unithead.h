@@ -17,13 +17,16 @@
 #include "core/player/show_package.h"
 #include "core/player/slide_show.h"
 #include "win32/platform/win_platform.h"
+#include "win32/player/flash_movie_view.h"
 #include "win32/player/pic_show.h"
 #include "win32/player/taskbar.h"
+#include "win32/ui/FlashControl.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
 
-class TBlackoutForm;
+class TMonitorForm;
+class TFrameManager;
 
 class TMainForm : public Window, private PackageEvents {
  public:
@@ -55,6 +58,8 @@ class TMainForm : public Window, private PackageEvents {
   void FormPaint(HDC dc);
   void Message(const char* text);
   void CoverOtherMonitors();
+  void FormResize();
+  void btnFlashFullClick();
 
   void FirstMusicUnpacked(const std::string& path) override;
   void FirstMovieUnpacked(const std::string& path) override;
@@ -74,12 +79,23 @@ class TMainForm : public Window, private PackageEvents {
   std::unique_ptr<SlideShow> show_;
   Bitmap imgBackGround;
   TPicShow PicShow1;
-  // The Flash control of a Flash saver (its own change plugs it in here,
-  // with the resize handler that gives it its synthetic click).
+  // The Flash control: hidden and empty in a picture saver, the
+  // PictureArea in a Flash saver.
+  FlashControl flash_;
+  FlashMovieView flashView_{flash_};
   MovieView* FlashPlayer = nullptr;
+  // Hidden; a Space key sent to it is its click, which clicks the Flash
+  // control (on every resize).
+  HWND btnFlashFull = nullptr;
   std::unique_ptr<WinMediaPlayer> mpBackPlayer_;
   std::unique_ptr<MusicPlaylist> mpBack;
-  std::vector<std::unique_ptr<TBlackoutForm>> blackouts_;
+  // The size the pictures were prepared at (the package's resolution).
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+  bool everyMonitor_ = true;  // the stored "Show on every monitor"
+  std::unique_ptr<TFrameManager> frames_;
+  std::vector<std::unique_ptr<TMonitorForm>> monitors_;
+  // All monitors' transition components, when more than one shows pictures.
+  std::unique_ptr<MonitorTransitions> transitions_;
 };
 
 }  // namespace glimmer

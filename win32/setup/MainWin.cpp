@@ -6,6 +6,7 @@
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"
 #include "win32/setup/pictures.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -27,30 +28,36 @@ bool TInstallerForm::IsDialogKey(MSG& m) { return IsDialogMessageW(hwnd(), &m) !
 void TInstallerForm::Show() {
   Create(L"GlimmerdeckInstaller", "Install Screensaver",
          WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, 0, CW_USEDEFAULT, CW_USEDEFAULT,
-         443, 304, nullptr);
+         Scale(443), Scale(304), nullptr);
   FormCreate();
   ShowWindow(hwnd(), SW_SHOWNORMAL);
   UpdateWindow(hwnd());
 }
 
-void TInstallerForm::FormCreate() {
+void TInstallerForm::MakePictures() {
+  // Drawn at the layout DPI: text and button as large as the scale asks.
   HDC screen = GetDC(hwnd());
-  background_ = MakeBackgroundPicture(screen, 450, 304);
+  background_ = MakeBackgroundPicture(screen, Scale(450), Scale(304));
   MouseEffectImage1.OriginPicture = MakeInstallButtonPicture(screen, 0);
   MouseEffectImage1.OverPicture = MakeInstallButtonPicture(screen, 1);
   MouseEffectImage1.DownPicture = MakeInstallButtonPicture(screen, 2);
   ReleaseDC(hwnd(), screen);
-  MouseEffectImage1.Create(hwnd(), 351, 210);
+}
+
+void TInstallerForm::FormCreate() {
+  MakePictures();
+  MouseEffectImage1.Create(hwnd(), Scale(351), Scale(210));
   MouseEffectImage1.onClick = [this] { Guarded(hwnd(), [this] { MouseEffectImage1Click(); }); };
 
   // The controls below the picture: present, out of sight.
   font_.reset(
-      CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+      CreateFontW(-Scale(11), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
   HINSTANCE inst = GetModuleHandleW(nullptr);
   auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
                   int h) {
-    HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd(),
+    HWND c = CreateWindowExW(0, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd(),
                              nullptr, inst, nullptr);
+    PlaceChild(c, x, y, w, h);
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return c;
   };
@@ -148,7 +155,7 @@ bool TInstallerForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
       if (background_) {
         MemoryDC mem(dc, background_.get());
         // The picture sits 8 pixels left of the client area.
-        BitBlt(dc, 0, 0, 443, 304, mem.get(), 8, 0, SRCCOPY);
+        BitBlt(dc, 0, 0, Scale(443), Scale(304), mem.get(), Scale(8), 0, SRCCOPY);
       }
       EndPaint(hwnd(), &ps);
       result = 0;
@@ -157,6 +164,19 @@ bool TInstallerForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
     case WM_ERASEBKGND:
       result = 1;
       return true;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale: new pictures, the button at its
+      // new place, the window at the size the system suggests.
+      SetLayoutDpi(HIWORD(wp));
+      MakePictures();
+      const SIZE b = BitmapSize(MouseEffectImage1.OriginPicture.get());
+      SetWindowPos(MouseEffectImage1.hwnd(), nullptr, Scale(351), Scale(210), b.cx, b.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(MouseEffectImage1.hwnd(), nullptr, FALSE);
+      FollowDpiChange(hwnd(), HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+      result = 0;
+      return true;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       result = 0;

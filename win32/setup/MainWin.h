@@ -19,6 +19,7 @@ class TInstallerForm : public Window {
 
  private:
   void FormCreate();
+  void MakePictures();
   void MouseEffectImage1Click();
   std::string DestText() const;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "win32/ui/dpi.h"
+
 namespace glimmer {
 
 namespace {
@@ -25,13 +27,14 @@ uint32_t Rgb(double r, double g, double b) {
   return c(r) << 16 | c(g) << 8 | c(b);
 }
 
+// Place and height in layout units.
 void Text(HDC dc, const wchar_t* text, int x, int y, int height, int weight, COLORREF colour) {
-  GdiFont f(CreateFontW(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+  GdiFont f(CreateFontW(-Scale(height), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                         ANTIALIASED_QUALITY, 0, L"Tahoma"));
   HGDIOBJ old = SelectObject(dc, f.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
-  TextOutW(dc, x, y, text, lstrlenW(text));
+  TextOutW(dc, Scale(x), Scale(y), text, lstrlenW(text));
   SelectObject(dc, old);
 }
 
@@ -72,7 +75,7 @@ GdiBitmap MakeBackgroundPicture(HDC like, int w, int h) {
     const int x = int(seed >> 8) % w;
     seed = seed * 1103515245 + 12345;
     const int y = int(seed >> 8) % (h * 2 / 3);
-    const int r = (i % 9 == 0) ? 2 : 1;
+    const int r = Scale((i % 9 == 0) ? 2 : 1);
     for (int yy = -r; yy <= r; ++yy)
       for (int xx = -r; xx <= r; ++xx)
         if (x + xx >= 0 && x + xx < w && y + yy >= 0 && y + yy < h &&
@@ -92,7 +95,7 @@ GdiBitmap MakeBackgroundPicture(HDC like, int w, int h) {
 }
 
 GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
-  const int w = 82, h = 32;
+  const int w = Scale(82), h = Scale(32);
   uint32_t* px = nullptr;
   GdiBitmap b = Dib(like, w, h, &px);
   if (!px) return b;
@@ -111,10 +114,10 @@ GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
       // Blend the edge into the sky behind the button (it sits at 359, 210
       // of the 450 x 304 picture).
       const double a = d <= -0.5 ? 1.0 : d >= 0.5 ? 0.0 : 0.5 - d;
-      const int sx = 359 + x, sy = 210 + y;
-      px[y * w + x] = Rgb(r * a + Sky(sx, sy, 450, 304, 0) * (1 - a),
-                          g * a + Sky(sx, sy, 450, 304, 1) * (1 - a),
-                          b * a + Sky(sx, sy, 450, 304, 2) * (1 - a));
+      const int sx = Scale(359) + x, sy = Scale(210) + y, sw = Scale(450), sh = Scale(304);
+      px[y * w + x] =
+          Rgb(r * a + Sky(sx, sy, sw, sh, 0) * (1 - a), g * a + Sky(sx, sy, sw, sh, 1) * (1 - a),
+              b * a + Sky(sx, sy, sw, sh, 2) * (1 - a));
     }
   HDC dc = CreateCompatibleDC(like);
   HGDIOBJ old = SelectObject(dc, b.get());

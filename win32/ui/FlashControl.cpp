@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "core/platform/file.h"
-#include "core/swf/local_loader.h"
-#include "core/swf/player.h"
+#include "core/swf/playback/movie_playback.h"
+#include "core/swf/sound/mixer.h"
+#include "win32/platform/win_wave_output.h"
 
 namespace glimmer {
 
@@ -45,33 +46,37 @@ void FlashControl::Unload() {
 void FlashControl::SetMovie(const std::string& movie) {
   Unload();
   movie_ = movie;
+  if (!silent_ && !mixer_) {
+    // One device for the control's life; without one the movies play silent,
+    // paced by their own clock.
+    mixer_ = std::make_unique<swf::sound::SoundMixer>();
+    output_ = std::make_unique<WinWaveOutput>();
+    if (!output_->Open(swf::sound::SoundMixer::kRate, swf::sound::SoundMixer::kChannels, *mixer_))
+      output_.reset();
+  }
+  player_ =
+      std::make_unique<swf::MoviePlayback>(mixer_.get(), output_ ? output_->BlockFrames() : 0);
   try {
-    if (FileExists(movie)) {
-      auto def = std::make_shared<const swf::MovieDef>(ReadWholeFile(movie), movie);
-      player_ = std::make_unique<swf::Player>(def);
-      player_->loader = swf::LoadLocalMovie;
-      // Rates outside what a display can show are brought into range.
-      double fps = std::clamp(def->file().frameRate, 1.0, 120.0);
-      framePeriodMs_ = 1000.0 / fps;
-      startMs_ = NowMs();
-      player_->setTimeMs(0);
-      player_->advance();  // the first frame shows at once
-      nextDueMs_ = startMs_ + framePeriodMs_;
+    if (player_->load(movie)) {
+      player_->step(NowMs());  // the first frame shows at once
       if (hwnd()) {
-        SetTimer(hwnd(), kFrameTimer, std::max<UINT>(1, static_cast<UINT>(framePeriodMs_ / 2)),
-                 nullptr);
+        const double period = 1000.0 / player_->frameRate();
+        SetTimer(hwnd(), kFrameTimer, std::max<UINT>(1, static_cast<UINT>(period / 2)), nullptr);
         timer_ = true;
       }
     }
   } catch (const std::exception&) {
-    // Not a movie we can read: the stage stays empty, as for a missing file.
+    // A movie that breaks the engine at once: the stage stays empty, as for
+    // a missing file.
     Unload();
   }
+  if (player_) player_->setBackgroundColor(background_);
   Redraw();
 }
 
 void FlashControl::SetBackgroundColor(int color) {
   background_ = color;
+  if (player_) player_->setBackgroundColor(color);
   Redraw();
 }
 
@@ -95,9 +100,7 @@ bool FlashControl::Playing() const { return player_ && player_->playing(); }
 
 int FlashControl::TotalFrames() const { return player_ ? player_->totalFrames() : 0; }
 
-int FlashControl::CurrentFrame() const {
-  return player_ ? std::max(0, player_->currentFrame() - 1) : 0;
-}
+int FlashControl::CurrentFrame() const { return player_ ? player_->currentFrame() : 0; }
 
 void FlashControl::SetSize(int width, int height) {
   SetWindowPos(hwnd(), HWND_TOP, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE);
@@ -105,20 +108,13 @@ void FlashControl::SetSize(int width, int height) {
 }
 
 void FlashControl::Tick() {
-  if (!player_) return;
-  double now = NowMs();
-  if (now < nextDueMs_) return;
-  // A late timer catches up a few frames; a long stall does not replay them all.
-  int due = static_cast<int>((now - nextDueMs_) / framePeriodMs_) + 1;
-  if (due > 4) {
-    nextDueMs_ = now;
-    due = 1;
-  }
-  for (int i = 0; i < due && player_; ++i) {
-    player_->setTimeMs(nextDueMs_ - startMs_);
-    player_->advance();
-    nextDueMs_ += framePeriodMs_;
-  }
+  if (!player_ || !player_->loaded()) return;
+  const double before = player_->frameRate();
+  if (player_->step(NowMs()) == 0) return;
+  // A loader that now carries its movie plays at that movie's rate.
+  if (player_->frameRate() != before && timer_)
+    SetTimer(hwnd(), kFrameTimer,
+             std::max<UINT>(1, static_cast<UINT>(500.0 / player_->frameRate())), nullptr);
   Redraw();
 }
 
@@ -129,11 +125,7 @@ void FlashControl::Redraw() {
   int w = rc.right - rc.left, h = rc.bottom - rc.top;
   if (w <= 0 || h <= 0) return;
   if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h, PixelFormat::Bgra32);
-  if (player_) {
-    if (background_ >= 0)
-      player_->setBackground({static_cast<uint8_t>(background_ >> 16),
-                              static_cast<uint8_t>(background_ >> 8),
-                              static_cast<uint8_t>(background_), 255});
+  if (player_ && player_->loaded()) {
     player_->render(frame_);
   } else {
     int c = background_ >= 0 ? background_ : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The Flash control: plays SWF movies with our own engine (core/swf) at
-// their frame rate, drawing each frame into a DIB that one blit paints.
+// their frame rate, drawing each frame at the control's own size into a DIB
+// that one blit paints, and their sound through the wave output.
 // Its operations are those the composer's preview and the player use: the
 // movie to load, the background colour, total and current frame, play, and
 // setting a variable of the loaded movie. No Flash installation is used.
@@ -13,8 +14,12 @@
 namespace glimmer {
 
 namespace swf {
-class Player;
+class MoviePlayback;
+namespace sound {
+class SoundMixer;
 }
+}  // namespace swf
+class WinWaveOutput;
 
 class FlashControl : public Window {
  public:
@@ -22,6 +27,9 @@ class FlashControl : public Window {
   ~FlashControl() override;
 
   void Create(HWND parent, int x, int y, int width, int height);
+  // A silent control (the screen-saver preview) never opens the sound
+  // device; set before the first movie.
+  void SetSilent(bool silent) { silent_ = silent; }
   // Loads a movie and starts playing it; a name that does not exist or a
   // file that is not a movie leaves the stage empty. The variables of the
   // previous movie are gone.
@@ -50,13 +58,14 @@ class FlashControl : public Window {
   void Unload();
 
   std::string movie_;
-  std::unique_ptr<swf::Player> player_;
+  // The mixer outlives the output that pulls it, and the movie that feeds it.
+  std::unique_ptr<swf::sound::SoundMixer> mixer_;
+  std::unique_ptr<WinWaveOutput> output_;
+  std::unique_ptr<swf::MoviePlayback> player_;
   Bitmap frame_;
   int background_ = -1;
-  double framePeriodMs_ = 1000.0 / 12;
-  double startMs_ = 0;    // clock at load
-  double nextDueMs_ = 0;  // when the next frame is due
   bool timer_ = false;
+  bool silent_ = false;
 };
 
 }  // namespace glimmer

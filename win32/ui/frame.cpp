@@ -6,13 +6,14 @@
 #include <random>
 
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
 
 namespace {
 constexpr UINT kTrayMessage = WM_APP + 77;
-constexpr int kButtonSize = 18;
+int ButtonSize() { return Scale(18); }
 
 RECT WindowRectOrigin(HWND h) {
   RECT r;
@@ -28,6 +29,9 @@ void SkinnedFrame::Create(Window& window, const std::wstring& className, const s
   skinned_ = Skin::Current().Active();
   DWORD style = WS_SYSMENU | WS_CLIPCHILDREN | ((buttons & kMinimise) ? WS_MINIMIZEBOX : 0);
   style |= skinned_ ? WS_POPUP : (WS_OVERLAPPED | WS_CAPTION);
+  // The client size is in layout units, like everything inside the window.
+  clientWidth = Scale(clientWidth);
+  clientHeight = Scale(clientHeight);
   window.Create(className, caption, style, owner ? 0 : WS_EX_APPWINDOW, CW_USEDEFAULT,
                 CW_USEDEFAULT, clientWidth, clientHeight, owner);
   hwnd_ = window.hwnd();
@@ -88,8 +92,8 @@ void SkinnedFrame::Animate() {
 RECT SkinnedFrame::ButtonRect(Part part) const {
   const Skin& s = Skin::Current();
   RECT w = WindowRectOrigin(hwnd_);
-  const int b = s.BorderWidth(), top = b + (s.CaptionHeight() - kButtonSize) / 2;
-  if (part == kSysMenu) return RECT{b + 4, top, b + 4 + kButtonSize, top + kButtonSize};
+  const int b = s.BorderWidth(), top = b + (s.CaptionHeight() - ButtonSize()) / 2;
+  if (part == kSysMenu) return RECT{b + 4, top, b + 4 + ButtonSize(), top + ButtonSize()};
   // From the right: close, minimise, roll-up, tray.
   int slot = 0;
   for (Part p : {kCloseButton, kMinButton, kRollButton, kTrayButton}) {
@@ -99,8 +103,8 @@ RECT SkinnedFrame::ButtonRect(Part part) const {
                                             : kTray;
     if (!(buttons_ & bit)) continue;
     if (p == part) {
-      const int right = w.right - b - 3 - slot * (kButtonSize + 2);
-      return RECT{right - kButtonSize, top, right, top + kButtonSize};
+      const int right = w.right - b - 3 - slot * (ButtonSize() + 2);
+      return RECT{right - ButtonSize(), top, right, top + ButtonSize()};
     }
     ++slot;
   }
@@ -162,7 +166,7 @@ void SkinnedFrame::PaintFrame() {
 
   RECT sys = ButtonRect(kSysMenu);
   s.GlyphAt(dc, sys, Glyph::SystemMenu, s.Color(SkinColor::CaptionBottom));
-  RECT text{sys.right + 6, b, w.right - b - 4 * (kButtonSize + 2) - 6, b + ch};
+  RECT text{sys.right + 6, b, w.right - b - 4 * (ButtonSize() + 2) - 6, b + ch};
   wchar_t title[256] = {};
   GetWindowTextW(hwnd_, title, 255);
   HGDIOBJ of = SelectObject(dc, s.CaptionFont());
@@ -294,6 +298,14 @@ void SkinnedFrame::FromTray() {
 }
 
 bool SkinnedFrame::Handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  if (msg == WM_DPICHANGED) {
+    // Moved to a monitor of another scale: everything at the new size.
+    const RECT suggested = *reinterpret_cast<const RECT*>(lp);
+    FollowDpiChange(hwnd_, HIWORD(wp), suggested);
+    if (!rolledUp_) fullHeight_ = suggested.bottom - suggested.top;
+    result = 0;
+    return true;
+  }
   if (msg == kTrayMessage) {
     if (lp == WM_LBUTTONUP || lp == WM_LBUTTONDBLCLK) FromTray();
     result = 0;

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
@@ -24,7 +25,9 @@ wchar_t AccessKey(const std::wstring& text) {
 
 void MenuBar::Create(HWND owner, int x, int y, int width, int height) {
   owner_ = owner;
-  Window::Create(L"GlimmerMenuBar", "", WS_CHILD | WS_VISIBLE, 0, x, y, width, height, owner);
+  Window::Create(L"GlimmerMenuBar", "", WS_CHILD | WS_VISIBLE, 0, Scale(x), Scale(y), Scale(width),
+                 Scale(height), owner);
+  RememberChild(hwnd(), x, y, width, height);
 }
 
 int MenuBar::AddMenu(const std::string& caption, const std::vector<MenuItem>& items) {
@@ -80,12 +83,12 @@ void MenuBar::Layout() {
   HGDIOBJ old = SelectObject(dc, Skin::Current().Font());
   RECT client;
   GetClientRect(hwnd(), &client);
-  int x = 4;
+  int x = Scale(4);
   for (Menu& m : menus_) {
     RECT t{0, 0, 0, 0};
     DrawTextW(dc, m.caption.c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE);
-    m.rect = RECT{x, 2, x + t.right + 18, client.bottom - 2};
-    x = m.rect.right + 2;
+    m.rect = RECT{x, Scale(2), x + t.right + Scale(18), client.bottom - Scale(2)};
+    x = m.rect.right + Scale(2);
   }
   SelectObject(dc, old);
   ReleaseDC(hwnd(), dc);
@@ -139,8 +142,8 @@ bool MenuBar::HandleOwnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
     const MenuItem* item = reinterpret_cast<const MenuItem*>(mi->itemData);
     if (!item) return false;
     if (item->text == "-") {
-      mi->itemWidth = 60;
-      mi->itemHeight = 7;
+      mi->itemWidth = static_cast<UINT>(Scale(60));
+      mi->itemHeight = static_cast<UINT>(Scale(7));
     } else {
       HDC dc = GetDC(owner_);
       HGDIOBJ old = SelectObject(dc, s.Font());
@@ -149,8 +152,9 @@ bool MenuBar::HandleOwnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
       DrawTextW(dc, Wide(item->shortcut).c_str(), -1, &k, DT_CALCRECT | DT_SINGLELINE);
       SelectObject(dc, old);
       ReleaseDC(owner_, dc);
-      mi->itemWidth = static_cast<UINT>(28 + t.right + (k.right ? 28 + k.right : 0) + 12);
-      mi->itemHeight = 22;
+      mi->itemWidth =
+          static_cast<UINT>(Scale(28) + t.right + (k.right ? Scale(28) + k.right : 0) + Scale(12));
+      mi->itemHeight = static_cast<UINT>(Scale(22));
     }
     result = TRUE;
     return true;
@@ -164,10 +168,11 @@ bool MenuBar::HandleOwnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
     HBRUSH face = s.Brush(SkinColor::MenuFace);
     FillRect(di->hDC, &r, face);
     // A pale strip behind the check marks, as the skin's popups have.
-    RECT strip{r.left, r.top, r.left + 24, r.bottom};
+    RECT strip{r.left, r.top, r.left + Scale(24), r.bottom};
     FillRect(di->hDC, &strip, s.Brush(SkinColor::TabFace));
     if (item->text == "-") {
-      RECT line{r.left + 28, (r.top + r.bottom) / 2, r.right - 4, (r.top + r.bottom) / 2 + 1};
+      RECT line{r.left + Scale(28), (r.top + r.bottom) / 2, r.right - Scale(4),
+                (r.top + r.bottom) / 2 + 1};
       FillRect(di->hDC, &line, s.Brush(SkinColor::Border));
       result = TRUE;
       return true;
@@ -179,10 +184,10 @@ bool MenuBar::HandleOwnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
       s.ButtonFace(di->hDC, h, kHot);
     }
     if (di->itemState & ODS_CHECKED) {
-      RECT box{r.left + 6, r.top + 5, r.left + 19, r.top + 18};
+      RECT box{r.left + Scale(6), r.top + Scale(5), r.left + Scale(19), r.top + Scale(18)};
       s.CheckBox(di->hDC, box, kChecked);
     }
-    RECT t{r.left + 30, r.top, r.right - 10, r.bottom};
+    RECT t{r.left + Scale(30), r.top, r.right - Scale(10), r.bottom};
     const unsigned st = disabled ? kDisabled : kNormal;
     s.Text(di->hDC, Wide(item->text), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, st);
     if (!item->shortcut.empty())
@@ -233,6 +238,7 @@ void MenuBar::Paint(HDC dc, const RECT& r) {
 bool MenuBar::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_CREATE:
+    case WM_SIZE:  // also after a DPI change, with the new font
       Layout();
       return false;
     case WM_ERASEBKGND:

@@ -6,6 +6,7 @@
 
 #include "core/platform/file.h"
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 
 // The skin file ("*.mskn") is UTF-8 text, small enough to edit by hand:
 //
@@ -246,15 +247,24 @@ void Skin::FreeObjects() {
   }
 }
 
-void Skin::MakeObjects() {
-  FreeObjects();
-  if (!active_)
-    for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
-      colors_[i] = SystemColor(static_cast<SkinColor>(i));
-  for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
-    brushes_[i] = CreateSolidBrush(colors_[i]);
+Skin::FontSet Skin::TakeFonts() {
+  FontSet old{{font_, boldFont_, captionFont_}};
+  font_ = boldFont_ = captionFont_ = nullptr;
+  MakeFonts();
+  return old;
+}
+
+void Skin::FontSet::Free() {
+  for (HFONT& f : fonts) {
+    if (f) DeleteObject(f);
+    f = nullptr;
+  }
+}
+
+void Skin::MakeFonts() {
+  // Heights in layout units: the fonts follow the DPI.
   auto make = [&](int size, int weight) {
-    return CreateFontW(-size, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(-Scale(size), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, fontFace_.c_str());
   };
@@ -262,6 +272,20 @@ void Skin::MakeObjects() {
   boldFont_ = make(fontSize_, FW_BOLD);
   captionFont_ = make(captionFontSize_, FW_BOLD);
 }
+
+void Skin::MakeObjects() {
+  FreeObjects();
+  if (!active_)
+    for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
+      colors_[i] = SystemColor(static_cast<SkinColor>(i));
+  for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
+    brushes_[i] = CreateSolidBrush(colors_[i]);
+  MakeFonts();
+}
+
+int Skin::CaptionHeight() const { return Scale(captionHeight_); }
+int Skin::BorderWidth() const { return Scale(borderWidth_); }
+int Skin::Radius() const { return Scale(radius_); }
 
 COLORREF Skin::Color(SkinColor c) const { return colors_[static_cast<int>(c)]; }
 HBRUSH Skin::Brush(SkinColor c) const { return brushes_[static_cast<int>(c)]; }
@@ -319,15 +343,16 @@ void Skin::ButtonFace(HDC dc, const RECT& r, unsigned state) const {
   } else if (state & kFlat) {  // focused flat button
     top = bottom = Mix(Color(SkinColor::Face), Color(SkinColor::HotBottom), 40);
   }
-  HRGN rgn = CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, radius_ * 2, radius_ * 2);
+  HRGN rgn =
+      CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, Radius() * 2, Radius() * 2);
   SelectClipRgn(dc, rgn);
   Gradient(dc, r, top, bottom);
   SelectClipRgn(dc, nullptr);
   DeleteObject(rgn);
-  Outline(dc, r, border, radius_);
+  Outline(dc, r, border, Radius());
   if ((state & kFocused) && !(state & kDisabled)) {
     RECT f{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    Outline(dc, f, Mix(Color(SkinColor::Accent), Color(SkinColor::Light), 45), radius_ - 1);
+    Outline(dc, f, Mix(Color(SkinColor::Accent), Color(SkinColor::Light), 45), Radius() - 1);
   }
 }
 
@@ -393,7 +418,7 @@ void Skin::GroupFrame(HDC dc, const RECT& r, const std::wstring& caption, bool e
   if (active_) {
     RECT inner{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
     FillRectColor(dc, inner, Mix(Color(SkinColor::Face), Color(SkinColor::Light), 45));
-    Outline(dc, frame, Mix(Color(SkinColor::Border), Color(SkinColor::Face), 35), radius_);
+    Outline(dc, frame, Mix(Color(SkinColor::Border), Color(SkinColor::Face), 35), Radius());
   } else {
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   }

@@ -64,7 +64,7 @@ enum class Glyph {
   Next,
   Folder,
   Mail,
-  Preview,      // ready: a saver has been built
+  Preview,  // ready: a saver has been built
   Install,
   PreviewIdle,  // the same, muted, until the first build succeeds
   InstallIdle,
@@ -92,9 +92,17 @@ class Skin {
   HFONT Font() const { return font_; }
   HFONT BoldFont() const { return boldFont_; }
   HFONT CaptionFont() const { return captionFont_; }
-  int CaptionHeight() const { return captionHeight_; }
-  int BorderWidth() const { return borderWidth_; }
-  int Radius() const { return radius_; }
+  // Metrics in pixels of the layout DPI (the skin file gives them in units).
+  int CaptionHeight() const;
+  int BorderWidth() const;
+  int Radius() const;
+  // A DPI change: new fonts at the layout DPI; the old ones are handed back,
+  // to be freed once no window uses them.
+  struct FontSet {
+    HFONT fonts[3];
+    void Free();
+  };
+  FontSet TakeFonts();
 
   // Drawing. Every call draws the plain system look when the skin is off.
   void Gradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) const;
@@ -117,6 +125,7 @@ class Skin {
 
  private:
   void MakeObjects();
+  void MakeFonts();
   void FreeObjects();
   bool active_ = false;
   std::string name_;

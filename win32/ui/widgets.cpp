@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "core/imaging/resample.h"
 #include "win32/platform/text.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -82,7 +84,8 @@ void SetWindowTextUtf8(HWND hwnd, const std::string& text) {
 
 void Container::CreateChild(HWND parent, int x, int y, int width, int height, DWORD style) {
   Create(L"GlimmerContainer", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | style,
-         WS_EX_CONTROLPARENT, x, y, width, height, parent);
+         WS_EX_CONTROLPARENT, Scale(x), Scale(y), Scale(width), Scale(height), parent);
+  RememberChild(hwnd(), x, y, width, height);
 }
 
 void Container::SetBackground(COLORREF color) {
@@ -263,8 +266,9 @@ void SkinButton::Create(HWND parent, int id, ButtonKind kind, const std::string&
   const bool focusable = kind == ButtonKind::Push || kind == ButtonKind::Glyph ||
                          kind == ButtonKind::Check || kind == ButtonKind::Radio;
   Window::Create(L"GlimmerButton", text,
-                 WS_CHILD | WS_VISIBLE | type | style | (focusable ? WS_TABSTOP : 0), 0, x, y,
-                 width, height, parent);
+                 WS_CHILD | WS_VISIBLE | type | style | (focusable ? WS_TABSTOP : 0), 0, Scale(x),
+                 Scale(y), Scale(width), Scale(height), parent);
+  RememberChild(hwnd(), x, y, width, height);
   SetWindowLongPtrW(hwnd(), GWLP_ID, id);
 }
 
@@ -415,12 +419,13 @@ void SkinButton::Paint(HDC dc, const RECT& r) {
   const int w = r.right - r.left, h = r.bottom - r.top;
 
   if (kind_ == ButtonKind::Check || kind_ == ButtonKind::Radio) {
-    RECT box{0, (h - 13) / 2, 13, (h - 13) / 2 + 13};
+    const int bs = Scale(13);
+    RECT box{0, (h - bs) / 2, bs, (h - bs) / 2 + bs};
     if (kind_ == ButtonKind::Check)
       s.CheckBox(dc, box, st);
     else
       s.RadioButton(dc, box, st);
-    RECT t{18, 0, w, h};
+    RECT t{Scale(18), 0, w, h};
     s.Text(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, st);
     if (st & kFocused) {
       RECT m = t;
@@ -442,31 +447,34 @@ void SkinButton::Paint(HDC dc, const RECT& r) {
   const int shift = (st & kPressed) ? 1 : 0;
   switch (kind_) {
     case ButtonKind::Glyph: {
-      RECT g{(w - 24) / 2 + shift, (h - 24) / 2 + shift, (w + 24) / 2 + shift,
-             (h + 24) / 2 + shift};
+      const int gs = Scale(24);
+      RECT g{(w - gs) / 2 + shift, (h - gs) / 2 + shift, (w + gs) / 2 + shift,
+             (h + gs) / 2 + shift};
       s.GlyphAt(dc, g, glyph_, ink);
       break;
     }
     case ButtonKind::Speed: {
-      const int gs = std::min(w, h) - 6;
+      const int gs = std::min(w, h) - Scale(6);
       RECT g{(w - gs) / 2 + shift, (h - gs) / 2 + shift, (w + gs) / 2 + shift,
              (h + gs) / 2 + shift};
       s.GlyphAt(dc, g, glyph_, ink);
       break;
     }
     case ButtonKind::FlatTop: {
-      RECT g{(w - 24) / 2 + shift, 5 + shift, (w + 24) / 2 + shift, 29 + shift};
+      const int gs = Scale(24);
+      RECT g{(w - gs) / 2 + shift, Scale(5) + shift, (w + gs) / 2 + shift, Scale(29) + shift};
       s.GlyphAt(dc, g, glyph_, ink);
-      RECT t{0, 31 + shift, w, h - 2 + shift};
+      RECT t{0, Scale(31) + shift, w, h - Scale(2) + shift};
       s.Text(dc, text, t, DT_CENTER | DT_TOP | DT_SINGLELINE, st);
       break;
     }
     default: {
       RECT t{shift, shift, w + shift, h + shift};
       if (glyph_ != Glyph::None) {
-        RECT g{6 + shift, (h - 16) / 2 + shift, 22 + shift, (h + 16) / 2 + shift};
+        const int gs = Scale(16);
+        RECT g{Scale(6) + shift, (h - gs) / 2 + shift, Scale(6) + gs + shift, (h + gs) / 2 + shift};
         s.GlyphAt(dc, g, glyph_, s.Active() ? s.Color(SkinColor::Accent) : ink);
-        t.left += 18;
+        t.left += Scale(18);
       }
       s.Text(dc, text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE, st,
              kind_ == ButtonKind::Flat && s.Active() ? s.BoldFont() : nullptr);
@@ -515,7 +523,9 @@ void RadioGroup::OnCommand(int id, int code, HWND) {
 // ---- ImageBox ------------------------------------------------------------------------
 
 void ImageBox::Create(HWND parent, int x, int y, int width, int height) {
-  Window::Create(L"GlimmerImage", "", WS_CHILD | WS_VISIBLE, 0, x, y, width, height, parent);
+  Window::Create(L"GlimmerImage", "", WS_CHILD | WS_VISIBLE, 0, Scale(x), Scale(y), Scale(width),
+                 Scale(height), parent);
+  RememberChild(hwnd(), x, y, width, height);
 }
 
 void ImageBox::SetPicture(const Bitmap* picture) {
@@ -549,10 +559,12 @@ bool ImageBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
+    // Its proportions kept, centred on the face.
+    const Rect f = FitRect(picture_.width(), picture_.height(), r.right, r.bottom);
     SetStretchBltMode(p.dc(), HALFTONE);
     SetBrushOrgEx(p.dc(), 0, 0, nullptr);
-    StretchDIBits(p.dc(), 0, 0, r.right, r.bottom, 0, 0, picture_.width(), picture_.height(),
-                  picture_.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(p.dc(), f.left, f.top, f.width(), f.height(), 0, 0, picture_.width(),
+                  picture_.height(), picture_.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
   }
   result = 0;
   return true;
@@ -590,8 +602,9 @@ void Hints::Set(HWND control, const std::string& text) {
 
 HWND MakeLabel(HWND parent, const std::string& text, int x, int y, int width, int height,
                DWORD style) {
-  HWND h = CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
-                           width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND h = CreateWindowExW(0, L"STATIC", Wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0,
+                           0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
   SetFont(h);
   return h;
 }
@@ -605,11 +618,12 @@ HWND MakeEdit(HWND parent, int id, int x, int y, int width, int height, DWORD st
   const bool skinned = Skin::Current().Active();
   HWND h = CreateWindowExW(
       skinned ? 0 : WS_EX_CLIENTEDGE, L"EDIT", L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style | (skinned ? WS_BORDER : 0), x, y,
-      width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-      GetModuleHandleW(nullptr), nullptr);
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style | (skinned ? WS_BORDER : 0), 0, 0,
+      0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr),
+      nullptr);
+  PlaceChild(h, x, y, width, height);
   SetFont(h);
-  SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(3, 3));
+  SendMessageW(h, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(Scale(3), Scale(3)));
   SkinBorder(h);
   return h;
 }
@@ -619,9 +633,9 @@ HWND MakeListBox(HWND parent, int id, int x, int y, int width, int height) {
   HWND h = CreateWindowExW(skinned ? 0 : WS_EX_CLIENTEDGE, L"LISTBOX", L"",
                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
                                LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | (skinned ? WS_BORDER : 0),
-                           x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
   SetFont(h);
   SkinBorder(h);
   return h;
@@ -629,9 +643,10 @@ HWND MakeListBox(HWND parent, int id, int x, int y, int width, int height) {
 
 HWND MakeTrackBar(HWND parent, int id, int x, int y, int width, int height, int low, int high) {
   HWND h = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
-                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, x, y, width,
-                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_NOTICKS, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
   SendMessageW(h, TBM_SETRANGE, TRUE, MAKELPARAM(low, high));
   SendMessageW(h, TBM_SETPAGESIZE, 0, 1);
   return h;
@@ -689,9 +704,10 @@ HWND MakeUpDown(HWND parent, int id, HWND buddy, int low, int high) {
 }
 
 HWND MakeProgress(HWND parent, int id, int x, int y, int width, int height, int low, int high) {
-  HWND h = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, x, y, width,
-                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+  HWND h = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0,
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
   SendMessageW(h, PBM_SETRANGE32, static_cast<WPARAM>(low), static_cast<LPARAM>(high));
   Subclass(h, [](HWND w, UINT msg, WPARAM, LPARAM, LRESULT& result) {
     if (msg == WM_ERASEBKGND) {
@@ -722,7 +738,7 @@ HWND MakeStatusBar(HWND parent, int id, const std::vector<int>& partWidths) {
   SetFont(h);
   std::vector<int> edges;
   int x = 0;
-  for (int w : partWidths) edges.push_back(w < 0 ? -1 : (x += w));
+  for (int w : partWidths) edges.push_back(w < 0 ? -1 : (x += Scale(w)));
   SendMessageW(h, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
   if (!Skin::Current().Active()) return h;
   Subclass(h, [](HWND w, UINT msg, WPARAM, LPARAM, LRESULT& result) {
@@ -744,7 +760,7 @@ HWND MakeStatusBar(HWND parent, int id, const std::vector<int>& partWidths) {
       std::wstring text(static_cast<std::size_t>(len) + 1, L'\0');
       SendMessageW(w, SB_GETTEXTW, i, reinterpret_cast<LPARAM>(text.data()));
       text.resize(static_cast<std::size_t>(len));
-      RECT t{r.left + 6, r.top, r.right - 4, r.bottom};
+      RECT t{r.left + Scale(6), r.top, r.right - Scale(4), r.bottom};
       s.Text(p.dc(), text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS,
              kNormal);
       if (i + 1 < parts) {
@@ -760,15 +776,15 @@ HWND MakeStatusBar(HWND parent, int id, const std::vector<int>& partWidths) {
 
 HWND MakeTabControl(HWND parent, int id, int x, int y, int width, int height,
                     const std::vector<std::string>& captions) {
-  HWND h =
-      CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, x, y,
-                      width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      GetModuleHandleW(nullptr), nullptr);
+  HWND h = CreateWindowExW(WS_EX_CONTROLPARENT, WC_TABCONTROLW, L"",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                           0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
   SetFont(h);
   // Tight padding: a wizard's tabs should all fit in one row without arrows.
-  SendMessageW(h, TCM_SETPADDING, 0, MAKELPARAM(6, 4));
-  SendMessageW(h, TCM_SETMINTABWIDTH, 0, 16);
+  SendMessageW(h, TCM_SETPADDING, 0, MAKELPARAM(Scale(6), Scale(4)));
+  SendMessageW(h, TCM_SETMINTABWIDTH, 0, Scale(16));
   for (std::size_t i = 0; i < captions.size(); ++i) {
     std::wstring w = Wide(captions[i]);
     TCITEMW item{};

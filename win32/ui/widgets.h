@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/imaging/bitmap.h"
+#include "win32/ui/dpi.h"
 #include "win32/ui/skin.h"
 #include "win32/ui/window.h"
 
@@ -125,7 +126,7 @@ class RadioGroup : public Group {
   std::vector<std::unique_ptr<SkinButton>> buttons_;
 };
 
-// Shows a picture stretched over its whole area.
+// Shows a picture as large as its area allows, with its proportions kept.
 class ImageBox : public Window {
  public:
   void Create(HWND parent, int x, int y, int width, int height);

@@ -129,17 +129,23 @@ std::vector<uint8_t> Inflate(const uint8_t* data, std::size_t size, std::size_t 
   // Both sides stay far below zlib's 32-bit counters: a tag is at most the
   // movie's capped length and `expected` at most a capped bitmap.
   if (size > (1u << 30) || expected > (1u << 30)) Damaged("a compressed block is too large");
-  std::vector<uint8_t> out(expected);
+  // The output grows as data arrives, so a small block claiming a large
+  // size never gets the large buffer.
+  std::vector<uint8_t> out(std::min<std::size_t>(expected, std::max<std::size_t>(size * 4, 65536)));
   z_stream z;
   std::memset(&z, 0, sizeof z);
   if (inflateInit(&z) != Z_OK) throw SwfError("Out of memory while unpacking a bitmap.");
   z.next_in = const_cast<Bytef*>(data);
   z.avail_in = static_cast<uInt>(size);
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(expected);
+  std::size_t done = 0;
   int rc = Z_OK;
-  while (rc == Z_OK && z.avail_out > 0) rc = inflate(&z, Z_NO_FLUSH);
-  std::size_t done = expected - z.avail_out;
+  while (rc == Z_OK && done < expected) {
+    if (done == out.size()) out.resize(std::min(expected, out.size() * 2));
+    z.next_out = out.data() + done;
+    z.avail_out = static_cast<uInt>(out.size() - done);
+    rc = inflate(&z, Z_NO_FLUSH);
+    done = out.size() - z.avail_out;
+  }
   inflateEnd(&z);
   // A stream cut short (Z_BUF_ERROR) keeps what it gave.
   if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)

@@ -582,7 +582,14 @@ Canvas::Canvas(Bitmap& target) : impl_(std::make_unique<Impl>(target)) {
 Canvas::~Canvas() = default;
 
 void Canvas::clear(Rgba background) {
-  impl_->target.fill(background.r, background.g, background.b);
+  // Opaque, in whole 32-bit pixels: the canvas clears every frame.
+  Bitmap& t = impl_->target;
+  const uint32_t px = uint32_t(background.b) | uint32_t(background.g) << 8 |
+                      uint32_t(background.r) << 16 | 0xFF000000u;
+  for (int y = 0; y < t.height(); ++y) {
+    uint8_t* row = t.row(y);
+    for (int x = 0; x < t.width(); ++x) std::memcpy(row + x * 4, &px, 4);
+  }
 }
 
 void Canvas::draw(const GraphicsLibrary& library, uint16_t id, const Matrix& toPixels,

@@ -161,6 +161,8 @@ constexpr std::size_t kMaxEdgesPerShape = 1 << 20;
 constexpr std::size_t kMaxLayersPerShape = 1 << 14;
 constexpr int kMaxBitmapSide = 8191;
 constexpr int64_t kMaxBitmapPixels = 16777215;
+// All decoded bitmaps of one movie together.
+constexpr std::size_t kMaxBitmapBytesPerMovie = std::size_t(512) << 20;
 
 // Reads FILLSTYLEARRAY, LINESTYLEARRAY and SHAPE records. `tag` is the shape
 // tag version 1..4 (glyphs read as 1 with no styles).
@@ -189,6 +191,7 @@ struct GraphicsLibrary::Impl {
   std::map<uint16_t, gfx::Font> fonts;
   std::vector<uint8_t> jpegTables;
   bool hasJpegTables = false;
+  std::size_t bitmapBytes = 0;
   const gfx::Character* find(uint16_t id) const {
     auto it = characters.find(id);
     return it == characters.end() ? nullptr : &it->second;

@@ -357,6 +357,13 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
   }
   uint16_t id = r.u16();
   auto add = [&](Character c) {
+    if (auto* b = std::get_if<std::shared_ptr<const BitmapData>>(&c)) {
+      std::size_t n = (*b)->pixels.size();
+      if (n > kMaxBitmapBytesPerMovie - lib.bitmapBytes)
+        throw SwfError("The movie's bitmaps take more memory than a movie may use.");
+      if (lib.characters.count(id)) return;
+      lib.bitmapBytes += n;
+    }
     // A second definition of an id is ignored, as the reference player does.
     if (!lib.fonts.count(id)) lib.characters.emplace(id, std::move(c));
   };

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace glimmer::swf::gfx {
 
 agg::rgba8 Premultiply(Rgba c) {
@@ -143,7 +147,26 @@ void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
         // In floats the square root is several times cheaper.
         float fu = static_cast<float>(u * k), fv = static_cast<float>(v * k);
         const float fdu = static_cast<float>(du * k), fdv = static_cast<float>(dv * k);
-        for (unsigned i = 0; i < len; ++i, fu += fdu, fv += fdv) {
+        unsigned i = 0;
+#ifdef __SSE2__
+        // Four pixels at a time: the square roots dominate radial spans.
+        __m128 vu = _mm_setr_ps(fu, fu + fdu, fu + 2 * fdu, fu + 3 * fdu);
+        __m128 vv = _mm_setr_ps(fv, fv + fdv, fv + 2 * fdv, fv + 3 * fdv);
+        const __m128 su = _mm_set1_ps(4 * fdu), sv = _mm_set1_ps(4 * fdv);
+        const __m128 top = _mm_set1_ps(255), half = _mm_set1_ps(0.5f);
+        alignas(16) int32_t idx[4];
+        for (; i + 4 <= len; i += 4) {
+          __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(vu, vu), _mm_mul_ps(vv, vv)));
+          r = _mm_add_ps(_mm_min_ps(r, top), half);
+          _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_cvttps_epi32(r));
+          for (int j = 0; j < 4; ++j) span[i + j] = lut[std::min(idx[j], 255)];
+          vu = _mm_add_ps(vu, su);
+          vv = _mm_add_ps(vv, sv);
+        }
+        fu += fdu * i;
+        fv += fdv * i;
+#endif
+        for (; i < len; ++i, fu += fdu, fv += fdv) {
           float f = std::sqrt(fu * fu + fv * fv);
           span[i] = lut[f < 255 ? static_cast<int>(f + 0.5f) : 255];
         }

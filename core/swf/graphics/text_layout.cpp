@@ -170,8 +170,19 @@ void LayOutEditText(const GraphicsLibrary::Impl& lib, EditText& e) {
       continue;
     }
     auto it = index.find(c);
-    if (it == index.end()) continue;
-    double a = advance(it->second);
+    int glyph;
+    double a;
+    if (it != index.end()) {
+      glyph = it->second;
+      a = advance(glyph);
+    } else if (c == ' ') {
+      // Fonts embedded for a few characters often leave out the space; it
+      // still separates words, a quarter of the em wide.
+      glyph = -1;
+      a = e.height / 4.0;
+    } else {
+      continue;
+    }
     LineGlyphs& line = lines.back();
     double indent = lines.size() == 1 ? e.indent : 0;
     if (e.wordWrap && line.width + a > right - left - indent && lastSpace != std::string::npos) {
@@ -189,7 +200,7 @@ void LayOutEditText(const GraphicsLibrary::Impl& lib, EditText& e) {
     }
     LineGlyphs& cur = lines.back();
     if (c == ' ') lastSpace = cur.glyphs.size();
-    cur.glyphs.push_back({it->second, a});
+    cur.glyphs.push_back({glyph, a});
     cur.width += a;
     if (lines.size() > 10000) break;
   }
@@ -206,7 +217,7 @@ void LayOutEditText(const GraphicsLibrary::Impl& lib, EditText& e) {
     run.height = e.height;
     run.y = baseline;
     for (auto& [g, a] : line.glyphs) {
-      run.glyphs.push_back({static_cast<uint16_t>(g), x});
+      if (g >= 0) run.glyphs.push_back({static_cast<uint16_t>(g), x});
       x += a;
     }
     e.layout.runs.push_back(std::move(run));

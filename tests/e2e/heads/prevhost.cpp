@@ -84,7 +84,10 @@ int wmain(int argc, wchar_t** argv) {
   if (!child) {
     std::printf("no child\n");
   } else {
-    Pump(300);  // SetUpPreview has run
+    // The preview shows its window once it has read its package and laid
+    // itself out; a busy machine takes its time.
+    for (int i = 0; i < 200 && !IsWindowVisible(child); ++i) Pump(100);
+    Pump(300);
     Report(host, child);
     Pump(DWORD(seconds) * 1000);
     std::printf("alive=%d\n", IsWindow(child) != 0);

@@ -39,11 +39,14 @@ class CommandLineBuildTest : public ::testing::Test {
     data.delayTime = 5;
     data.effects.bytes[1] = data.effects.bytes[2] = 1;
   }
+  // The build machine's screen; empty: none to ask, as for glimmer-build.
+  std::function<std::optional<Resolution>()> screen;
   int Run(const std::string& project, int threads = 0) {
     out.str("");
     err.str("");
     FolderResources resources(program);
-    return BuildProjectFromCommandLine({project, program, threads, ""}, resources, out, err);
+    return BuildProjectFromCommandLine({project, program, threads, "", screen}, resources, out,
+                                       err);
   }
   std::string Save(const ProjectData& d) {
     TProjectManager pm(program);
@@ -75,7 +78,8 @@ TEST_F(CommandLineBuildTest, BuildsWhatTheProjectNamesAndRepeatsItByteForByte) {
   const SaverSettings s = w.ReadSettings(c);
   EXPECT_EQ(s.PictureCount, 3);
   EXPECT_EQ(s.Interval, 5);
-  EXPECT_EQ(s.ScreenWidth, 1024);  // the project keeps no resolution
+  EXPECT_EQ(s.ScreenWidth, 1024);  // the table's default: the project names none
+  EXPECT_EQ(s.ScreenHeight, 768);
   EXPECT_EQ(s.QuitMode, 1);
   EffectSelection effects;
   while (w.Next(c))
@@ -89,6 +93,46 @@ TEST_F(CommandLineBuildTest, BuildsWhatTheProjectNamesAndRepeatsItByteForByte) {
   EXPECT_EQ(ReadWholeFile(installer), firstInstaller);
   // Nothing of the user's recent projects is touched.
   EXPECT_FALSE(FileExists(program + "RecentProjList.ini"));
+}
+
+TEST_F(CommandLineBuildTest, BuildsAtTheProjectsResolution) {
+  struct Case {
+    const char* what;
+    int position;
+    std::optional<Resolution> screen;
+    int status, width, height;
+  } cases[] = {
+      {"a new table entry", FindResolution(1920, 1080), std::nullopt, 0, 1920, 1080},
+      {"an old entry of a shared width", FindResolution(1280, 1024), std::nullopt, 0, 1280, 1024},
+      {"this computer's screen", kResolutionCount, Resolution{2560, 1080}, 0, 2560, 1080},
+      {"no screen to ask", kResolutionCount, std::nullopt, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    data.screenSizePosition = c.position;
+    data.outFileName = "res";
+    screen = [&c] { return c.screen; };
+    std::filesystem::remove(dir + "out/res.scr");
+    ASSERT_EQ(Run(Save(data)), c.status) << c.what << ": " << err.str();
+    if (c.status != 0) {
+      EXPECT_NE(err.str().find("screen is not known"), std::string::npos) << c.what;
+      EXPECT_FALSE(FileExists(dir + "out/res.scr")) << c.what;
+      continue;
+    }
+    ChunkWalker w(dir + "out/res.scr");
+    ASSERT_TRUE(w.Open()) << c.what;
+    Chunk chunk;
+    ASSERT_TRUE(w.Next(chunk));
+    const SaverSettings s = w.ReadSettings(chunk);
+    EXPECT_EQ(s.ScreenWidth, c.width) << c.what;
+    EXPECT_EQ(s.ScreenHeight, c.height) << c.what;
+    // The pictures are prepared at that size.
+    ASSERT_TRUE(w.Next(chunk));
+    ASSERT_EQ(chunk.kind(), ChunkKind::Image);
+    const std::vector<uint8_t> jpeg = w.ReadBody(chunk, MediaHeader::kSize);
+    const Bitmap picture = DecodeJpeg(jpeg.data(), jpeg.size());
+    EXPECT_EQ(picture.width(), c.width) << c.what;
+    EXPECT_EQ(picture.height(), c.height) << c.what;
+  }
 }
 
 TEST_F(CommandLineBuildTest, FailuresGiveTheWizardsMessageAndStatusOne) {

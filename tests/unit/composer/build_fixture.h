@@ -2,10 +2,12 @@
 // Small fixtures for the build tests: pictures made on the spot, composer's
 // two resources in memory, and a host that records what the window showed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "core/composer/build.h"
 #include "core/imaging/jpeg_codec.h"
@@ -89,7 +91,9 @@ class BuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = ::testing::TempDir() + "build_" + info->name() + "/";
+    // The process id keeps two test runs on one machine (a native and a
+    // sanitizer tree, say) out of each other's folders.
+    dir = ::testing::TempDir() + "build_" + info->name() + "_" + std::to_string(getpid()) + "/";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     request.outputFolder = dir;
@@ -98,6 +102,10 @@ class BuildTest : public ::testing::Test {
     request.checkedEffects = 2;
     request.effects.bytes[3] = request.effects.bytes[40] = 1;
     request.placeholderPath = Make("nofile.swf", "FWS-placeholder");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
   std::string Make(const std::string& name, const std::string& content) {
     WriteWholeFile(dir + name, content.data(), content.size());

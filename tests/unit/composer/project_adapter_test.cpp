@@ -55,6 +55,7 @@ class ProjectCommandsTest : public ::testing::Test {
     state.SetQuitModeIndex(3);
     state.SetDelayTime(20);
     state.SetFitScreen(false);
+    state.SetScreenSizePosition(6);  // 1280 x 1024, an old entry sharing its width
     state.SetOutPathText("D:\\out\\");
     state.SetOutputTypeIndex(1);
     mask.Choose(MasksFolder(program) + "m1.jpg", [](const std::string&) { return Bitmap(1, 1); });
@@ -131,6 +132,10 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   EXPECT_EQ(fresh.CurrentQuitMode, QuitMode::AnyOfThree);
   EXPECT_EQ(fresh.DelayTimeValue(), 20);
   EXPECT_FALSE(fresh.fitScreenChecked);
+  EXPECT_EQ(fresh.screenSizePosition, 6);
+  EXPECT_EQ(fresh.CurrentSettings.ScreenWidth, 1280);
+  EXPECT_EQ(fresh.CurrentSettings.ScreenHeight, 1024);
+  EXPECT_EQ(fresh.screenSizeLabel, "1280 x 1024 Pixels");
   EXPECT_EQ(fresh.OutputFolder, "D:\\out\\");
   EXPECT_EQ(fresh.outputTypeIndex, 1);
   EXPECT_EQ(fresh.outputName, "sunset");  // from the first source
@@ -263,7 +268,7 @@ TEST_F(ProjectCommandsTest, UnsavedChangesQuestion) {
   } cases[] = {
       {"nothing", [](ComposerState&, EffectSelection&) {}, false},
       {"another resolution", [](ComposerState& s, EffectSelection&) { s.SetScreenSizePosition(5); },
-       false},
+       true},
       {"the delay", [](ComposerState& s, EffectSelection&) { s.SetDelayTime(9); }, true},
       {"an effect", [](ComposerState&, EffectSelection& e) { e.bytes[0] = 1; }, true},
       {"one music file fewer", [](ComposerState& s, EffectSelection&) { s.ClearMusicList(); },
@@ -286,6 +291,45 @@ TEST_F(ProjectCommandsTest, UnsavedChangesQuestion) {
     effects = kept;
     commands.SaveProject();
   }
+}
+
+TEST_F(ProjectCommandsTest, AnOldProjectWithoutAResolution) {
+  // Written before projects kept the resolution: everything else reads as it
+  // always did, the resolution as the table's default.
+  FillWizard();
+  commands.ProjectManager.SetProjectPath(program + "old.gdp");
+  commands.SaveProject();
+  IniFile ini = IniFile::Load(program + "old.gdp");
+  const std::string withKey = ini.Text();
+  ASSERT_NE(withKey.find("Resolution=1280x1024"), std::string::npos);
+  IniFile old = IniFile::Parse(withKey.substr(0, withKey.find("Resolution=")) +
+                               withKey.substr(withKey.find("[myBuild]")));
+  old.Save(program + "old.gdp");
+
+  // The form at the default agrees with it; at another resolution it does not.
+  state.SetScreenSizePosition(kDefaultResolution);
+  dialogs.shown.clear();
+  commands.AskToSaveChanges();
+  EXPECT_TRUE(dialogs.shown.empty());
+  state.SetScreenSizePosition(12);
+  dialogs.answers = {MsgAnswer::No};
+  commands.AskToSaveChanges();
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+
+  // Loading it sets the default, and the rest of the project as before.
+  dialogs.shown.clear();
+  dialogs.answers = {MsgAnswer::No};
+  commands.LoadProject(program + "old.gdp");
+  EXPECT_EQ(state.screenSizePosition, kDefaultResolution);
+  EXPECT_EQ(state.CurrentSettings.ScreenWidth, 1024);
+  EXPECT_EQ(state.CurrentSettings.ScreenHeight, 768);
+  EXPECT_EQ(state.quitModeIndex, 3);
+  EXPECT_EQ(state.DelayTimeValue(), 20);
+  EXPECT_FALSE(state.fitScreenChecked);
+  EXPECT_EQ(state.OutputFolder, "D:\\out\\");
+  dialogs.shown.clear();
+  commands.AskToSaveChanges();
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ProjectCommandsTest, RecentListAndOpenDialog) {

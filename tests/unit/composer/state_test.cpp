@@ -122,14 +122,28 @@ TEST_F(ComposerTest, TrackBarLabelAndSettings) {
   } cases[] = {{0, "800 x 600 Pixels", 800, 600},
                {1, "1024 x 768 Pixels", 1024, 768},
                {7, "1600 x 1200 Pixels", 1600, 1200},
-               {12, "1600 x 1200 Pixels", 1600, 1200}};
+               {8, "1366 x 768 Pixels", 1366, 768},
+               {12, "1920 x 1080 Pixels", 1920, 1080},
+               {17, "3840 x 2160 Pixels", 3840, 2160},
+               {18, "Screen of this computer\n2560 x 1440 Pixels", 2560, 1440},
+               {40, "Screen of this computer\n2560 x 1440 Pixels", 2560, 1440}};
+  state.primaryScreenSize = [] { return std::optional<Resolution>(Resolution{2560, 1440}); };
   for (const auto& c : cases) {
     state.SetScreenSizePosition(c.position);
     EXPECT_EQ(state.screenSizeLabel, c.label);
     EXPECT_EQ(state.CurrentSettings.ScreenWidth, c.w);
     EXPECT_EQ(state.CurrentSettings.ScreenHeight, c.h);
+    EXPECT_EQ(state.ChosenResolution(), (Resolution{c.w, c.h}));
   }
   EXPECT_EQ(ScreenSizeText(0), "800 x 600 Pixels");
+
+  // The screen choice is read again when the build runs.
+  state.primaryScreenSize = [] { return std::optional<Resolution>(Resolution{1680, 1050}); };
+  EXPECT_EQ(state.ChosenResolution(), (Resolution{1680, 1050}));
+  state.primaryScreenSize = nullptr;
+  EXPECT_THROW(state.ChosenResolution(), std::runtime_error);
+  state.SetScreenSizePosition(kScreenOfThisComputer);
+  EXPECT_EQ(state.screenSizeLabel, "Screen of this computer");
 }
 
 TEST_F(ComposerTest, IntervalReadingAndBounds) {

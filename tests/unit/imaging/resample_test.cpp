@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/unit/imaging/helpers.h"
 
 namespace glimmer {
@@ -22,6 +24,44 @@ Bitmap Stretched(const Bitmap& src, int w, int h) {
   Bitmap out(w, h, src.format());
   StretchDraw(out, Rect{0, 0, w, h}, src);
   return out;
+}
+
+TEST(FitRect, LargestCentredRectangleOfThePicturesAspect) {
+  const struct {
+    const char* what;
+    int pw, ph, aw, ah;
+    Rect r;
+  } cases[] = {
+      {"4:3 in 16:9", 1024, 768, 1920, 1080, {240, 0, 1680, 1080}},
+      {"4:3 in 16:10", 1024, 768, 1920, 1200, {160, 0, 1760, 1200}},
+      {"16:10 in 4:3", 2560, 1600, 1024, 768, {0, 64, 1024, 704}},
+      {"16:9 in 4:3", 1920, 1080, 1600, 1200, {0, 150, 1600, 1050}},
+      {"equal", 1024, 768, 1024, 768, {0, 0, 1024, 768}},
+      {"equal aspect, larger", 1024, 768, 2048, 1536, {0, 0, 2048, 1536}},
+      {"equal aspect, smaller", 1920, 1080, 1280, 720, {0, 0, 1280, 720}},
+      // One pixel wider area: one black column, on the right (truncation).
+      {"one column more", 1024, 768, 1025, 768, {0, 0, 1024, 768}},
+      {"one row more", 1024, 768, 1024, 769, {0, 0, 1024, 768}},
+      {"one column less", 1024, 768, 1023, 768, {0, 0, 1023, 767}},
+      // 1366 x 768 is not quite 16:9: one row or column short.
+      {"1366x768 in 1920x1080", 1366, 768, 1920, 1080, {0, 0, 1920, 1079}},
+      {"1920x1080 in 1366x768", 1920, 1080, 1366, 768, {0, 0, 1365, 768}},
+      {"portrait", 768, 1024, 1920, 1080, {555, 0, 1365, 1080}},
+      {"no picture size", 0, 0, 800, 600, {0, 0, 800, 600}},
+      {"no area", 1024, 768, 0, 0, {0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Rect r = FitRect(c.pw, c.ph, c.aw, c.ah);
+    EXPECT_EQ(r, c.r) << c.what << ": " << r.left << "," << r.top << " " << r.width() << "x"
+                      << r.height();
+    // Inside the area, and the aspect within one pixel of the picture's.
+    EXPECT_GE(r.left, 0) << c.what;
+    EXPECT_LE(r.right, c.aw) << c.what;
+    EXPECT_LE(r.bottom, c.ah) << c.what;
+    if (c.pw > 0 && r.height() > 0) {
+      EXPECT_LE(std::abs(double(r.width()) * c.ph / c.pw - r.height()), 1.0) << c.what;
+    }
+  }
 }
 
 TEST(StretchDraw, FlatStaysFlatAtAnyRatio) {

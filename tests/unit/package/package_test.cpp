@@ -267,8 +267,26 @@ TEST(SettingsTest, PartialRecordsReadAsZero) {
   EXPECT_EQ(ten.QuitMode, 0);
   EXPECT_EQ(ten.Interval, 0);
   EXPECT_EQ(SaverSettings::Decode(b.data(), 33), s);
-  EXPECT_EQ(ResolutionTable[kDefaultResolution].width, 1024);
-  EXPECT_EQ(ResolutionTable[7].height, 1200);
+}
+
+TEST(SettingsTest, ResolutionTable) {
+  // The eight positions keep their places and values; today's sizes follow.
+  const Resolution expected[] = {
+      {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 768},  {1280, 960},
+      {1280, 1024}, {1600, 1200}, {1366, 768},  {1440, 900},  {1600, 900},  {1680, 1050},
+      {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3440, 1440}, {3840, 2160},
+  };
+  ASSERT_EQ(std::size(expected), ResolutionTable.size());
+  for (std::size_t k = 0; k < ResolutionTable.size(); ++k)
+    EXPECT_EQ(ResolutionTable[k], expected[k]) << k;
+  EXPECT_EQ(kDefaultResolution, 1);
+
+  // Width and height, then the first entry of the width.
+  const struct {
+    int w, h, position;
+  } finds[] = {{1280, 1024, 6},  {1280, 720, 3}, {1280, 800, 3}, {1920, 1200, 13}, {1920, 1000, 12},
+               {2560, 1600, 15}, {1024, 768, 1}, {1366, 1, 8},   {1234, 768, -1},  {0, 0, -1}};
+  for (const auto& f : finds) EXPECT_EQ(FindResolution(f.w, f.h), f.position) << f.w << "x" << f.h;
 }
 
 TEST(SettingsTest, UnpackExtensionsStayFileNames) {

@@ -87,7 +87,9 @@ TEST_F(SaverConfigTest, FirstOpeningShowsThePackagesChoicesAndTheDefaultResoluti
   expected.ScreenWidth = 1024;
   expected.ScreenHeight = 768;
   const auto e = expected.Encode();
-  EXPECT_EQ(Stored(), std::vector<uint8_t>(e.begin(), e.end()));
+  std::vector<uint8_t> bytes(e.begin(), e.end());
+  bytes.push_back(1);  // "Show on every monitor"
+  EXPECT_EQ(Stored(), bytes);
 }
 
 TEST_F(SaverConfigTest, SaveStoresThePackageRecordWithTheFourChoices) {
@@ -105,9 +107,12 @@ TEST_F(SaverConfigTest, SaveStoresThePackageRecordWithTheFourChoices) {
   expected.UseFrame = 0;
   expected.ScreenWidth = ResolutionTable[7].width;
   expected.ScreenHeight = ResolutionTable[7].height;
-  EXPECT_EQ(*bytes, expected.Encode());
-  EXPECT_EQ(Stored(), std::vector<uint8_t>(bytes->begin(), bytes->end()));
-  EXPECT_EQ(Stored().size(), SaverSettings::kSize);
+  // The record, then "Show on every monitor" (on by default).
+  const auto record = expected.Encode();
+  std::vector<uint8_t> expectedBytes(record.begin(), record.end());
+  expectedBytes.push_back(1);
+  EXPECT_EQ(*bytes, expectedBytes);
+  EXPECT_EQ(Stored(), expectedBytes);
 
   // The show takes the stored choices over the package's.
   SaverSettings shown = Package();
@@ -120,9 +125,12 @@ TEST_F(SaverConfigTest, StoredValueReopensWithItsChoices) {
     int32_t width, height;
     int position;
   };
-  // Only the width picks the position; unknown widths keep the default.
+  // Width and height pick the position; a size the table lacks takes the
+  // first entry of its width; unknown widths keep the default.
   const Case cases[] = {
-      {800, 600, 0}, {1280, 1024, 3}, {1280, 720, 3}, {1600, 1200, 7}, {1366, 768, 1}, {0, 0, 1},
+      {800, 600, 0},  {1280, 1024, 6},  {1280, 720, 3},   {1280, 960, 5},   {1600, 1200, 7},
+      {1366, 768, 8}, {1600, 900, 10},  {1920, 1080, 12}, {1920, 1200, 13}, {3840, 2160, 17},
+      {1280, 800, 3}, {1920, 1000, 12}, {2560, 1080, 14}, {1234, 768, 1},   {0, 0, 1},
   };
   const std::string path = SaverWith(Package(), EffectsBody({0}));
   for (const Case& c : cases) {
@@ -148,6 +156,40 @@ TEST_F(SaverConfigTest, StoredValueReopensWithItsChoices) {
     EXPECT_EQ(saved.PictureCount, Package().PictureCount);
     EXPECT_EQ(saved.ScreenWidth, ResolutionTable[std::size_t(c.position)].width);
     EXPECT_EQ(saved.ScreenHeight, ResolutionTable[std::size_t(c.position)].height);
+  }
+}
+
+TEST_F(SaverConfigTest, EveryMonitorFollowsTheByteAfterTheRecord) {
+  const std::string path = SaverWith(Package(), EffectsBody({0}));
+  const auto record = Package().Encode();
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> extra;
+    bool absent, on;
+  } cases[] = {
+      {"no stored value", {}, true, true},
+      {"a record alone", {}, false, true},
+      {"off", {0}, false, false},
+      {"on", {1}, false, true},
+  };
+  for (const Case& c : cases) {
+    FakeRegistry r;
+    if (!c.absent) {
+      std::vector<uint8_t> v(record.begin(), record.end());
+      v.insert(v.end(), c.extra.begin(), c.extra.end());
+      r.Set(kKey, kValue, RegistryValue::Binary(v));
+    }
+    SaverConfig d;
+    ASSERT_EQ(d.Open(r, path), ConfigLoad::Loaded) << c.what;
+    EXPECT_EQ(d.everyMonitor, c.on) << c.what;
+    // Saving untouched keeps the choice; the show reads it back.
+    ASSERT_TRUE(d.Save(r, path));
+    const std::vector<uint8_t> stored = r.Read(kKey, kValue).data;
+    ASSERT_EQ(stored.size(), SaverSettings::kSize + 1) << c.what;
+    EXPECT_EQ(StoredEveryMonitor(stored), c.on) << c.what;
+    d.everyMonitor = !c.on;
+    ASSERT_TRUE(d.Save(r, path));
+    EXPECT_EQ(StoredEveryMonitor(r.Read(kKey, kValue).data), !c.on) << c.what;
   }
 }
 
@@ -282,7 +324,7 @@ TEST_F(SaverConfigTest, DamagedPackageOrStoredValueLeavesTheDefaults) {
   RegistryValue text;
   text.type = RegistryValue::Type::String;
   text.text = "x";
-  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(34, 1))}) {
+  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(35, 1))}) {
     reg.Set(kKey, kValue, v);
     SaverConfig d;
     EXPECT_THROW(d.Open(reg, path), std::runtime_error);

@@ -76,5 +76,146 @@ TEST(ShowLayout, ScreenSmallerThanTheResolution) {
   }
 }
 
+TEST(ShowLayout, PicturesKeepTheirProportions) {
+  struct Case {
+    const char* what;
+    int W, H, width, height;  // screen and resolution
+    bool fit;
+    int tile, pw, ph;  // tile and the pictures' size
+    Rect area, picture;
+    int frameW, frameH;
+  } cases[] = {
+      // The default saver on a 16:9 screen: black bars left and right.
+      {"4:3 fitted to 16:9",
+       1920,
+       1080,
+       1024,
+       768,
+       true,
+       0,
+       1024,
+       768,
+       {240, 0, 1680, 1080},
+       {240, 0, 1680, 1080},
+       1440,
+       1080},
+      // A saver built for the screen fills it pixel for pixel.
+      {"16:9 on 16:9",
+       1920,
+       1080,
+       1920,
+       1080,
+       true,
+       0,
+       1920,
+       1080,
+       {0, 0, 1920, 1080},
+       {0, 0, 1920, 1080},
+       1920,
+       1080},
+      {"4:3 on 4:3",
+       1024,
+       768,
+       1024,
+       768,
+       true,
+       0,
+       1024,
+       768,
+       {0, 0, 1024, 768},
+       {0, 0, 1024, 768},
+       1024,
+       768},
+      {"16:10 fitted to 4:3",
+       1024,
+       768,
+       2560,
+       1600,
+       true,
+       0,
+       2560,
+       1600,
+       {0, 64, 1024, 704},
+       {0, 64, 1024, 704},
+       1024,
+       640},
+      // A stored resolution of another shape than the pictures.
+      {"stored 1280x720 for 4:3 pictures",
+       1280,
+       1024,
+       1280,
+       720,
+       false,
+       0,
+       1024,
+       768,
+       {160, 152, 1120, 872},
+       {160, 152, 1120, 872},
+       960,
+       720},
+      // One pixel more than the pictures: the area keeps it, the picture not.
+      {"odd difference",
+       1025,
+       768,
+       1024,
+       768,
+       false,
+       0,
+       1024,
+       768,
+       {0, 0, 1025, 768},
+       {0, 0, 1024, 768},
+       1024,
+       768},
+      // The frame rings the picture's rectangle, and the picture keeps its
+      // aspect inside the ring: 1440 x 1080 less two 40 pixel tiles.
+      {"framed, 4:3 fitted to 16:9",
+       1920,
+       1080,
+       1024,
+       768,
+       true,
+       40,
+       1024,
+       768,
+       {280, 40, 1640, 1040},
+       {293, 40, 1626, 1040},
+       1440,
+       1080},
+      // The worked example: the aspects agree and the ring is as it always
+      // was, but its 920 x 680 inside is not 4:3, so 907 x 680 of it.
+      {"framed, equal aspects",
+       1280,
+       1024,
+       1024,
+       768,
+       false,
+       40,
+       1024,
+       768,
+       {180, 172, 1100, 852},
+       {186, 172, 1093, 852},
+       1024,
+       768},
+  };
+  for (const auto& c : cases) {
+    SaverSettings s;
+    s.ScreenWidth = c.width;
+    s.ScreenHeight = c.height;
+    s.FitToScreen = c.fit;
+    s.UseFrame = c.tile > 0;
+    const ShowLayout l = SetUpShowLayout(c.W, c.H, s, c.tile, c.tile, c.pw, c.ph);
+    ASSERT_FALSE(l.screenTooSmall) << c.what;
+    const Rect area{l.areaLeft, l.areaTop, l.areaLeft + l.areaWidth, l.areaTop + l.areaHeight};
+    EXPECT_EQ(area, c.area) << c.what << ": area " << area.left << "," << area.top << " "
+                            << area.width() << "x" << area.height();
+    EXPECT_EQ(l.picture, c.picture)
+        << c.what << ": picture " << l.picture.left << "," << l.picture.top << " "
+        << l.picture.width() << "x" << l.picture.height();
+    EXPECT_EQ(l.frameAreaWidth, c.frameW) << c.what;
+    EXPECT_EQ(l.frameAreaHeight, c.frameH) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace glimmer

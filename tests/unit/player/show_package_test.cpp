@@ -2,6 +2,7 @@
 
 #include "core/package/reader.h"
 #include "core/player/preview_package.h"
+#include "core/player/slide_show.h"
 #include "core/player/unpacked_files.h"
 #include "player_fixture.h"
 
@@ -107,6 +108,25 @@ TEST_F(ShowPackageTest, FlashSaverNamesItsAnimationsAndStartsTheFirstAtOnce) {
   EXPECT_EQ(events.movies, (std::vector<std::string>{temp + "fscreen0.swf"}));
   EXPECT_TRUE(events.movieOnDisk);
   EXPECT_FALSE(events.wrapperThen);  // the placeholder comes after the animations
+
+  // Started once the walk is over, as the show does, the first animation of
+  // a first run already finds the wrapper that silences it.
+  class Movie : public MovieView {
+   public:
+    void SetMovie(const std::string& p) override { log.push_back(p); }
+    void SetBackgroundColor(int) override {}
+    void SetVariable(const std::string& n, const std::string& v) override {
+      log.push_back(n + "=" + v);
+    }
+    void Play() override { log.push_back("play"); }
+    int TotalFrames() override { return 0; }
+    int CurrentFrame() override { return 0; }
+    std::vector<std::string> log;
+  } movie;
+  StartFirstMovie(movie, true, temp, events.movies[0]);
+  EXPECT_EQ(movie.log,
+            (std::vector<std::string>{temp + "nofile.swf", "swfname=" + temp + "fscreen0.swf",
+                                      "start=1", "soundVolumn=0"}));
 }
 
 TEST_F(ShowPackageTest, MusicKeepsItsExtensionAndTheFirstStartsWhileReading) {

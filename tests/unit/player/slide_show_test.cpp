@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/platform/file.h"
@@ -148,7 +149,51 @@ TEST(SlideShow, AnimationsFollowEachOtherNearTheirEnd) {
                                       "fscreen0.swf", "-", "fscreen1.swf", "fscreen2.swf"}));
 }
 
+TEST(SlideShow, OneAnimationRestartsEachTimeItNearsItsEnd) {
+  FakeMovie m;
+  SlideShow show(1, 1, 8, {}, "T/", First);
+  const int frames[] = {15, 3, 19, 16};
+  std::vector<std::string> log;
+  for (int f : frames) {
+    m.frame = f;
+    m.log.clear();
+    show.Tick(nullptr, &m);
+    log.push_back(m.log.empty() ? "-" : m.log[0] + "," + m.log.back());
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"movie fscreen0.swf,play", "-",
+                                           "movie fscreen0.swf,play", "movie fscreen0.swf,play"}));
+  EXPECT_EQ(show.NextItem, 0);
+}
+
 using FirstMovieTest = PlayerTest;
+
+TEST_F(FirstMovieTest, LaterAnimationsPlayLoudUnlessTheSoundIsRemoved) {
+  WriteWholeFile(temp + "nofile.swf", std::vector<uint8_t>{1});
+  struct Case {
+    const char* name;
+    bool remove;
+    bool wrapperOnDisk;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"loud saver: directly, with their sound", false, true, {"movie fscreen1.swf", "play"}},
+      {"sound removed: through the wrapper, silenced",
+       true,
+       true,
+       {"movie nofile.swf", "background 0", "swfname=fscreen1.swf", "start=1", "soundVolumn=0"}},
+      {"sound removed but the wrapper gone: directly", true, false, {"movie fscreen1.swf", "play"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.wrapperOnDisk) std::remove((temp + "nofile.swf").c_str());
+    FakeMovie m;
+    SlideShow show(1, 2, 8, {}, temp, First);
+    show.RemoveFlashSound = c.remove;
+    show.NextItem = 1;
+    m.frame = 19;
+    show.Tick(nullptr, &m);
+    EXPECT_EQ(m.log, c.log);
+  }
+}
 
 TEST_F(FirstMovieTest, WrapperSilencesTheFirstAnimationOnlyWhenPresentAndAsked) {
   FakeMovie direct;

@@ -18,6 +18,7 @@ ProjectData Sample() {
   d.quitMode = 3;
   d.delayTime = 12;
   d.fitScreen = false;
+  d.screenSizePosition = 12;  // 1920 x 1080
   d.outPath = "D:\\out\\";
   d.outFileName = "holiday";
   d.outType = 1;
@@ -38,6 +39,7 @@ void ExpectSame(const ProjectData& a, const ProjectData& b) {
   EXPECT_EQ(a.quitMode, b.quitMode);
   EXPECT_EQ(a.delayTime, b.delayTime);
   EXPECT_EQ(a.fitScreen, b.fitScreen);
+  EXPECT_EQ(a.screenSizePosition, b.screenSizePosition);
   EXPECT_EQ(a.outPath, b.outPath);
   EXPECT_EQ(a.outFileName, b.outFileName);
   EXPECT_EQ(a.outType, b.outType);
@@ -53,13 +55,34 @@ TEST(ProjectFile, RoundTripsInTheFileOrder) {
   WriteProjectData(ini, Sample());
   ExpectSame(ReadProjectData(ini), Sample());
   const std::string text = ini.Text();
-  const char* order[] = {"[saverType]", "type=pic",    "[dataFiles]",     "filenum=2",
-                         "file0=",      "file1=",      "[musicFiles]",    "musicnum=1",
-                         "music0=",     "[myOptions]", "quitMode=3",      "DelayTime=12",
-                         "FitScreen=0", "[myBuild]",   "OutPath=D:",      "OutFileName=holiday",
-                         "OutType=1",   "[Mask]",      "useMask=1",       "MaskFile=m1.jpg",
-                         "[Effects]",   "Effects0=1",  "Effects1=0",      "Effects122=1",
-                         "[Frames]",    "useFrame=1",  "FrameFile=f2.bmp"};
+  const char* order[] = {"[saverType]",
+                         "type=pic",
+                         "[dataFiles]",
+                         "filenum=2",
+                         "file0=",
+                         "file1=",
+                         "[musicFiles]",
+                         "musicnum=1",
+                         "music0=",
+                         "[myOptions]",
+                         "quitMode=3",
+                         "DelayTime=12",
+                         "FitScreen=0",
+                         "Resolution=1920x1080",
+                         "[myBuild]",
+                         "OutPath=D:",
+                         "OutFileName=holiday",
+                         "OutType=1",
+                         "[Mask]",
+                         "useMask=1",
+                         "MaskFile=m1.jpg",
+                         "[Effects]",
+                         "Effects0=1",
+                         "Effects1=0",
+                         "Effects122=1",
+                         "[Frames]",
+                         "useFrame=1",
+                         "FrameFile=f2.bmp"};
   std::size_t at = 0;
   for (const char* piece : order) {
     auto found = text.find(piece, at);
@@ -77,6 +100,7 @@ TEST(ProjectFile, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(d.quitMode, 0);
   EXPECT_EQ(d.delayTime, 3);
   EXPECT_TRUE(d.fitScreen);
+  EXPECT_EQ(d.screenSizePosition, kDefaultResolution);
   EXPECT_EQ(d.outPath, "");
   EXPECT_EQ(d.outType, 0);
   EXPECT_FALSE(d.useMask);
@@ -89,6 +113,38 @@ TEST(ProjectFile, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(d.fileCount, 2000000000);
   EXPECT_EQ(d.files.size(), std::size_t(kMaxProjectListEntries));
   EXPECT_TRUE(d.music.empty());
+}
+
+TEST(ProjectFile, ResolutionValues) {
+  struct Case {
+    const char* value;
+    int position;
+  } cases[] = {
+      {"1024x768", 1},
+      {"800x600", 0},
+      {"1280x1024", 6},
+      {"1280 x 720", 3},
+      {"1920X1080", 12},
+      {"3840x2160", 17},
+      {"Screen", 18},
+      {"screen", 18},
+      // Missing, damaged or not in the table: the default.
+      {"", 1},
+      {"1280", 1},
+      {"1280x", 1},
+      {"x768", 1},
+      {"1280x800", 1},
+      {"-1024x768", 1},
+      {"99999999x1", 1},
+      {"1024x768x2", 1},
+  };
+  for (const Case& c : cases) {
+    IniFile ini = IniFile::Parse(std::string("[myOptions]\nResolution=") + c.value + "\n");
+    EXPECT_EQ(ReadProjectData(ini).screenSizePosition, c.position) << c.value;
+  }
+  // Every position writes a value that reads back as itself.
+  for (int p = 0; p <= kResolutionCount; ++p)
+    EXPECT_EQ(ParseResolutionValue(ResolutionValue(p)), p) << p;
 }
 
 TEST(ProjectManager, SavingAShorterListKeepsTheStaleKey) {
@@ -150,6 +206,8 @@ TEST(ProjectManager, UnsavedChangesComparison) {
       {"out name", [](ProjectData& f) { f.outFileName = "x"; }, false},
       {"out type", [](ProjectData& f) { f.outType = 2; }, false},
       {"fit screen", [](ProjectData& f) { f.fitScreen = true; }, false},
+      {"resolution", [](ProjectData& f) { f.screenSizePosition = 6; }, false},
+      {"this computer's screen", [](ProjectData& f) { f.screenSizePosition = 18; }, false},
       {"an effect", [](ProjectData& f) { f.effects.bytes[7] = 1; }, false},
       {"mask and frame", [](ProjectData& f) { f.useMask = f.useFrame = false; }, true},
       // Flash against a "pic" file is judged by the other points alone.

@@ -174,6 +174,14 @@ TEST(SwfBitmaps, LyingSizesAndShortDataAreCaught) {
   bomb.insert(bomb.end(), plenty.b.begin(), plenty.b.end());
   lib.define(kDefineBitsLossless2, bomb.data(), bomb.size());
   EXPECT_TRUE(lib.has(9));
+  // A few bytes claiming the largest bitmap get no buffer of that size for
+  // the data they lack: what is missing stays transparent.
+  std::vector<uint8_t> tiny = {11, 0, 5, 0xFF, 0x1F, 0x00, 0x08};  // 8191 x 2048
+  swfw::Bytes one;
+  one.add(swfw::Deflate(std::vector<uint8_t>(64, 0xFF)));
+  tiny.insert(tiny.end(), one.b.begin(), one.b.end());
+  lib.define(kDefineBitsLossless2, tiny.data(), tiny.size());
+  EXPECT_EQ(lib.bounds(11), (Rect{0, 8191 * 20, 0, 2048 * 20}));
   // An unknown format.
   auto odd = swfw::LosslessBody(10, 2, 5, 1, 1, {kRed});
   odd[2] = 6;
@@ -372,6 +380,26 @@ TEST(SwfText, EditTextShowsItsInitialTextInTheEmbeddedFont) {
   f.render(7);
   EXPECT_TRUE(Near(f.at(62, 14), kBlue, 0));
   EXPECT_TRUE(Near(f.at(10, 14), kWhite, 0));
+}
+
+TEST(SwfText, EditTextWrapsAtSpacesEvenWithoutASpaceGlyph) {
+  DrawFixture f(64, 64);
+  f.define(kDefineFont2, swfw::FontBody(5, 2, "Box", Glyphs(1024), 800, 200));
+  swfw::EditTextFields e;
+  e.bounds = {0, 800, 0, 1280};  // 36 px inside the gutters
+  e.fontId = 5;
+  e.height = 400;  // A: 12.5 px with its advance; the space 5 px
+  e.color = kBlue;
+  e.text = "AA AA";
+  e.multiline = true;
+  e.wordWrap = true;
+  f.define(kDefineEditText, swfw::EditTextBody(6, e));
+  f.render(6);
+  EXPECT_TRUE(Near(f.at(5, 14), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(18, 14), kBlue, 0));
+  EXPECT_TRUE(Near(f.at(33, 14), kWhite, 0));  // no third A on the first line
+  EXPECT_TRUE(Near(f.at(5, 34), kBlue, 0));    // the second word, one line down
+  EXPECT_TRUE(Near(f.at(18, 34), kBlue, 0));
 }
 
 TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {

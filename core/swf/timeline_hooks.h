@@ -1,0 +1,24 @@
+#pragma once
+// What the timelines tell an observer as they run, so that the sound side
+// can follow them without the player knowing about sound.
+#include <cstddef>
+#include <cstdint>
+
+namespace glimmer::swf {
+
+class MovieClip;
+
+class TimelineHooks {
+ public:
+  virtual ~TimelineHooks() = default;
+  // The clip shows `frame` (1-based) next; `seeking` when a goto only passes
+  // through it (its actions and event sounds do not run).
+  virtual void frameEntered(MovieClip& clip, int frame, bool seeking) = 0;
+  // A tag of that frame which the timeline itself does not act on.
+  virtual void frameTag(MovieClip& clip, uint16_t code, const uint8_t* body, std::size_t size,
+                        bool seeking) = 0;
+  // The StopSounds action.
+  virtual void stopAllSounds() = 0;
+};
+
+}  // namespace glimmer::swf
