@@ -101,6 +101,7 @@ class Vm {
   void setupClipMethods();
   void setupDate();
   void setupTimers();
+  void setupMath();
   void setupObjectMethods();
 
   Player& player_;
