@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/builtins.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
+
+using namespace builtins;
 
 namespace {
 
@@ -26,44 +29,12 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // A script's number as an integer in [lo, hi]; NaN is 0.
 long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
   if (std::isnan(d)) return 0;
   if (d <= lo) return lo;
   if (d >= hi) return hi;
   return static_cast<long>(d);
-}
-
-int32_t ToInt32(double d) {
-  if (!std::isfinite(d)) return 0;
-  double m = std::fmod(std::trunc(d), 4294967296.0);
-  if (m < 0) m += 4294967296.0;
-  return static_cast<int32_t>(static_cast<uint32_t>(m));
-}
-
-// Length and slices of UTF-8 text in characters.
-std::vector<std::string> Utf8Chars(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0)
-      n = 4;
-    else if (c >= 0xE0)
-      n = 3;
-    else if (c >= 0xC0)
-      n = 2;
-    n = std::min(n, s.size() - i);
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -246,25 +217,65 @@ struct Interp {
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
       return Value();
     }
+    if (target.isNumber() || target.isBoolean()) {
+      Object* proto = target.isNumber() ? vm.numberProto_ : vm.booleanProto_;
+      if (const Value* v = proto->lookup(name, caseless())) return *v;
+      return Value();
+    }
     Object* o = target.object();
     if (!o) return Value();
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
-      if (const Object::Property* p = o->findOwn(name, caseless())) return p->value;
+      if (o->findOwn(name, caseless())) return readProperty(o, o, name);
       if (c) {
         if (DisplayObject* child = c->childNamed(name, caseless()))
           if (MovieClip* cc = child->asClip()) return Value(cc->object);
         Value out;
         if (getClipProperty(*c, name, out)) return out;
       }
-      if (o->proto())
-        if (const Value* v = o->proto()->lookup(name, caseless())) return *v;
-      return Value();
+      return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
     if (name == "__proto__") return Value(o->proto());
-    if (const Value* v = o->lookup(name, caseless())) return *v;
-    return Value();
+    return readProperty(o, o, name);
+  }
+
+  // A property found from `from` up the prototype chain, read through its
+  // getter where addProperty gave it one (with `self` as this).
+  Value readProperty(Object* from, Object* self, const std::string& name) {
+    const Object::Property* p = from->lookupProperty(name, caseless());
+    if (!p) return Value();
+    if (p->getter) return vm.call(act, Value(p->getter), self, {});
+    return p->value;
+  }
+
+  // A plain write to an object: through a setter up the chain, past
+  // read-only properties, and through the watchers of the name.
+  void writeProperty(Object* o, const std::string& name, Value v) {
+    const Object::Property* p = o->lookupProperty(name, caseless());
+    if (p && (p->getter || p->setter)) {
+      if (p->setter) vm.call(act, Value(p->setter), o, {v});
+      return;
+    }
+    Object::Property* own = o->findOwn(name, caseless());
+    if (own && own->readOnly) return;
+    for (auto& w : o->watchers) {
+      if (w.running || !(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+      Value old = own ? own->value : Value();
+      Value callback = w.callback, data = w.data;
+      w.running = true;
+      struct Done {
+        Object* o;
+        std::string n;
+        ~Done() {
+          for (auto& x : o->watchers)
+            if (x.name == n) x.running = false;
+        }
+      } done{o, w.name};
+      v = vm.call(act, callback, o, {Value(name), old, v, data});
+      break;
+    }
+    o->set(name, std::move(v), caseless());
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
@@ -279,13 +290,32 @@ struct Interp {
       o->setProto(v.object());
       return;
     }
-    o->set(name, v, caseless());
+    writeProperty(o, name, v);
     if (o->isArray && IsDigits(name)) {
       double idx = std::strtod(name.c_str(), nullptr);
       const Object::Property* len = o->findOwn("length", false);
       double cur = len ? len->value.number() : 0;
       if (idx + 1 > cur) o->setHidden("length", idx + 1);
     }
+  }
+
+  // Whether `proto` is on v's prototype chain, or an interface one of the
+  // prototypes there implements.
+  bool instanceOf(const Value& v, Object* proto) {
+    Object* o = v.object();
+    if (!o || !proto) return false;
+    std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
+      if (depth > 16) return false;
+      for (Object* iface : p->interfaces) {
+        Object* ip = getMember(Value(iface), "prototype").object();
+        if (ip == proto || (ip && implements(ip, depth + 1))) return true;
+      }
+      return false;
+    };
+    int links = 0;
+    for (Object* p = o->proto(); p && links < 256; p = p->proto(), ++links)
+      if (p == proto || implements(p, 0)) return true;
+    return false;
   }
 
   // ---- variables -----------------------------------------------------------
@@ -347,18 +377,18 @@ struct Interp {
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = *it;
       if (o->isDisplay) {
-        if (const Object::Property* p = o->findOwn(name, caseless())) return p->value;
+        if (o->findOwn(name, caseless())) return readProperty(o, o, name);
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
             if (MovieClip* cc = child->asClip()) return Value(cc->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto())
-          if (const Value* v = o->proto()->lookup(name, caseless())) return *v;
+        if (o->proto() && o->proto()->lookupProperty(name, caseless()))
+          return readProperty(o->proto(), o, name);
         continue;
       }
-      if (const Value* v = o->lookup(name, caseless())) return *v;
+      if (o->lookupProperty(name, caseless())) return readProperty(o, o, name);
     }
     if (special(name, out)) return out;
     return Value();
@@ -525,7 +555,7 @@ struct Interp {
     Object* o = v.object();
     if (!o) return v;
     if (!o->primitive.isUndefined()) return o->primitive;
-    if (o->isDisplay) return Value(str(v));
+    if (o->isDisplay || o->isDate) return Value(str(v));
     const Value* valueOf = o->lookup("valueOf", caseless());
     if (valueOf && valueOf->object() && valueOf->object()->script) {
       Value r = vm.call(act, *valueOf, o, {});
@@ -1103,7 +1133,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         Value fn = getVariable(name);
-        push(vm.call(act, fn, nullptr, args));
+        Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
+        push(vm.call(act, fn, self, args));
         break;
       }
       case 0x52: {  // CallMethod
@@ -1111,14 +1142,39 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value target = pop();
         std::vector<Value> args = popArgs();
         if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
+          if (Object* sup = target.object(); sup && sup->superHome) {
+            // super(...): the constructor the home prototype extends.
+            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
+            Value ctor = c ? c->value : Value();
+            if (!ctor.isObject() && sup->superHome->proto())
+              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
+            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            break;
+          }
           push(vm.call(act, target, nullptr, args));
+          break;
+        }
+        if (Object* sup = target.object(); sup && sup->superHome) {
+          // super.method(...): found above the home prototype, run on this.
+          Object* above = sup->superHome->proto();
+          if (!above) {
+            push(Value());
+            break;
+          }
+          std::string n = str(mname);
+          Object* from = above;
+          while (from && !from->findOwn(n, caseless())) from = from->proto();
+          push(vm.call(act, from ? readProperty(from, sup->superThis, n) : Value(), sup->superThis,
+                       args, from));
           break;
         }
         Value fn = getMember(target, str(mname));
         Object* self = target.object();
         Object* boxed = nullptr;
         if (!self && (target.isString() || target.isNumber() || target.isBoolean())) {
-          boxed = vm.heap().make(target.isString() ? vm.stringProto_ : vm.objectProto_);
+          boxed = vm.heap().make(target.isString()   ? vm.stringProto_
+                                 : target.isNumber() ? vm.numberProto_
+                                                     : vm.booleanProto_);
           boxed->primitive = target;
           self = boxed;
         }
@@ -1299,10 +1355,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value ctor = pop();
         Value v = pop();
         Object* proto = getMember(ctor, "prototype").object();
-        bool is = false;
-        Object* o = v.object();
-        for (Object* p = o ? o->proto() : nullptr; p && !is; p = p->proto()) is = p == proto;
-        push(Value(is));
+        push(Value(instanceOf(v, proto)));
         break;
       }
       case 0x60:
@@ -1349,17 +1402,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         break;
       }
-      case 0x2B:  // CastOp
-      {
+      case 0x2B: {  // CastOp: the object if it is an instance of the class, else null
         Value o = pop();
-        pop();
-        push(o);
+        Value ctor = pop();
+        push(instanceOf(o, getMember(ctor, "prototype").object()) ? o : Value::Null());
         break;
       }
-      case 0x2C: {  // ImplementsOp
-        pop();
+      case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
+        Value ctor = pop();
         double n = num(pop());
-        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) pop();
+        Object* proto = getMember(ctor, "prototype").object();
+        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) {
+          Object* iface = pop().object();
+          if (proto && iface && proto->interfaces.size() < 256) proto->interfaces.push_back(iface);
+        }
         break;
       }
       case 0x2A:
@@ -1498,6 +1554,7 @@ double Vm::ToNumber(Activation& act, const Value& v) {
     case Value::Type::Object: {
       Object* o = v.object();
       if (!o->primitive.isUndefined()) return ToNumber(act, o->primitive);
+      if (o->isDate) return o->dateTime;
       const Value* valueOf = o->lookup("valueOf", act.caseless());
       if (act.vm && valueOf && valueOf->object() && valueOf->object()->script) {
         Value r = act.vm->call(act, *valueOf, o, {});
@@ -1524,6 +1581,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
     case Value::Type::Object: {
       Object* o = v.object();
       if (!o->primitive.isUndefined()) return ToString(act, o->primitive);
+      if (o->isDate) return DateToString(o->dateTime);
       if (o->isDisplay) {
         auto d = o->display.lock();
         return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
@@ -1541,7 +1599,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
         for (long i = 0; i < n && i < 100000; ++i) {
           if (i) out += ",";
           const Object::Property* e = o->findOwn(std::to_string(i), false);
-          if (e && !e->value.isNullish()) out += ToString(act, e->value);
+          out += ToString(act, e ? e->value : Value());
         }
         return out;
       }
@@ -1571,8 +1629,17 @@ bool Vm::ToBoolean(int version, const Value& v) {
   return false;
 }
 
+Object* Vm::makeSuper(Object* self, Object* home) {
+  if (!home) home = self ? self->proto() : nullptr;
+  if (!home) return nullptr;
+  Object* s = heap().make(home->proto());
+  s->superThis = self;
+  s->superHome = home;
+  return s;
+}
+
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
-               const std::vector<Value>& args) {
+               const std::vector<Value>& args, Object* home) {
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -1592,6 +1659,16 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.scope = f.scope;
   a.base = f.target.lock();
   if (!a.base) a.base = caller.target;
+  if (f.swfVersion < 6) {
+    // Before version 6 a function keeps no scope of its own: it runs on
+    // the clip it is called on, or the timeline that defined it.
+    if (thisObject && thisObject->isDisplay)
+      if (auto d = thisObject->display.lock())
+        if (d->asClip()) a.base = d;
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    a.scope = {global_};
+    if (c && c->object) a.scope.push_back(c->object);
+  }
   a.target = a.base;
   a.thisObject = thisObject;
   a.callDepth = caller.callDepth + 1;
@@ -1611,16 +1688,24 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       ++reg;
     };
     MovieClip* clip = a.base ? a.base->asClip() : nullptr;
-    if (f.flags & 0x0001) preload(thisObject ? Value(thisObject) : Value());
-    if (f.flags & 0x0004) preload(Value(argsArray));
-    if (f.flags & 0x0010) {
-      Object* proto = thisObject ? thisObject->proto() : nullptr;
-      preload(proto ? Value(proto->proto()) : Value());
-    }
+    // Flags: preload/suppress this (1/2), arguments (4/8), super (0x10/0x20),
+    // preload _root, _parent, _global (0x40, 0x80, 0x100). A preloaded value
+    // takes the next register and is no local name.
+    // Both flags: the register is taken and left undefined.
+    auto take = [&](bool suppressed, Value v) { preload(suppressed ? Value() : std::move(v)); };
+    if (f.flags & 0x0001) take(f.flags & 0x0002, thisObject ? Value(thisObject) : Value());
+    if (f.flags & 0x0003) a.thisObject = nullptr;
+    if (f.flags & 0x0004)
+      preload(Value(argsArray));
+    else if (!(f.flags & 0x0008))
+      locals->set("arguments", Value(argsArray), false);
+    if (f.flags & 0x0010)
+      take(f.flags & 0x0020, Value(makeSuper(thisObject, home)));
+    else if (!(f.flags & 0x0020))
+      locals->setHidden("super", Value(makeSuper(thisObject, home)));
     if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
     if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
     if (f.flags & 0x0100) preload(Value(global_));
-    if (!(f.flags & 0x0008)) locals->set("arguments", Value(argsArray), false);
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       Value v = i < args.size() ? args[i] : Value();
       if (f.params[i].first != 0) {
@@ -1630,13 +1715,24 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       }
     }
   } else {
+    // A DefineFunction function works on its caller's four registers.
+    a.registers = caller.registers;
     a.registers.resize(4);
     locals->set("arguments", Value(argsArray), false);
+    if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
   }
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  struct ShareRegisters {
+    bool share;
+    Activation& from;
+    std::vector<Value>& to;
+    ~ShareRegisters() {
+      if (share) to = from.registers;
+    }
+  } share{!f.isFunction2 && caller.registers.size() == 4, a, caller.registers};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
   return Value();
 }
@@ -1668,6 +1764,43 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
+}
+
+void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
+  if (!clip->object) return;
+  Activation a;
+  a.vm = this;
+  a.version = clip->movie ? clip->movie->version() : 6;
+  a.def = clip->movie;
+  a.registers.resize(4);
+  a.scope = {global_, clip->object};
+  a.base = a.target = clip;
+  std::vector<Value> stack;
+  Interp in{*this, a, stack};
+  char base;
+  const char* saved = stackBase_;
+  if (!stackBase_) stackBase_ = &base;
+  struct Restore {
+    const char*& slot;
+    const char* value;
+    ~Restore() { slot = value; }
+  } restore{stackBase_, saved};
+  try {
+    Value fn = in.getMember(Value(clip->object), name);
+    if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
+  } catch (const ScriptThrow&) {
+  } catch (const SwfError&) {
+  }
+}
+
+bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
+  Activation a;
+  a.vm = this;
+  std::vector<Value> st;
+  Interp in{*this, a, st};
+  bool any = false;
+  in.bounds(obj, m, out, any, 0);
+  return any;
 }
 
 Object* Vm::makeClipObject(MovieClip& clip) {
@@ -1778,30 +1911,22 @@ Value Vm::getVariableFromHost(MovieClip& root, const std::string& path) {
   return Value();
 }
 
-namespace {
+namespace {}  // namespace
 
-MovieClip* ThisClip(Object* self) {
-  if (!self || !self->isDisplay) return nullptr;
-  auto d = self->display.lock();
-  return d ? d->asClip() : nullptr;
+Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
+  Object* f = heap().make(functionProto_);
+  f->native = std::move(fn);
+  f->className = "Function";
+  on->setHidden(name, Value(f));
+  return f;
 }
-
-Value Arg(const std::vector<Value>& args, std::size_t i) {
-  return i < args.size() ? args[i] : Value();
-}
-
-}  // namespace
 
 void Vm::setupGlobals() {
   objectProto_ = heap().make(nullptr);
   functionProto_ = heap().make(objectProto_);
   global_ = heap().make(objectProto_);
   auto native = [this](Object* on, const std::string& name, NativeFunction fn) {
-    Object* f = heap().make(functionProto_);
-    f->native = std::move(fn);
-    f->className = "Function";
-    on->setHidden(name, Value(f));
-    return f;
+    return this->native(on, name, std::move(fn));
   };
   auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
 
@@ -1833,250 +1958,17 @@ void Vm::setupGlobals() {
     return call(a, Value(self), Arg(args, 0).object(), rest);
   });
 
-  // Array
-  arrayProto_ = heap().make(objectProto_);
-  Object* arrayCtor =
-      native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
-        Object* arr = self && self->proto() == arrayProto_ ? self : heap().make(arrayProto_);
-        arr->isArray = true;
-        arr->className = "Array";
-        if (args.size() == 1 && args[0].isNumber()) {
-          double n = args[0].number();
-          arr->setHidden("length", n >= 0 && n < 1e9 ? std::floor(n) : 0.0);
-        } else {
-          for (std::size_t i = 0; i < args.size(); ++i) arr->set(std::to_string(i), args[i], false);
-          arr->setHidden("length", static_cast<double>(args.size()));
-        }
-        (void)a;
-        return Value(arr);
-      });
-  arrayCtor->setHidden("prototype", Value(arrayProto_));
-  auto length = [](Object* o) {
-    const Object::Property* p = o ? o->findOwn("length", false) : nullptr;
-    return p && p->value.isNumber() ? Whole(p->value.number(), 0, 1L << 30) : 0L;
-  };
-  native(arrayProto_, "push", [length](Activation&, Object* self, const auto& args) {
-    if (!self) return Value();
-    long n = length(self);
-    for (const auto& v : args) self->set(std::to_string(n++), v, false);
-    self->setHidden("length", static_cast<double>(n));
-    return Value(static_cast<double>(n));
-  });
-  native(arrayProto_, "pop", [length](Activation&, Object* self, const auto&) {
-    long n = length(self);
-    if (!self || n <= 0) return Value();
-    std::string key = std::to_string(n - 1);
-    const Object::Property* p = self->findOwn(key, false);
-    Value v = p ? p->value : Value();
-    self->remove(key, false);
-    self->setHidden("length", static_cast<double>(n - 1));
-    return v;
-  });
-  native(arrayProto_, "join", [length](Activation& a, Object* self, const auto& args) {
-    std::string sep = args.empty() || args[0].isUndefined() ? "," : ToString(a, args[0]);
-    std::string out;
-    long n = length(self);
-    for (long i = 0; i < n && i < 100000; ++i) {
-      if (i) out += sep;
-      const Object::Property* e = self->findOwn(std::to_string(i), false);
-      if (e && !e->value.isNullish()) out += ToString(a, e->value);
-    }
-    return Value(out);
-  });
+  setupArray();
+  setupObjectMethods();
 
-  // String
-  stringProto_ = heap().make(objectProto_);
-  Object* stringCtor = native(global_, "String", [](Activation& a, Object* self, const auto& args) {
-    std::string s = args.empty() ? std::string() : ToString(a, args[0]);
-    if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(s);
-    return Value(s);
-  });
-  stringCtor->setHidden("prototype", Value(stringProto_));
-  auto selfText = [](Activation& a, Object* self) {
-    return self ? ToString(a, self->primitive.isUndefined() ? Value(self) : self->primitive)
-                : std::string();
-  };
-  native(stringProto_, "toUpperCase", [selfText](Activation& a, Object* self, const auto&) {
-    std::string s = selfText(a, self);
-    for (char& c : s)
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return Value(s);
-  });
-  native(stringProto_, "toLowerCase", [selfText](Activation& a, Object* self, const auto&) {
-    return Value(Lower(selfText(a, self)));
-  });
-  native(stringProto_, "charAt", [selfText, num](Activation& a, Object* self, const auto& args) {
-    auto chars = Utf8Chars(selfText(a, self));
-    double i = num(a, Arg(args, 0));
-    if (!(i >= 0) || i >= chars.size()) return Value("");
-    return Value(chars[static_cast<std::size_t>(i)]);
-  });
-  native(stringProto_, "charCodeAt",
-         [selfText, num](Activation& a, Object* self, const auto& args) {
-           auto chars = Utf8Chars(selfText(a, self));
-           double i = num(a, Arg(args, 0));
-           if (!(i >= 0) || i >= chars.size()) return Value(std::nan(""));
-           const std::string& c = chars[static_cast<std::size_t>(i)];
-           uint32_t cp = static_cast<unsigned char>(c[0]);
-           if (c.size() > 1) {
-             cp &= 0x3F >> (c.size() - 1);
-             for (std::size_t k = 1; k < c.size(); ++k)
-               cp = cp << 6 | (static_cast<unsigned char>(c[k]) & 0x3F);
-           }
-           return Value(static_cast<double>(cp));
-         });
-  native(stringProto_, "indexOf", [selfText](Activation& a, Object* self, const auto& args) {
-    std::string s = selfText(a, self);
-    std::size_t at = s.find(ToString(a, Arg(args, 0)));
-    return Value(at == std::string::npos ? -1.0
-                                         : static_cast<double>(Utf8Chars(s.substr(0, at)).size()));
-  });
-  auto slice = [selfText, num](Activation& a, Object* self, double from, double to) {
-    auto chars = Utf8Chars(selfText(a, self));
-    double n = static_cast<double>(chars.size());
-    from = std::isnan(from) ? 0 : std::clamp(from, 0.0, n);
-    to = std::isnan(to) ? 0 : std::clamp(to, 0.0, n);
-    (void)num;
-    std::string out;
-    for (std::size_t i = static_cast<std::size_t>(from); i < static_cast<std::size_t>(to); ++i)
-      out += chars[i];
-    return Value(out);
-  };
-  native(stringProto_, "substr",
-         [slice, selfText, num](Activation& a, Object* self, const auto& args) {
-           double n = static_cast<double>(Utf8Chars(selfText(a, self)).size());
-           double from = num(a, Arg(args, 0));
-           if (from < 0) from = std::max(0.0, n + from);
-           double count = args.size() > 1 ? num(a, args[1]) : n;
-           return slice(a, self, from, from + count);
-         });
-  native(stringProto_, "substring", [slice, num](Activation& a, Object* self, const auto& args) {
-    double from = num(a, Arg(args, 0));
-    double to = args.size() > 1 ? num(a, args[1]) : 1e18;
-    if (from > to) std::swap(from, to);
-    return slice(a, self, from, to);
-  });
+  setupString();
+  setupNumberAndBoolean();
 
-  // Number, Boolean and the global functions
-  native(global_, "Number", [num](Activation& a, Object* self, const auto& args) {
-    double d = args.empty() ? 0 : num(a, args[0]);
-    if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(d);
-    return Value(d);
-  });
-  native(global_, "Boolean", [](Activation& a, Object*, const auto& args) {
-    return Value(ToBoolean(a.version, Arg(args, 0)));
-  });
-  native(global_, "isNaN", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isnan(num(a, Arg(args, 0))));
-  });
-  native(global_, "isFinite", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isfinite(num(a, Arg(args, 0))));
-  });
-  native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
-    std::string s = ToString(a, Arg(args, 0));
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    bool digits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    if (j < s.size() && s[j] == '.') {
-      ++j;
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    }
-    if (!digits) return Value(std::nan(""));
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-      std::size_t k = j + 1;
-      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-      if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-        j = k;
-      }
-    }
-    return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
-  });
-  native(global_, "parseInt", [num](Activation& a, Object*, const auto& args) {
-    std::string s = ToString(a, Arg(args, 0));
-    int radix = args.size() > 1 ? static_cast<int>(num(a, args[1])) : 0;
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if ((radix == 0 || radix == 16) && s.compare(i, 2, "0x") == 0) {
-      radix = 16;
-      i += 2;
-    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
-      radix = 8;
-    }
-    if (radix == 0) radix = 10;
-    if (radix < 2 || radix > 36) return Value(std::nan(""));
-    double v = 0;
-    bool any = false;
-    for (; i < s.size(); ++i) {
-      char c = s[i];
-      int d = c >= '0' && c <= '9'   ? c - '0'
-              : c >= 'a' && c <= 'z' ? c - 'a' + 10
-              : c >= 'A' && c <= 'Z' ? c - 'A' + 10
-                                     : 99;
-      if (d >= radix) break;
-      v = v * radix + d;
-      any = true;
-    }
-    if (!any) return Value(std::nan(""));
-    return Value(neg ? -v : v);
-  });
-  native(global_, "getTimer",
-         [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
-  native(global_, "ASSetPropFlags", [](Activation&, Object*, const auto&) { return Value(); });
-  global_->setHidden("NaN", Value(std::nan("")));
-  global_->setHidden("Infinity", Value(HUGE_VAL));
+  setupGlobalFunctions();
 
-  // Math
-  Object* math = heap().make(objectProto_);
-  global_->setHidden("Math", Value(math));
-  math->setHidden("PI", Value(kPi));
-  math->setHidden("E", Value(std::exp(1.0)));
-  math->setHidden("SQRT2", Value(std::sqrt(2.0)));
-  using Fn1 = double (*)(double);
-  const std::pair<const char*, Fn1> ones[] = {
-      {"abs", [](double x) { return std::fabs(x); }},
-      {"floor", [](double x) { return std::floor(x); }},
-      {"ceil", [](double x) { return std::ceil(x); }},
-      {"round", [](double x) { return std::floor(x + 0.5); }},
-      {"sqrt", [](double x) { return std::sqrt(x); }},
-      {"sin", [](double x) { return std::sin(x); }},
-      {"cos", [](double x) { return std::cos(x); }},
-      {"tan", [](double x) { return std::tan(x); }},
-      {"atan", [](double x) { return std::atan(x); }},
-      {"asin", [](double x) { return std::asin(x); }},
-      {"acos", [](double x) { return std::acos(x); }},
-      {"exp", [](double x) { return std::exp(x); }},
-      {"log", [](double x) { return std::log(x); }}};
-  for (const auto& o : ones) {
-    Fn1 f = o.second;
-    native(math, o.first, [f, num](Activation& a, Object*, const auto& args) {
-      return Value(f(num(a, Arg(args, 0))));
-    });
-  }
-  native(math, "atan2", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::atan2(num(a, Arg(args, 0)), num(a, Arg(args, 1))));
-  });
-  native(math, "pow", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::pow(num(a, Arg(args, 0)), num(a, Arg(args, 1))));
-  });
-  native(math, "min", [num](Activation& a, Object*, const auto& args) {
-    double x = num(a, Arg(args, 0)), y = num(a, Arg(args, 1));
-    return Value(std::isnan(x) || std::isnan(y) ? std::nan("") : std::min(x, y));
-  });
-  native(math, "max", [num](Activation& a, Object*, const auto& args) {
-    double x = num(a, Arg(args, 0)), y = num(a, Arg(args, 1));
-    return Value(std::isnan(x) || std::isnan(y) ? std::nan("") : std::max(x, y));
-  });
-  native(math, "random", [this](Activation&, Object*, const auto&) {
-    return Value(std::uniform_real_distribution<double>(0, 1)(player_.random_));
-  });
+  setupMath();
 
-  // MovieClip
+  // MovieClip (more in builtins_clip.cpp)
   clipProto_ = heap().make(objectProto_);
   Object* clipCtor =
       native(global_, "MovieClip", [](Activation&, Object*, const auto&) { return Value(); });
@@ -2152,6 +2044,10 @@ void Vm::setupGlobals() {
     in.requestLoad("", "");
     return Value();
   });
+
+  setupClipMethods();
+  setupDate();
+  setupTimers();
 
   // Sound: without a target clip it sets the movie's global volume.
   soundProto_ = heap().make(objectProto_);

@@ -5,6 +5,7 @@
 // Player.
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +45,14 @@ class Vm {
   // Runs a frame's (or init) actions with the clip as this and target.
   void runScript(const std::shared_ptr<MovieClip>& clip, const std::shared_ptr<const MovieDef>& def,
                  std::size_t offset, std::size_t size);
+  // Calls the clip's method of this name, if it has one, with no arguments.
+  void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.
   void beginFrame();
+  // Calls the setInterval/setTimeout functions that are due.
+  void runTimers();
 
   // The host's variable access, relative to a root.
   void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
@@ -57,12 +62,29 @@ class Vm {
   static double ToNumber(Activation& act, const Value& v);
   static std::string ToString(Activation& act, const Value& v);
   static bool ToBoolean(int version, const Value& v);
+  // A Date's text, in local time.
+  static std::string DateToString(double t);
 
+  // `home` is the prototype the function was found on, where its `super`
+  // starts (this's prototype when not given).
   Value call(Activation& caller, const Value& fn, Object* thisObject,
-             const std::vector<Value>& args);
+             const std::vector<Value>& args, Object* home = nullptr);
+  // The `super` of a function running on `self` from prototype `home`.
+  Object* makeSuper(Object* self, Object* home);
   Object* global() const { return global_; }
+  // A native function as a hidden property of `on`.
+  Object* native(Object* on, const std::string& name, NativeFunction fn);
+  Object* makeArray(const std::vector<Value>& items);
+  Object* arrayProto() const { return arrayProto_; }
+  Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
   Heap& heap();
+
+  // The clip's bounds in twips under m; false when it draws nothing.
+  bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out);
+  // A new clip of the character (0: empty) at the internal depth of parent,
+  // replacing what stood there. Null when the parent is full.
+  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth);
 
   // Clip paths.
   MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);
@@ -71,6 +93,16 @@ class Vm {
  private:
   friend struct Interp;
   void setupGlobals();
+  // One per family of built-ins, each in a builtins_*.cpp of its own.
+  void setupArray();
+  void setupString();
+  void setupGlobalFunctions();
+  void setupNumberAndBoolean();
+  void setupClipMethods();
+  void setupDate();
+  void setupTimers();
+  void setupMath();
+  void setupObjectMethods();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -80,6 +112,23 @@ class Vm {
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;
   Object* stringProto_ = nullptr;
+  Object* numberProto_ = nullptr;
+  Object* booleanProto_ = nullptr;
+  struct Timer {
+    long id = 0;
+    Value function;          // or
+    Object* self = nullptr;  // an object's method by name
+    std::string method;
+    std::vector<Value> args;
+    double period = 0, next = 0;  // ms on the movie's clock
+    bool repeat = true;
+    std::weak_ptr<DisplayObject> base;
+    int version = 0;
+  };
+  std::vector<Timer> timers_;
+  long lastTimerId_ = 0;
+  // Object.registerClass: linkage name to constructor.
+  std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
   static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
   const char* stackBase_ = nullptr;

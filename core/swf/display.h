@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/swf/movie.h"
 #include "core/swf/records.h"
@@ -14,6 +15,21 @@ namespace glimmer::swf {
 
 class Object;
 class MovieClip;
+
+// The events of onClipEvent handlers (PlaceObject's clip actions), as the
+// bits of their flags.
+enum ClipEvent : uint32_t {
+  kEventLoad = 0x1,
+  kEventEnterFrame = 0x2,
+  kEventUnload = 0x4,
+  kEventInitialize = 0x200,
+  kEventConstruct = 0x40000,
+};
+// One handler: the events it answers and its actions in the movie's bytes.
+struct ClipAction {
+  uint32_t events = 0;
+  std::size_t offset = 0, size = 0;
+};
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
@@ -51,6 +67,7 @@ class MovieClip : public DisplayObject {
   int nesting = 0;  // clips above it
   Object* object = nullptr;
   std::map<int, std::shared_ptr<DisplayObject>> children;  // by depth
+  std::vector<ClipAction> clipActions;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

@@ -140,12 +140,16 @@ void Player::advance() {
   for (auto& l : levels_) roots.push_back(l.second.root);
   for (auto& root : roots) advanceClip(*root);
   runQueue();
+  vm_->runTimers();
+  runQueue();
   runLoads();
 }
 
 void Player::advanceClip(MovieClip& clip) {
   if (clip.lastTick == tick_) return;
   clip.lastTick = tick_;
+  // A clip's enterFrame handlers run before the actions of its new frame.
+  if (clip.parent) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
       if (!clip.parent) runInitActions(clip.movie, clip);
@@ -298,7 +302,9 @@ void Player::initClip(MovieClip& clip) {
     return;
   }
   clip.lastTick = tick_;
+  queueClipEvent(clip, kEventInitialize | kEventConstruct, nullptr);
   runFrame(clip, 1, true);
+  queueClipEvent(clip, kEventLoad, "onLoad");
 }
 
 void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
@@ -312,6 +318,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   std::string name;
   int blend = -1, visible = -1;
   bool filters = false;
+  std::vector<ClipAction> actions;
   if (version == 1) {
     id = r.u16();
     depth = r.u16();
@@ -351,7 +358,12 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
       } catch (const SwfError&) {
       }
     }
-    // Clip actions (button and clip events) belong to a later reader.
+    if (f & 0x80) {
+      try {
+        actions = ReadClipActions(r, clip.movie->version(), clip.movie->data());
+      } catch (const SwfError&) {
+      }
+    }
   }
   auto apply = [&](DisplayObject& o, bool fresh) {
     if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
@@ -405,10 +417,16 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   apply(*obj, true);
   if (existing) unlink(*clip.children[depth]);
   clip.children[depth] = obj;
-  if (MovieClip* m = obj->asClip()) initClip(*m);
+  if (MovieClip* m = obj->asClip()) {
+    // Unnamed clips are "instance1", "instance2"... as in the reference.
+    if (m->name.empty()) m->name = "instance" + std::to_string(++instanceCount_);
+    m->clipActions = std::move(actions);
+    initClip(*m);
+  }
 }
 
 void Player::unlink(DisplayObject& obj) {
+  queueUnload(obj);
   std::shared_ptr<DisplayObject> hold;  // alive until its subtree is detached
   if (obj.parent) {
     auto it = obj.parent->children.find(obj.depth);
@@ -440,8 +458,14 @@ void Player::runQueue() {
       auto obj = s.clip.lock();
       if (!obj || !s.def) continue;
       MovieClip* clip = obj->asClip();
-      if (!clip || (!clip->parent && level(clip->level) != clip)) continue;  // removed
-      vm_->runScript(std::static_pointer_cast<MovieClip>(obj), s.def, s.offset, s.size);
+      if (!clip) continue;
+      bool removed = !clip->parent && level(clip->level) != clip;
+      if (removed && !s.evenIfRemoved) continue;
+      auto c = std::static_pointer_cast<MovieClip>(obj);
+      if (!s.method.empty())
+        vm_->runMethod(c, s.method);
+      else
+        vm_->runScript(c, s.def, s.offset, s.size);
     }
   } catch (const ScriptLimit& e) {
     warn(e.message);

@@ -112,6 +112,12 @@ class Player {
     std::weak_ptr<DisplayObject> clip;
     std::shared_ptr<const MovieDef> def;
     std::size_t offset, size;
+    // Instead of the bytes: the clip's method of this name (onEnterFrame...).
+    std::string method = {};
+    // Unload handlers run on a clip already taken off the stage, and keep
+    // it alive until they have.
+    bool evenIfRemoved = false;
+    std::shared_ptr<DisplayObject> keep = {};
   };
   struct PendingLoad {
     std::string url;
@@ -133,6 +139,11 @@ class Player {
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
   void runQueue();
+  // Clip events (clip_events.cpp): the clip's onClipEvent handlers for the
+  // event and then its method of that name, queued in that order.
+  static std::vector<ClipAction> ReadClipActions(Reader& r, int version, const uint8_t* base);
+  void queueClipEvent(MovieClip& clip, uint32_t event, const char* method);
+  void queueUnload(DisplayObject& obj);
   void runLoads();
   void loadInto(const PendingLoad& load);
   void warn(const std::string& text);
@@ -151,6 +162,7 @@ class Player {
   std::map<int, std::shared_ptr<DisplayObject>>* rebuildFrom_ = nullptr;
   MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
+  int instanceCount_ = 0;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;

@@ -107,6 +107,7 @@ Object::Property* Object::findOwn(const std::string& name, bool caseless) {
 void Object::set(const std::string& name, Value v, bool caseless) {
   if (Property* p = findOwn(name, caseless)) {
     p->value = std::move(v);
+    p->getter = p->setter = nullptr;
     return;
   }
   props_.push_back({name, std::move(v), false});
@@ -120,6 +121,7 @@ void Object::setHidden(const std::string& name, Value v) {
 bool Object::remove(const std::string& name, bool caseless) {
   for (auto it = props_.begin(); it != props_.end(); ++it)
     if (SameName(it->name, name, caseless)) {
+      if (it->dontDelete) return false;
       props_.erase(it);
       return true;
     }
@@ -131,6 +133,24 @@ const Value* Object::lookup(const std::string& name, bool caseless) const {
   for (int i = 0; o && i < 256; ++i, o = o->proto_)
     if (const Property* p = o->findOwn(name, caseless)) return &p->value;
   return nullptr;
+}
+
+const Object::Property* Object::lookupProperty(const std::string& name, bool caseless) const {
+  const Object* o = this;
+  for (int i = 0; o && i < 256; ++i, o = o->proto_)
+    if (const Property* p = o->findOwn(name, caseless)) return p;
+  return nullptr;
+}
+
+void Object::setAccessor(const std::string& name, Object* getter, Object* setter, bool caseless) {
+  Property* p = findOwn(name, caseless);
+  if (!p) {
+    props_.push_back({name, Value(), false});
+    p = &props_.back();
+  }
+  p->value = Value();
+  p->getter = getter;
+  p->setter = setter;
 }
 
 Object* Heap::make(Object* proto) {

@@ -92,10 +92,17 @@ class Object {
 
   // Own properties, in the order they were made. `caseless` folds ASCII
   // case, as movies up to version 6 name things.
+  // ASSetPropFlags's bits.
+  enum : uint8_t { kDontEnum = 1, kDontDelete = 2, kReadOnly = 4 };
   struct Property {
     std::string name;
     Value value;
     bool dontEnum = false;
+    bool dontDelete = false;
+    bool readOnly = false;
+    // addProperty: read and written through these functions instead.
+    Object* getter = nullptr;
+    Object* setter = nullptr;
   };
   const Property* findOwn(const std::string& name, bool caseless) const;
   Property* findOwn(const std::string& name, bool caseless);
@@ -106,6 +113,18 @@ class Object {
 
   // Lookup through the prototype chain (at most 256 links, so a loop ends).
   const Value* lookup(const std::string& name, bool caseless) const;
+  const Property* lookupProperty(const std::string& name, bool caseless) const;
+  // A getter/setter pair in place of a plain value.
+  void setAccessor(const std::string& name, Object* getter, Object* setter, bool caseless);
+
+  // watch(): a function called with (name, old, new, data) before a write.
+  struct Watcher {
+    std::string name;
+    Value callback;
+    Value data;
+    bool running = false;
+  };
+  std::vector<Watcher> watchers;
 
   // What kind of object this is, for typeof and conversions.
   std::function<Value(Activation&, Object*, const std::vector<Value>&)> native;
@@ -115,6 +134,15 @@ class Object {
   std::weak_ptr<DisplayObject> display;
   bool isDisplay = false;
   bool isArray = false;
+  // A `super`: calls and members go to the prototype above superHome, on
+  // superThis.
+  Object* superThis = nullptr;
+  Object* superHome = nullptr;
+  // A Date: its time in ms since 1970 UTC (NaN when invalid).
+  bool isDate = false;
+  double dateTime = 0;
+  // The interfaces a class's prototype implements (ImplementsOp).
+  std::vector<Object*> interfaces;
   // Sound objects and others that carry a primitive.
   Value primitive;
   std::string className = "Object";

@@ -239,6 +239,9 @@ struct Place {
   std::string name;
   int clipDepth = -1;
   int blendMode = -1;  // PlaceObject3 only
+  // onClipEvent handlers: event flags and their code (32-bit flags, so for
+  // movies of version 6 and later).
+  std::vector<std::pair<uint32_t, std::vector<uint8_t>>> clipActions;
 };
 
 inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
@@ -251,6 +254,7 @@ inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   if (p.ratio >= 0) f |= 0x10;
   if (!p.name.empty()) f |= 0x20;
   if (p.clipDepth >= 0) f |= 0x40;
+  if (!p.clipActions.empty()) f |= 0x80;
   b.u8(f);
   if (version >= 3) b.u8(p.blendMode >= 0 ? 0x02 : 0);
   b.u16(p.depth);
@@ -269,6 +273,18 @@ inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   if (!p.name.empty()) b.str(p.name);
   if (p.clipDepth >= 0) b.u16(static_cast<uint32_t>(p.clipDepth));
   if (version >= 3 && p.blendMode >= 0) b.u8(static_cast<uint32_t>(p.blendMode));
+  if (!p.clipActions.empty()) {
+    uint32_t all = 0;
+    for (const auto& a : p.clipActions) all |= a.first;
+    b.u16(0);
+    b.u32(all);
+    for (const auto& a : p.clipActions) {
+      b.u32(a.first);
+      b.u32(static_cast<uint32_t>(a.second.size()));
+      b.add(a.second);
+    }
+    b.u32(0);
+  }
   Tag(out, version >= 3 ? 70 : 26, b.b);
 }
 
@@ -418,6 +434,44 @@ class Actions {
     b.u16(static_cast<uint32_t>(code.size()));
     record(0x9B, b.b);
     code_.add(code);
+    return *this;
+  }
+  // DefineFunction2: parameters in registers (0: by name), the register
+  // count and the preload/suppress flags.
+  Actions& defineFunction2(const std::string& name,
+                           const std::vector<std::pair<uint8_t, std::string>>& params,
+                           uint8_t registers, uint16_t flags, const Actions& body) {
+    std::vector<uint8_t> code = body.bytes(false);
+    Bytes b;
+    b.str(name);
+    b.u16(static_cast<uint32_t>(params.size()));
+    b.u8(registers);
+    b.u16(flags);
+    for (const auto& p : params) {
+      b.u8(p.first);
+      b.str(p.second);
+    }
+    b.u16(static_cast<uint32_t>(code.size()));
+    record(0x8E, b.b);
+    code_.add(code);
+    return *this;
+  }
+  // Try with a catch into a variable (none when catchName is empty) and a
+  // finally block (none when empty).
+  Actions& tryBlock(const Actions& body, const std::string& catchName, const Actions& onCatch,
+                    const Actions& onFinally) {
+    std::vector<uint8_t> t = body.bytes(false), c = onCatch.bytes(false),
+                         f = onFinally.bytes(false);
+    Bytes b;
+    b.u8((catchName.empty() ? 0 : 1) | (f.empty() ? 0 : 2));
+    b.u16(static_cast<uint32_t>(t.size()));
+    b.u16(static_cast<uint32_t>(c.size()));
+    b.u16(static_cast<uint32_t>(f.size()));
+    b.str(catchName);
+    record(0x8F, b.b);
+    code_.add(t);
+    code_.add(c);
+    code_.add(f);
     return *this;
   }
   // A raw record, for hostile fixtures.

@@ -1,6 +1,8 @@
 // Runs whatever bytes it is given as the actions of a movie's first two
-// frames, with a named sprite to reach by paths, a second level to load
-// and the host setting variables between frames.
+// frames and as the clip event handlers of a named sprite (load,
+// enterFrame, unload), with the sprite exported for attachMovie, a second
+// level to load and the host setting variables between frames; the third
+// frame removes the sprite.
 #include <cstdint>
 #include <vector>
 
@@ -23,12 +25,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.depth = 1;
   p.id = 2;
   p.name = "clip";
+  p.clipActions = {{0x1 | 0x2 | 0x4, code}};
   swfw::PlaceObject(tags, p);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(2);
+  exports.str("clip");
+  swfw::Tag(tags, 56, exports.b);
   swfw::Tag(tags, 12, code);
   swfw::ShowFrame(tags);
   swfw::Tag(tags, 12, code);
   swfw::ShowFrame(tags);
-  std::vector<uint8_t> movie = swfw::Movie(size % 2 ? 6 : 8, {0, 2000, 0, 2000}, 12, 2, tags.b);
+  swfw::RemoveObject2(tags, 1);
+  swfw::ShowFrame(tags);
+  std::vector<uint8_t> movie =
+      swfw::Movie(5 + static_cast<int>(size % 4), {0, 2000, 0, 2000}, 12, 3, tags.b);
   try {
     PlayerLimits limits;
     limits.actionsPerFrame = 5000;
@@ -37,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.loader = [&](const std::string&, const std::string&) {
       return LoadedMovie{movie, "loaded.swf"};
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
       player.advance();
       player.setVariable("start", "1");
       player.getVariable("/clip:x");

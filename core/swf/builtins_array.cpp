@@ -1,0 +1,343 @@
+// Array: the constructor and every method of Array.prototype, with sort
+// and sortOn and their option flags.
+#include <algorithm>
+#include <cmath>
+
+#include "core/swf/builtins.h"
+#include "core/swf/records.h"
+
+namespace glimmer::swf {
+
+namespace builtins {
+
+long ArrayLength(Activation& act, Object* o) {
+  if (!o) return 0;
+  const Object::Property* p = o->findOwn("length", false);
+  if (!p) return 0;
+  double n = Vm::ToNumber(act, p->value);
+  if (!(n > 0)) return 0;
+  return static_cast<long>(std::min<double>(std::floor(n), kMaxArrayLength));
+}
+
+std::vector<Value> ArrayElements(Activation& act, Object* o) {
+  long n = ArrayLength(act, o);
+  std::vector<Value> out(static_cast<std::size_t>(n));
+  if (!o) return out;
+  // One pass over the properties rather than one lookup per index.
+  for (const auto& p : o->properties()) {
+    const std::string& k = p.name;
+    if (k.empty() || k.size() > 9 || (k[0] == '0' && k.size() > 1)) continue;
+    long i = 0;
+    bool digits = true;
+    for (char c : k) {
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      i = i * 10 + (c - '0');
+    }
+    if (digits && i < n) out[static_cast<std::size_t>(i)] = p.value;
+  }
+  return out;
+}
+
+void CheckArrayLength(double n) {
+  if (n > kMaxArrayLength) throw ScriptLimit{"A script made an array longer than its limit."};
+}
+
+void SetArrayElements(Object* o, const std::vector<Value>& items) {
+  CheckArrayLength(static_cast<double>(items.size()));
+  std::vector<std::string> drop;
+  for (const auto& p : o->properties())
+    if (!p.name.empty() && p.name[0] >= '0' && p.name[0] <= '9') drop.push_back(p.name);
+  for (const auto& k : drop) o->remove(k, false);
+  for (std::size_t i = 0; i < items.size(); ++i) o->set(std::to_string(i), items[i], false);
+  o->setHidden("length", static_cast<double>(items.size()));
+}
+
+}  // namespace builtins
+
+using namespace builtins;
+
+namespace {
+
+// sort's option flags.
+constexpr int kCaseInsensitive = 1, kDescending = 2, kUniqueSort = 4, kReturnIndexedArray = 8,
+              kNumeric = 16;
+
+// A merge sort: stable, and safe with a script's comparison that is not a
+// strict order (std::sort would not be).
+template <typename Less>
+void MergeSort(std::vector<std::size_t>& idx, Less less) {
+  std::vector<std::size_t> tmp(idx.size());
+  for (std::size_t width = 1; width < idx.size(); width *= 2) {
+    for (std::size_t lo = 0; lo < idx.size(); lo += 2 * width) {
+      std::size_t mid = std::min(lo + width, idx.size()), hi = std::min(lo + 2 * width, idx.size());
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) tmp[k++] = less(idx[j], idx[i]) ? idx[j++] : idx[i++];
+      while (i < mid) tmp[k++] = idx[i++];
+      while (j < hi) tmp[k++] = idx[j++];
+    }
+    idx.swap(tmp);
+  }
+}
+
+std::string Folded(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The built-in order of two values under the flags: <0, 0 or >0.
+int Compare(Activation& a, const Value& x, const Value& y, int flags) {
+  if (flags & kNumeric) {
+    double p = Vm::ToNumber(a, x), q = Vm::ToNumber(a, y);
+    if (x.isNumber() && y.isNumber()) return p < q ? -1 : p > q ? 1 : 0;
+  }
+  // undefined sorts after everything else, as the string "undefined" would.
+  std::string p = x.isUndefined() ? "undefined" : Vm::ToString(a, x);
+  std::string q = y.isUndefined() ? "undefined" : Vm::ToString(a, y);
+  if (flags & kCaseInsensitive) {
+    p = Folded(p);
+    q = Folded(q);
+  }
+  return p < q ? -1 : p > q ? 1 : 0;
+}
+
+}  // namespace
+
+Object* Vm::makeArray(const std::vector<Value>& items) {
+  Object* arr = heap().make(arrayProto_);
+  arr->isArray = true;
+  arr->className = "Array";
+  SetArrayElements(arr, items);
+  return arr;
+}
+
+void Vm::setupArray() {
+  arrayProto_ = heap().make(objectProto_);
+  Object* arrayCtor =
+      native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
+        Object* arr = self && self->proto() == arrayProto_ && !self->isArray
+                          ? self
+                          : heap().make(arrayProto_);
+        arr->isArray = true;
+        arr->className = "Array";
+        if (args.size() == 1 && args[0].isNumber()) {
+          double n = args[0].number();
+          CheckArrayLength(n);
+          arr->setHidden("length", std::isnan(n) ? 0.0 : std::trunc(n));
+        } else {
+          SetArrayElements(arr, args);
+        }
+        (void)a;
+        return Value(arr);
+      });
+  arrayCtor->setHidden("prototype", Value(arrayProto_));
+  arrayProto_->setHidden("constructor", Value(arrayCtor));
+  arrayCtor->setHidden("CASEINSENSITIVE", Value(kCaseInsensitive));
+  arrayCtor->setHidden("DESCENDING", Value(kDescending));
+  arrayCtor->setHidden("UNIQUESORT", Value(kUniqueSort));
+  arrayCtor->setHidden("RETURNINDEXEDARRAY", Value(kReturnIndexedArray));
+  arrayCtor->setHidden("NUMERIC", Value(kNumeric));
+
+  native(arrayProto_, "push", [](Activation& a, Object* self, const auto& args) {
+    if (!self) return Value();
+    long n = ArrayLength(a, self);
+    CheckArrayLength(static_cast<double>(n) + static_cast<double>(args.size()));
+    for (const auto& v : args) self->set(std::to_string(n++), v, false);
+    self->setHidden("length", static_cast<double>(n));
+    return Value(static_cast<double>(n));
+  });
+  native(arrayProto_, "pop", [](Activation& a, Object* self, const auto&) {
+    long n = ArrayLength(a, self);
+    if (!self || n <= 0) return Value();
+    std::string key = std::to_string(n - 1);
+    const Object::Property* p = self->findOwn(key, false);
+    Value v = p ? p->value : Value();
+    self->remove(key, false);
+    self->setHidden("length", static_cast<double>(n - 1));
+    return v;
+  });
+  native(arrayProto_, "shift", [](Activation& a, Object* self, const auto&) {
+    if (!self) return Value();
+    auto items = ArrayElements(a, self);
+    if (items.empty()) return Value();
+    Value first = items.front();
+    items.erase(items.begin());
+    SetArrayElements(self, items);
+    return first;
+  });
+  native(arrayProto_, "unshift", [](Activation& a, Object* self, const auto& args) {
+    if (!self) return Value();
+    auto items = ArrayElements(a, self);
+    items.insert(items.begin(), args.begin(), args.end());
+    SetArrayElements(self, items);
+    return Value(static_cast<double>(items.size()));
+  });
+  auto join = [](Activation& a, Object* self, const std::string& sep) {
+    std::string out;
+    auto items = ArrayElements(a, self);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i) out += sep;
+      out += Vm::ToString(a, items[i]);
+      if (out.size() > (1u << 26)) throw ScriptLimit{"A script joined an array too long."};
+    }
+    return Value(out);
+  };
+  native(arrayProto_, "join", [join](Activation& a, Object* self, const auto& args) {
+    return join(a, self, args.empty() || args[0].isUndefined() ? "," : ToString(a, args[0]));
+  });
+  native(arrayProto_, "toString",
+         [join](Activation& a, Object* self, const auto&) { return join(a, self, ","); });
+  native(arrayProto_, "reverse", [](Activation& a, Object* self, const auto&) {
+    if (!self) return Value();
+    long n = ArrayLength(a, self);
+    std::vector<bool> present(static_cast<std::size_t>(n));
+    for (long i = 0; i < n; ++i) present[i] = self->findOwn(std::to_string(i), false) != nullptr;
+    auto items = ArrayElements(a, self);
+    SetArrayElements(self, {});
+    // Pairs are written from the ends in; a hole in the middle stays one.
+    for (long i = 0, j = n - 1; i <= j; ++i, --j) {
+      if (i == j) {
+        if (present[i]) self->set(std::to_string(i), items[i], false);
+        break;
+      }
+      self->set(std::to_string(i), items[j], false);
+      self->set(std::to_string(j), items[i], false);
+    }
+    self->setHidden("length", static_cast<double>(n));
+    return Value(self);
+  });
+  native(arrayProto_, "concat", [this](Activation& a, Object* self, const auto& args) {
+    auto items = ArrayElements(a, self);
+    for (const auto& v : args) {
+      Object* o = v.object();
+      if (o && o->isArray) {
+        auto more = ArrayElements(a, o);
+        items.insert(items.end(), more.begin(), more.end());
+      } else {
+        items.push_back(v);
+      }
+      CheckArrayLength(static_cast<double>(items.size()));
+    }
+    return Value(makeArray(items));
+  });
+  // A start or end index: negative counts from the end.
+  auto index = [](Activation& a, const Value& v, long n, long fallback) {
+    if (v.isUndefined()) return fallback;
+    double d = Vm::ToNumber(a, v);
+    if (std::isnan(d)) return 0L;
+    d = std::trunc(d);
+    if (d < 0) d += static_cast<double>(n);
+    return static_cast<long>(std::clamp(d, 0.0, static_cast<double>(n)));
+  };
+  native(arrayProto_, "slice", [this, index](Activation& a, Object* self, const auto& args) {
+    auto items = ArrayElements(a, self);
+    long n = static_cast<long>(items.size());
+    long from = index(a, Arg(args, 0), n, 0), to = index(a, Arg(args, 1), n, n);
+    std::vector<Value> out;
+    for (long i = from; i < to; ++i) out.push_back(items[i]);
+    return Value(makeArray(out));
+  });
+  native(arrayProto_, "splice", [this, index](Activation& a, Object* self, const auto& args) {
+    if (!self || args.empty()) return Value();
+    auto items = ArrayElements(a, self);
+    long n = static_cast<long>(items.size());
+    long from = index(a, args[0], n, 0);
+    long count = n - from;
+    if (args.size() > 1) {
+      double c = Vm::ToNumber(a, args[1]);
+      count = std::isnan(c) || c < 0 ? 0 : static_cast<long>(std::min<double>(c, n - from));
+    }
+    std::vector<Value> removed(items.begin() + from, items.begin() + from + count);
+    items.erase(items.begin() + from, items.begin() + from + count);
+    if (args.size() > 2) items.insert(items.begin() + from, args.begin() + 2, args.end());
+    SetArrayElements(self, items);
+    return Value(makeArray(removed));
+  });
+
+  // sort([compare][, flags]) and sortOn(names[, flags]) share the rest.
+  auto finish = [this](Activation& a, Object* self, const std::vector<Value>& items,
+                       std::vector<std::size_t>& idx, int flags,
+                       const std::function<int(std::size_t, std::size_t)>& cmp) -> Value {
+    MergeSort(idx, [&](std::size_t x, std::size_t y) {
+      int c = cmp(x, y);
+      return (flags & kDescending) ? c > 0 : c < 0;
+    });
+    if (flags & kUniqueSort)
+      for (std::size_t i = 1; i < idx.size(); ++i)
+        if (cmp(idx[i - 1], idx[i]) == 0) return Value(0);
+    if (flags & kReturnIndexedArray) {
+      std::vector<Value> out;
+      for (std::size_t i : idx) out.push_back(Value(static_cast<double>(i)));
+      return Value(makeArray(out));
+    }
+    std::vector<Value> out;
+    for (std::size_t i : idx) out.push_back(items[i]);
+    SetArrayElements(self, out);
+    (void)a;
+    return Value(self);
+  };
+  native(arrayProto_, "sort", [this, finish](Activation& a, Object* self, const auto& args) {
+    if (!self) return Value();
+    auto items = ArrayElements(a, self);
+    Value fn;
+    int flags = 0;
+    std::size_t k = 0;
+    if (k < args.size() && args[k].object() && args[k].object()->isFunction()) fn = args[k++];
+    if (k < args.size()) flags = ToInt32(Vm::ToNumber(a, args[k]));
+    std::vector<std::size_t> idx(items.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::function<int(std::size_t, std::size_t)> cmp;
+    if (fn.isObject()) {
+      cmp = [&](std::size_t x, std::size_t y) {
+        double r = Vm::ToNumber(a, call(a, fn, nullptr, {items[x], items[y]}));
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+      };
+    } else {
+      cmp = [&](std::size_t x, std::size_t y) { return Compare(a, items[x], items[y], flags); };
+    }
+    return finish(a, self, items, idx, flags, cmp);
+  });
+  native(arrayProto_, "sortOn", [finish](Activation& a, Object* self, const auto& args) {
+    if (!self) return Value();
+    auto items = ArrayElements(a, self);
+    std::vector<std::string> names;
+    std::vector<int> fieldFlags;
+    Value first = Arg(args, 0);
+    if (first.object() && first.object()->isArray) {
+      for (const auto& v : ArrayElements(a, first.object())) names.push_back(ToString(a, v));
+    } else if (!first.isUndefined()) {
+      names.push_back(ToString(a, first));
+    }
+    int flags = 0;
+    Value second = Arg(args, 1);
+    if (second.object() && second.object()->isArray) {
+      for (const auto& v : ArrayElements(a, second.object()))
+        fieldFlags.push_back(ToInt32(Vm::ToNumber(a, v)));
+      if (fieldFlags.size() != names.size()) fieldFlags.clear();
+    } else if (!second.isUndefined()) {
+      flags = ToInt32(Vm::ToNumber(a, second));
+    }
+    std::vector<std::size_t> idx(items.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    auto field = [&](std::size_t i, const std::string& name) {
+      Object* o = items[i].object();
+      const Value* v = o ? o->lookup(name, a.caseless()) : nullptr;
+      return v ? *v : Value();
+    };
+    auto cmp = [&](std::size_t x, std::size_t y) {
+      for (std::size_t f = 0; f < names.size(); ++f) {
+        int ff = fieldFlags.empty() ? flags : fieldFlags[f];
+        int c = Compare(a, field(x, names[f]), field(y, names[f]), ff);
+        if (!fieldFlags.empty() && (ff & kDescending)) c = -c;
+        if (c) return c;
+      }
+      return 0;
+    };
+    return finish(a, self, items, idx, fieldFlags.empty() ? flags : flags & ~kDescending, cmp);
+  });
+}
+
+}  // namespace glimmer::swf

@@ -1,0 +1,197 @@
+// MovieClip.prototype's methods for depths, new clips and geometry:
+// getNextHighestDepth, getInstanceAtDepth, swapDepths, createEmptyMovieClip,
+// attachMovie (by linkage name, with registerClass's class), getBounds,
+// localToGlobal, globalToLocal and hitTest.
+#include <algorithm>
+#include <cmath>
+
+#include "core/swf/builtins.h"
+#include "core/swf/player.h"
+
+namespace glimmer::swf {
+
+using namespace builtins;
+
+namespace {
+
+// Script depths start here inside a clip's display list.
+constexpr int kDepthBias = 16384;
+// A clip holds at most this many children made by scripts.
+constexpr std::size_t kMaxChildren = 65536;
+
+Matrix ToStage(const DisplayObject& o) {
+  Matrix m = o.matrix;
+  for (const DisplayObject* p = o.parent; p && p->parent; p = p->parent) m = p->matrix * m;
+  return m;
+}
+
+}  // namespace
+
+MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth) {
+  if (parent.children.size() >= kMaxChildren && !parent.childAt(depth))
+    throw ScriptLimit{"A script made more clips than a clip can hold."};
+  std::shared_ptr<DisplayObject> obj;
+  if (id == 0) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->depth = depth;
+    clip->parent = &parent;
+    clip->movie = parent.movie;
+    obj = clip;
+  } else {
+    obj = player_.instantiate(parent, id, depth);
+  }
+  MovieClip* m = obj ? obj->asClip() : nullptr;
+  if (!m) return nullptr;
+  m->name = name;
+  m->scriptTransformed = true;
+  if (DisplayObject* old = parent.childAt(depth)) player_.unlink(*old);
+  parent.children[depth] = obj;
+  if (id == 0) {
+    m->level = parent.level;
+    m->nesting = parent.nesting + 1;
+    m->object = makeClipObject(*m);
+    m->currentFrame = 1;
+    m->lastTick = player_.tick_;
+  } else {
+    player_.initClip(*m);
+  }
+  return m;
+}
+
+void Vm::setupClipMethods() {
+  native(clipProto_, "getNextHighestDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    if (!c) return Value();
+    int next = 0;
+    if (!c->children.empty()) next = std::max(0, c->children.rbegin()->first + 1 - kDepthBias);
+    return Value(next);
+  });
+  native(clipProto_, "getInstanceAtDepth", [](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || args.empty()) return Value();
+    double d = ToNumber(a, args[0]);
+    if (!std::isfinite(d)) return Value();
+    DisplayObject* o = c->childAt(static_cast<int>(std::floor(d)) + kDepthBias);
+    if (!o) return Value();
+    // A shape has no object of its own; the reference gives its parent.
+    MovieClip* m = o->asClip();
+    return Value(m ? m->object : c->object);
+  });
+  native(clipProto_, "swapDepths", [](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || !c->parent || args.empty()) return Value();
+    MovieClip& p = *c->parent;
+    int to;
+    if (MovieClip* other = ThisClip(args[0].object())) {
+      if (other->parent != &p) return Value();
+      to = other->depth;
+    } else {
+      double d = ToNumber(a, args[0]);
+      if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
+      to = static_cast<int>(std::floor(d)) + kDepthBias;
+    }
+    int from = c->depth;
+    if (from == to) return Value();
+    auto mine = p.children[from];
+    auto it = p.children.find(to);
+    if (it != p.children.end()) {
+      auto theirs = it->second;
+      theirs->depth = from;
+      theirs->scriptTransformed = true;
+      p.children[from] = theirs;
+    } else {
+      p.children.erase(from);
+    }
+    mine->depth = to;
+    mine->scriptTransformed = true;
+    p.children[to] = mine;
+    return Value();
+  });
+  native(clipProto_, "createEmptyMovieClip", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || args.size() < 2) return Value();
+    double d = ToNumber(a, args[1]);
+    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
+    MovieClip* m =
+        attachClip(*c, 0, ToString(a, args[0]), static_cast<int>(std::floor(d)) + kDepthBias);
+    return m ? Value(m->object) : Value();
+  });
+  native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || args.size() < 3 || !c->movie) return Value();
+    std::string linkage = ToString(a, args[0]);
+    const auto& exports = c->movie->exports();
+    auto it = exports.find(linkage);
+    if (it == exports.end())
+      for (auto e = exports.begin(); e != exports.end(); ++e)
+        if (Lower(e->first) == Lower(linkage)) it = e;
+    if (it == exports.end()) return Value();
+    double d = ToNumber(a, args[2]);
+    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
+    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]),
+                              static_cast<int>(std::floor(d)) + kDepthBias);
+    if (!m) return Value();
+    // The class registered for the linkage name: its prototype, then its
+    // constructor on the new clip; the init object's properties first.
+    Object* cls = nullptr;
+    auto rc = registeredClasses_.find(it->first);
+    if (rc != registeredClasses_.end()) cls = rc->second;
+    if (cls)
+      if (const Value* p = cls->lookup("prototype", false); p && p->object())
+        m->object->setProto(p->object());
+    if (Object* init = Arg(args, 3).object())
+      for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+    if (cls) call(a, Value(cls), m->object, {});
+    return Value(m->object);
+  });
+  native(clipProto_, "getBounds", [this](Activation&, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c) return Value();
+    // In the target's space: from this clip's stage space into the target's.
+    Matrix m;
+    if (MovieClip* t = ThisClip(Arg(args, 0).object())) m = ToStage(*t).inverted() * ToStage(*c);
+    Rect r;
+    Object* o = heap().make(objectProto_);
+    if (!clipBounds(*c, m, r))
+      r = {134217727, 134217727, 134217727, 134217727};  // the reference's empty bounds
+    o->set("xMin", Value(r.xMin / 20.0), false);
+    o->set("xMax", Value(r.xMax / 20.0), false);
+    o->set("yMin", Value(r.yMin / 20.0), false);
+    o->set("yMax", Value(r.yMax / 20.0), false);
+    return Value(o);
+  });
+  for (bool toGlobal : {true, false}) {
+    native(clipProto_, toGlobal ? "localToGlobal" : "globalToLocal",
+           [toGlobal](Activation& a, Object* self, const auto& args) {
+             MovieClip* c = ThisClip(self);
+             Object* pt = Arg(args, 0).object();
+             if (!c || !pt) return Value();
+             const Value* x = pt->lookup("x", a.caseless());
+             const Value* y = pt->lookup("y", a.caseless());
+             if (!x || !y) return Value();
+             Matrix m = ToStage(*c);
+             if (!toGlobal) m = m.inverted();
+             Point p = m.apply(ToNumber(a, *x) * 20, ToNumber(a, *y) * 20);
+             pt->set("x", Value(p.x / 20), a.caseless());
+             pt->set("y", Value(p.y / 20), a.caseless());
+             return Value();
+           });
+  }
+  native(clipProto_, "hitTest", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c || args.empty()) return Value(false);
+    Rect mine;
+    if (!clipBounds(*c, ToStage(*c), mine)) return Value(false);
+    if (MovieClip* other = ThisClip(args[0].object())) {
+      Rect theirs;
+      if (!clipBounds(*other, ToStage(*other), theirs)) return Value(false);
+      return Value(mine.xMin <= theirs.xMax && theirs.xMin <= mine.xMax &&
+                   mine.yMin <= theirs.yMax && theirs.yMin <= mine.yMax);
+    }
+    // A stage point, tested against the bounds (shape tests use them too).
+    double x = ToNumber(a, args[0]) * 20, y = ToNumber(a, Arg(args, 1)) * 20;
+    return Value(x >= mine.xMin && x <= mine.xMax && y >= mine.yMin && y <= mine.yMax);
+  });
+}
+
+}  // namespace glimmer::swf

@@ -1,0 +1,128 @@
+// The global functions: isNaN, isFinite, parseInt, parseFloat, escape,
+// unescape, getTimer, and the global constants.
+#include <cmath>
+#include <cstdlib>
+
+#include "core/swf/builtins.h"
+#include "core/swf/player.h"
+
+namespace glimmer::swf {
+
+using namespace builtins;
+
+namespace {
+
+int HexDigit(char c) {
+  return c >= '0' && c <= '9'   ? c - '0'
+         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                : -1;
+}
+
+}  // namespace
+
+void Vm::setupGlobalFunctions() {
+  auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
+  native(global_, "isNaN", [num](Activation& a, Object*, const auto& args) {
+    return Value(std::isnan(num(a, Arg(args, 0))));
+  });
+  native(global_, "isFinite", [num](Activation& a, Object*, const auto& args) {
+    return Value(std::isfinite(num(a, Arg(args, 0))));
+  });
+  native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
+    if (args.empty()) return Value();
+    std::string s = Vm::ToString(a, Arg(args, 0));
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    bool digits = false;
+    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+    if (j < s.size() && s[j] == '.') {
+      ++j;
+      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
+    }
+    if (!digits) return Value(std::nan(""));
+    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
+      std::size_t k = j + 1;
+      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+      if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+        j = k;
+      }
+    }
+    return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
+  });
+  native(global_, "parseInt", [num](Activation& a, Object*, const auto& args) {
+    std::string s = Vm::ToString(a, Arg(args, 0));
+    int radix = args.size() > 1 ? static_cast<int>(num(a, args[1])) : 0;
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    if ((radix == 0 || radix == 16) && s.compare(i, 2, "0x") == 0) {
+      radix = 16;
+      i += 2;
+    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
+      radix = 8;
+    }
+    if (radix == 0) radix = 10;
+    if (radix < 2 || radix > 36) return Value(std::nan(""));
+    double v = 0;
+    bool any = false;
+    for (; i < s.size(); ++i) {
+      char c = s[i];
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'z' ? c - 'a' + 10
+              : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                     : 99;
+      if (d >= radix) break;
+      v = v * radix + d;
+      any = true;
+    }
+    if (!any) return Value(std::nan(""));
+    return Value(neg ? -v : v);
+  });
+  native(global_, "getTimer",
+         [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
+  global_->setHidden("NaN", Value(std::nan("")));
+  global_->setHidden("Infinity", Value(HUGE_VAL));
+
+  // escape: every byte but letters and digits as %XX; unescape undoes it.
+  native(global_, "escape", [](Activation& a, Object*, const auto& args) {
+    if (args.empty()) return Value();
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : ToString(a, args[0])) {
+      if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      }
+    }
+    return Value(out);
+  });
+  native(global_, "unescape", [](Activation& a, Object*, const auto& args) {
+    if (args.empty()) return Value();
+    std::string s = ToString(a, args[0]), out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '%') {
+        // A broken escape is dropped up to its first character that is no
+        // hex digit.
+        int hi = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
+        int lo = hi >= 0 && i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
+        if (hi >= 0 && lo >= 0) out += static_cast<char>(hi * 16 + lo);
+        i += hi < 0 ? 1 : 2;
+      } else if (s[i] == '+') {
+        out += ' ';
+      } else {
+        out += s[i];
+      }
+    }
+    return Value(out);
+  });
+}
+
+}  // namespace glimmer::swf

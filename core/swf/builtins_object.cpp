@@ -1,0 +1,193 @@
+// Object.prototype's methods (addProperty, watch, unwatch, valueOf,
+// toString, isPropertyEnumerable, isPrototypeOf), Object.registerClass,
+// ASSetPropFlags and AsBroadcaster.
+#include <sstream>
+
+#include "core/swf/builtins.h"
+
+namespace glimmer::swf {
+
+using namespace builtins;
+
+namespace {
+
+bool IsFunction(const Value& v) { return v.object() && v.object()->isFunction(); }
+
+// The names ASSetPropFlags is given: a list "a,b", an array, or null for all.
+std::vector<std::string> NameList(Activation& a, const Value& v) {
+  std::vector<std::string> out;
+  if (Object* o = v.object()) {
+    for (const auto& e : ArrayElements(a, o)) out.push_back(Vm::ToString(a, e));
+    return out;
+  }
+  std::stringstream in(Vm::ToString(a, v));
+  std::string item;
+  while (std::getline(in, item, ',')) out.push_back(item);
+  return out;
+}
+
+// Equality as == has it for a listener list: undefined and null alike,
+// primitives by value, objects by identity.
+bool Same(Activation& a, const Value& x, const Value& y) {
+  if (x.isNullish() || y.isNullish()) return x.isNullish() && y.isNullish();
+  if (x.isObject() || y.isObject()) return x.object() == y.object();
+  if (x.isString() && y.isString()) return x.string() == y.string();
+  return Vm::ToNumber(a, x) == Vm::ToNumber(a, y);
+}
+
+Object* Listeners(Object* self) {
+  const Value* l = self ? self->lookup("_listeners", false) : nullptr;
+  return l ? l->object() : nullptr;
+}
+
+}  // namespace
+
+void Vm::setupObjectMethods() {
+  Object* objectCtor = global_->findOwn("Object", false)->value.object();
+  native(objectProto_, "addProperty", [](Activation& a, Object* self, const auto& args) {
+    std::string name = ToString(a, Arg(args, 0));
+    Value getter = Arg(args, 1), setter = Arg(args, 2);
+    if (!self || name.empty() || !IsFunction(getter)) return Value(false);
+    self->setAccessor(name, getter.object(), IsFunction(setter) ? setter.object() : nullptr,
+                      a.caseless());
+    return Value(true);
+  });
+  native(objectProto_, "watch", [](Activation& a, Object* self, const auto& args) {
+    if (!self || args.size() < 2 || !IsFunction(args[1])) return Value(false);
+    std::string name = ToString(a, args[0]);
+    for (auto& w : self->watchers)
+      if (w.name == name) {
+        w.callback = args[1];
+        w.data = Arg(args, 2);
+        return Value(true);
+      }
+    if (self->watchers.size() >= 4096) return Value(false);
+    self->watchers.push_back({name, args[1], Arg(args, 2), false});
+    return Value(true);
+  });
+  native(objectProto_, "unwatch", [](Activation& a, Object* self, const auto& args) {
+    if (!self) return Value(false);
+    std::string name = ToString(a, Arg(args, 0));
+    for (auto it = self->watchers.begin(); it != self->watchers.end(); ++it)
+      if (it->name == name) {
+        self->watchers.erase(it);
+        return Value(true);
+      }
+    return Value(false);
+  });
+  native(objectProto_, "valueOf",
+         [](Activation&, Object* self, const auto&) { return self ? Value(self) : Value(); });
+  native(objectProto_, "toString", [](Activation&, Object* self, const auto&) {
+    return Value(self && self->isFunction() ? "[type Function]" : "[object Object]");
+  });
+  native(objectProto_, "isPropertyEnumerable", [](Activation& a, Object* self, const auto& args) {
+    const Object::Property* p =
+        self ? self->findOwn(ToString(a, Arg(args, 0)), a.caseless()) : nullptr;
+    return Value(p != nullptr && !p->dontEnum);
+  });
+  native(objectProto_, "isPrototypeOf", [](Activation&, Object* self, const auto& args) {
+    Object* o = Arg(args, 0).object();
+    for (Object* p = o ? o->proto() : nullptr; p && self; p = p->proto())
+      if (p == self) return Value(true);
+    return Value(false);
+  });
+  // The class a linkage name's clips are made as.
+  native(objectCtor, "registerClass", [this](Activation& a, Object*, const auto& args) {
+    if (args.size() < 2) return Value(false);
+    std::string name = ToString(a, args[0]);
+    if (name.empty()) return Value(false);
+    registeredClasses_[name] = args[1].object();
+    return Value(true);
+  });
+
+  native(global_, "ASSetPropFlags", [](Activation& a, Object*, const auto& args) {
+    Object* o = Arg(args, 0).object();
+    if (!o) return Value();
+    int set = ToInt32(Vm::ToNumber(a, Arg(args, 2)));
+    int clear = args.size() > 3 ? ToInt32(Vm::ToNumber(a, args[3])) : 0;
+    auto apply = [&](Object::Property& p) {
+      int flags = (p.dontEnum ? Object::kDontEnum : 0) | (p.dontDelete ? Object::kDontDelete : 0) |
+                  (p.readOnly ? Object::kReadOnly : 0);
+      flags = (flags & ~clear) | set;
+      p.dontEnum = flags & Object::kDontEnum;
+      p.dontDelete = flags & Object::kDontDelete;
+      p.readOnly = flags & Object::kReadOnly;
+    };
+    if (Arg(args, 1).isNull()) {
+      for (const auto& p : o->properties()) apply(*o->findOwn(p.name, false));
+    } else {
+      for (const auto& n : NameList(a, Arg(args, 1)))
+        if (Object::Property* p = o->findOwn(n, a.caseless())) apply(*p);
+    }
+    return Value();
+  });
+
+  // AsBroadcaster: objects that keep listeners and send them messages.
+  Object* broadcaster =
+      native(global_, "AsBroadcaster", [](Activation&, Object*, const auto&) { return Value(); });
+  Object* broadcasterProto = heap().make(objectProto_);
+  broadcaster->setHidden("prototype", Value(broadcasterProto));
+  broadcasterProto->setHidden("constructor", Value(broadcaster));
+  Object* addListener =
+      native(broadcaster, "addListener", [](Activation& a, Object* self, const auto& args) {
+        Object* list = Listeners(self);
+        if (!list) return Value(true);
+        // A listener is there once: an equal one goes first.
+        auto items = ArrayElements(a, list);
+        for (std::size_t i = 0; i < items.size(); ++i)
+          if (Same(a, items[i], Arg(args, 0))) {
+            items.erase(items.begin() + static_cast<long>(i));
+            break;
+          }
+        items.push_back(Arg(args, 0));
+        SetArrayElements(list, items);
+        return Value(true);
+      });
+  Object* removeListener =
+      native(broadcaster, "removeListener", [](Activation& a, Object* self, const auto& args) {
+        Object* list = Listeners(self);
+        if (!list) return Value(false);
+        auto items = ArrayElements(a, list);
+        for (std::size_t i = 0; i < items.size(); ++i)
+          if (Same(a, items[i], Arg(args, 0))) {
+            items.erase(items.begin() + static_cast<long>(i));
+            SetArrayElements(list, items);
+            return Value(true);
+          }
+        return Value(false);
+      });
+  Object* broadcastMessage = native(broadcaster, "broadcastMessage",
+                                    [this](Activation& a, Object* self, const auto& args) {
+                                      Object* list = Listeners(self);
+                                      if (!list || args.empty()) return Value();
+                                      std::string name = ToString(a, args[0]);
+                                      std::vector<Value> rest(args.begin() + 1, args.end());
+                                      auto items = ArrayElements(a, list);
+                                      for (const auto& v : items) {
+                                        Object* o = v.object();
+                                        if (!o) continue;
+                                        // An empty name calls the listener itself, as CallMethod
+                                        // does.
+                                        if (name.empty()) {
+                                          call(a, v, nullptr, rest);
+                                          continue;
+                                        }
+                                        const Value* fn = o->lookup(name, a.caseless());
+                                        if (fn) call(a, *fn, o, rest);
+                                      }
+                                      return Value(!items.empty());
+                                    });
+  native(broadcaster, "initialize",
+         [this, addListener, removeListener, broadcastMessage](Activation&, Object*,
+                                                               const auto& args) {
+           Object* o = Arg(args, 0).object();
+           if (!o) return Value();
+           o->setHidden("addListener", Value(addListener));
+           o->setHidden("removeListener", Value(removeListener));
+           o->setHidden("broadcastMessage", Value(broadcastMessage));
+           o->setHidden("_listeners", Value(makeArray({})));
+           return Value();
+         });
+}
+
+}  // namespace glimmer::swf

@@ -1,0 +1,375 @@
+// The ActionScript language: coercion and comparison per SWF version,
+// functions and closures, prototypes and super, exceptions, objects'
+// accessors and watchers, the built-ins, and the order a frame runs in.
+#include <gtest/gtest.h>
+
+#include "core/swf/player.h"
+#include "tests/unit/swf/swf_fixtures.h"
+
+namespace glimmer::swf {
+namespace {
+
+using fixtures::MakeMovie;
+using fixtures::MovieRun;
+using fixtures::TraceOf;
+using swfw::Actions;
+using Lines = std::vector<std::string>;
+
+// Action codes the cases use.
+enum : uint8_t {
+  kAdd2 = 0x47,
+  kLess2 = 0x48,
+  kEquals2 = 0x49,
+  kStrictEquals = 0x66,
+  kGreater = 0x67,
+  kToNumber = 0x4A,
+  kToString = 0x4B,
+  kTypeOf = 0x44,
+  kInstanceOf = 0x54,
+  kCallFunction = 0x3D,
+  kCallMethod = 0x52,
+  kNewObject = 0x40,
+  kGetMember = 0x4E,
+  kSetMember = 0x4F,
+  kInitArray = 0x42,
+  kReturn = 0x3E,
+  kThrow = 0x2A,
+  kExtends = 0x69,
+  kPop = 0x17,
+  kUrShift = 0x65,
+};
+
+// new Name(args...) with the arguments given in source order.
+Actions& New(Actions& a, const std::string& name) { return a.push(name).op(kNewObject); }
+
+TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
+  struct Case {
+    const char* name;
+    int version;
+    Actions code;
+    Lines expected;
+  };
+  std::vector<Case> cases;
+  auto undefinedPlus = [] { return Actions().pushUndefined().push("x").op(kAdd2).trace(); };
+  cases.push_back({"undefined joins as empty before 7", 6, undefinedPlus(), {"x"}});
+  cases.push_back({"undefined joins as its name from 7", 7, undefinedPlus(), {"undefinedx"}});
+  auto undefinedNumber = [] { return Actions().pushUndefined().op(kToNumber).trace(); };
+  cases.push_back({"undefined is 0 before 7", 6, undefinedNumber(), {"0"}});
+  cases.push_back({"undefined is NaN from 7", 7, undefinedNumber(), {"NaN"}});
+  auto caseless = [] {
+    return Actions().push("Foo").push(1).setVariable().push("foo").getVariable().trace();
+  };
+  cases.push_back({"names fold case before 7", 6, caseless(), {"1"}});
+  cases.push_back({"names keep case from 7", 7, caseless(), {"undefined"}});
+  cases.push_back({"null equals undefined",
+                   7,
+                   Actions().pushNull().pushUndefined().op(kEquals2).trace(),
+                   {"true"}});
+  cases.push_back({"null is not strictly undefined",
+                   7,
+                   Actions().pushNull().pushUndefined().op(kStrictEquals).trace(),
+                   {"false"}});
+  cases.push_back(
+      {"string equals number", 7, Actions().push("0x10").push(16).op(kEquals2).trace(), {"true"}});
+  cases.push_back({"boolean equals number",
+                   7,
+                   Actions().pushBool(true).push(1).op(kEquals2).trace(),
+                   {"true"}});
+  cases.push_back({"less with NaN is undefined",
+                   7,
+                   Actions().push("a").push(1).op(kLess2).trace(),
+                   {"undefined"}});
+  cases.push_back({"strings compare as strings",
+                   7,
+                   Actions().push("b").push("a").op(kGreater).trace(),
+                   {"true"}});
+  cases.push_back({"ushift of -1", 7, Actions().push(-1).push(28).op(kUrShift).trace(), {"15"}});
+  cases.push_back({"typeof",
+                   7,
+                   Actions()
+                       .push(1)
+                       .op(kTypeOf)
+                       .trace()
+                       .push("s")
+                       .op(kTypeOf)
+                       .trace()
+                       .pushNull()
+                       .op(kTypeOf)
+                       .trace()
+                       .push("Math")
+                       .getVariable()
+                       .op(kTypeOf)
+                       .trace()
+                       .push("_root")
+                       .getVariable()
+                       .op(kTypeOf)
+                       .trace(),
+                   {"number", "string", "null", "object", "movieclip"}});
+  // 3 instanceof Number; new Number(3) instanceof Number; its valueOf
+  Actions boxed;
+  boxed.push(3).push("Number").getVariable().op(kInstanceOf).trace();
+  boxed.push(3).push(1);
+  New(boxed, "Number").push("Number").getVariable().op(kInstanceOf).trace();
+  boxed.push(0).push(255).push("toString").op(kCallMethod).trace();
+  boxed.push(16).push(1).push(255).push("toString").op(kCallMethod).trace();
+  cases.push_back({"primitives and their boxes", 7, boxed, {"false", "true", "255", "ff"}});
+  // {valueOf: function() { return 5 }} + 1 calls valueOf first
+  Actions valueOf;
+  Actions five;
+  five.push(5).op(kReturn);
+  valueOf.push("o").push("valueOf").defineFunction("", {}, five).push(1).op(0x43).setVariable();
+  valueOf.push("o").getVariable().push(1).op(kAdd2).trace();
+  cases.push_back({"add2 asks valueOf", 6, valueOf, {"6"}});
+  for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
+}
+
+TEST(SwfLanguage, ClosuresFromVersion6Only) {
+  // function outer() { var secret = "inner"; return function() { return secret; } }
+  // secret = "timeline"; trace(outer()());
+  Actions innerBody;
+  innerBody.push("secret").getVariable().op(kReturn);
+  Actions outerBody;
+  outerBody.push("secret").push("inner").op(0x3C);  // DefineLocal
+  outerBody.defineFunction("", {}, innerBody).op(kReturn);
+  Actions a;
+  a.defineFunction("outer", {}, outerBody);
+  a.push("secret").push("timeline").setVariable();
+  a.push(0).push("outer").op(kCallFunction).push(0).op(0x4D).pushUndefined().op(kCallMethod);
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"inner"}));
+  EXPECT_EQ(TraceOf(a, 5), (Lines{"timeline"}));
+}
+
+TEST(SwfLanguage, PrototypesExtendsAndSuper) {
+  // function A(n) { trace("A " + n); }  A.prototype.hello = function() { return "A.hello"; }
+  // function B() { super(7); }  B extends A;
+  // B.prototype.hello = function() { return "B+" + super.hello(); }
+  // b = new B(); trace(b.hello()); trace(b instanceof A);
+  Actions aBody;
+  aBody.push("A ").push("n").getVariable().op(kAdd2).trace();
+  Actions aHello;
+  aHello.push("A.hello").op(kReturn);
+  Actions bBody;
+  bBody.push(7).push(1).push("super").getVariable().pushUndefined().op(kCallMethod).op(kPop);
+  Actions bHello;
+  bHello.push("B+").push(0).push("super").getVariable().push("hello").op(kCallMethod);
+  bHello.op(kAdd2).op(kReturn);
+  Actions a;
+  a.defineFunction("A", {"n"}, aBody);
+  a.push("A").getVariable().push("prototype").op(kGetMember).push("hello");
+  a.defineFunction("", {}, aHello).op(kSetMember);
+  a.defineFunction("B", {}, bBody);
+  a.push("B").getVariable().push("A").getVariable().op(kExtends);
+  a.push("B").getVariable().push("prototype").op(kGetMember).push("hello");
+  a.defineFunction("", {}, bHello).op(kSetMember);
+  a.push("b").push(0);
+  New(a, "B").setVariable();
+  a.push(0).push("b").getVariable().push("hello").op(kCallMethod).trace();
+  a.push("b").getVariable().push("A").getVariable().op(kInstanceOf).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true"}));
+}
+
+TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
+  // function f(x in r3) with this in r1 and arguments in r2:
+  // trace(r3); trace(r2.length); trace(typeof arguments)
+  Actions body;
+  body.pushRegister(3).trace();
+  body.pushRegister(2).push("length").op(kGetMember).trace();
+  body.push("arguments").getVariable().op(kTypeOf).trace();
+  Actions a;
+  a.defineFunction2("f", {{3, "x"}}, 4, 0x0001 | 0x0004, body);
+  a.push("b").push("a").push(2).push("f").op(kCallFunction).op(kPop);
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"a", "2", "undefined"}));
+}
+
+TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
+  Actions body;
+  body.push("thrown").op(kThrow).push("not reached").trace();
+  Actions onCatch;
+  onCatch.push("caught ").push("e").getVariable().op(kAdd2).trace();
+  Actions onFinally;
+  onFinally.push("finally").trace();
+  Actions a;
+  a.tryBlock(body, "e", onCatch, onFinally);
+  a.push("after").trace();
+  // An uncaught throw ends the script, not the movie.
+  Actions rethrow;
+  rethrow.push("again").op(kThrow);
+  a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
+  a.push("never").trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
+}
+
+TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
+  Actions getter;
+  getter.push("got").op(kReturn);
+  Actions setter;
+  setter.push("set ").push("v").getVariable().op(kAdd2).trace();
+  Actions watcher;  // function(name, old, new) { trace(name + ":" + old + ">" + new); return 9; }
+  watcher.push("name").getVariable().push(":").op(kAdd2).push("old").getVariable().op(kAdd2);
+  watcher.push(">").op(kAdd2).push("nu").getVariable().op(kAdd2).trace().push(9).op(kReturn);
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  // o.addProperty("p", getter, setter); trace(o.p); o.p = 4;
+  a.defineFunction("", {"v"}, setter).defineFunction("", {}, getter).push("p").push(3);
+  a.push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  a.push("o").getVariable().push("p").push(4).op(kSetMember);
+  // o.watch("w", watcher); o.w = 1; trace(o.w);
+  a.defineFunction("", {"name", "old", "nu"}, watcher).push("w").push(2);
+  a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("w").push(1).op(kSetMember);
+  a.push("o").getVariable().push("w").op(kGetMember).trace();
+  // ASSetPropFlags(o, "w", 4): read-only, so o.w = 2 changes nothing.
+  a.push(4).push("w").push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
+  a.op(kPop).push("o").getVariable().push("w").push(2).op(kSetMember);
+  a.push("o").getVariable().push("w").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"true", "got", "set 4", "w:undefined>1", "9", "9"}));
+}
+
+TEST(SwfLanguage, ArraysAndStrings) {
+  auto method = [](Actions& a, const char* object, const char* name, int argc) -> Actions& {
+    return a.push(argc).push(object).getVariable().push(name).op(kCallMethod);
+  };
+  Actions a;
+  // arr = [3, 1, 10, 2]
+  a.push("arr").push(2).push(10).push(1).push(3).push(4).op(kInitArray).setVariable();
+  method(a, "arr", "sort", 0).trace();  // as strings
+  a.push(16);                           // Array.NUMERIC | Array.DESCENDING
+  a.push(2).op(0x0A);
+  method(a, "arr", "sort", 1).trace();
+  a.push(8);  // RETURNINDEXEDARRAY: the order, the array unchanged
+  method(a, "arr", "sort", 1).trace();
+  a.push("y").push("x").push(2).push(1);
+  method(a, "arr", "splice", 4).trace();
+  method(a, "arr", "reverse", 0).trace();
+  a.push(-2);
+  method(a, "arr", "slice", 1).trace();
+  a.push("s").push("a,b,,c").setVariable();
+  a.push(",");
+  method(a, "s", "split", 1).push("length").op(kGetMember).trace();
+  a.push("b");
+  method(a, "s", "lastIndexOf", 1).trace();
+  a.push(-3);
+  method(a, "s", "slice", 1).trace();
+  a.push("a b+%41%2x").push(1).push("unescape").op(kCallFunction).trace();
+  a.push("a b").push(1).push("escape").op(kCallFunction).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"1,10,2,3", "10,3,2,1", "3,0,2,1", "3,2", "1,y,x,10", "x,10", "4",
+                                  "2", ",,c", "a b A", "a%20b"}));
+}
+
+TEST(SwfLanguage, AScriptCannotGrowAnArrayWithoutBound) {
+  Actions a;
+  a.push("before").trace();
+  a.push(1e12).push(1);
+  New(a, "Array").op(kPop);
+  a.push("not reached").trace();
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().push("frame 2").trace());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 7));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"before", "frame 2"}));
+  EXPECT_FALSE(run.player.warnings().empty());
+}
+
+// A sprite of two frames, each tracing its number, placed with clip event
+// handlers; the root's frame script gives it onEnterFrame.
+TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
+  swfw::Bytes sprite;
+  swfw::DoAction(sprite, Actions().push("sprite 1").trace());
+  swfw::ShowFrame(sprite);
+  swfw::DoAction(sprite, Actions().push("sprite 2").trace());
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 2, sprite.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "s";
+  p.clipActions = {{0x1, Actions().push("clip load").trace().bytes()},
+                   {0x2, Actions().push("clip enterFrame").trace().bytes()},
+                   {0x4, Actions().push("clip unload").trace().bytes()}};
+  swfw::PlaceObject(tags, p);
+  Actions root;
+  Actions onEnter;
+  onEnter.push("onEnterFrame").trace();
+  root.push("s").getVariable().push("onEnterFrame").defineFunction("", {}, onEnter);
+  root.op(kSetMember).push("root 1").trace();
+  swfw::DoAction(tags, root);
+  swfw::ShowFrame(tags);
+  swfw::ShowFrame(tags);
+  swfw::RemoveObject2(tags, 1);
+  swfw::DoAction(tags, Actions().push("root 3").trace().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3, 7));
+  run.frames(3);
+  EXPECT_EQ(run.traces, (Lines{"root 1", "sprite 1", "clip load",              //
+                               "clip enterFrame", "onEnterFrame", "sprite 2",  //
+                               "root 3", "clip unload"}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfLanguage, DatesInLocalTime) {
+  setenv("TZ", "UTC-2", 1);  // two hours east of Greenwich, no summer time
+  tzset();
+  // d = new Date(2001, 1, 3, 4, 5, 6); trace(d); trace(d.getHours()); trace(d.getUTCHours());
+  Actions a;
+  a.push("d").push(6).push(5).push(4).push(3).push(1).push(2001).push(6).push("Date");
+  a.op(kNewObject).setVariable();
+  a.push("d").getVariable().trace();
+  a.push(0).push("d").getVariable().push("getHours").op(kCallMethod).trace();
+  a.push(0).push("d").getVariable().push("getUTCHours").op(kCallMethod).trace();
+  a.push(0).push("d").getVariable().push("getTimezoneOffset").op(kCallMethod).trace();
+  // d.setMonth(13) rolls into the next year; Date.UTC(1970, 0, 2) is one day.
+  a.push(13).push(1).push("d").getVariable().push("setMonth").op(kCallMethod).op(kPop);
+  a.push(0).push("d").getVariable().push("getFullYear").op(kCallMethod).trace();
+  a.push(2).push(0).push(1970).push(3).push("Date").getVariable().push("UTC").op(kCallMethod);
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002", "86400000"}));
+  unsetenv("TZ");
+  tzset();
+}
+
+}  // namespace
+}  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
+  // n = 0; id = setInterval(function() { n++; trace("tick " + n); if (n == 2) clearInterval(id); },
+  // 100); setTimeout(function() { trace("once"); }, 150);
+  Actions tick;
+  tick.push("n").push("n").getVariable().op(0x50).setVariable();
+  tick.push("tick ").push("n").getVariable().op(kAdd2).trace();
+  tick.push("n").getVariable().push(2).op(kEquals2).op(0x12).branchIfTrue("end");
+  tick.push("id").getVariable().push(1).push("clearInterval").op(kCallFunction).op(kPop);
+  tick.label("end");
+  Actions once;
+  once.push("once").trace();
+  Actions a;
+  a.push("n").push(0).setVariable();
+  a.push("id").push(100).defineFunction("", {}, tick).push(2).push("setInterval");
+  a.op(kCallFunction).setVariable();
+  a.push(150).defineFunction("", {}, once).push(2).push("setTimeout").op(kCallFunction).op(kPop);
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 7));
+  for (int i = 0; i < 5; ++i) {
+    run.player.setTimeMs(i * 100.0);
+    run.player.advance();
+  }
+  EXPECT_EQ(run.traces, (Lines{"tick 1", "tick 2", "once"}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
