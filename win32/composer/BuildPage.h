@@ -25,7 +25,7 @@ class BuildPage : public WizardSheet {
   SkinButton SpeedButton8_;
   RadioGroup RdoGpOutType_;
   SkinButton btnMail_, btnPreview_, btnSetup_, scButBuild_;
-  HFONT editFont_ = nullptr;
+  GdiFont editFont_;
 };
 
 }  // namespace glimmer

@@ -6,7 +6,9 @@
 
 #include "core/imaging/resample.h"
 #include "win32/platform/text.h"
+#include "win32/ui/bitmaps.h"
 #include "win32/ui/dpi.h"
+#include "win32/ui/gdi_handles.h"
 
 namespace glimmer {
 
@@ -39,16 +41,14 @@ void SkinBorder(HWND hwnd) {
   Subclass(hwnd, [](HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (msg != WM_NCPAINT) return false;
     result = DefSubclassProc(h, msg, wp, lp);
-    HDC dc = GetWindowDC(h);
+    WindowDC dc(h);
     RECT r;
     GetWindowRect(h, &r);
     OffsetRect(&r, -r.left, -r.top);
     const Skin& s = Skin::Current();
-    HBRUSH b =
-        CreateSolidBrush(GetFocus() == h ? s.Color(SkinColor::Accent) : s.Color(SkinColor::Border));
-    FrameRect(dc, &r, b);
-    DeleteObject(b);
-    ReleaseDC(h, dc);
+    GdiBrush b(CreateSolidBrush(GetFocus() == h ? s.Color(SkinColor::Accent)
+                                                : s.Color(SkinColor::Border)));
+    FrameRect(dc.get(), &r, b.get());
     return true;
   });
   Subclass(hwnd, [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT&) {
@@ -90,8 +90,7 @@ void Container::CreateChild(HWND parent, int x, int y, int width, int height, DW
 
 void Container::SetBackground(COLORREF color) {
   background_ = color;
-  if (brush_) DeleteObject(brush_);
-  brush_ = CreateSolidBrush(color);
+  brush_.reset(CreateSolidBrush(color));
   if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -102,10 +101,8 @@ void Container::EnableChildren(bool enabled) {
 }
 
 void Container::Paint(HDC dc, const RECT& client) {
-  HBRUSH b = CreateSolidBrush(background_ == CLR_INVALID ? Skin::Current().Color(SkinColor::Face)
-                                                         : background_);
-  FillRect(dc, &client, b);
-  DeleteObject(b);
+  FillRectColor(dc, client,
+                background_ == CLR_INVALID ? Skin::Current().Color(SkinColor::Face) : background_);
 }
 
 void Container::OnCommand(int id, int code, HWND control) {
@@ -124,18 +121,14 @@ void Container::OnScroll(HWND control, int code) {
                reinterpret_cast<LPARAM>(control));
 }
 
+void Container::OnPaint(HDC dc, const RECT& client) {
+  PaintBuffer buffer(dc, client);
+  Paint(buffer.dc(), client);
+}
+
 bool Container::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   const Skin& skin = Skin::Current();
   switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      BufferedPaint p(hwnd());
-      Paint(p.dc(), p.rect());
-      result = 0;
-      return true;
-    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wp);
@@ -156,7 +149,7 @@ bool Container::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       SetBkMode(dc, TRANSPARENT);
       if (!brush_) SetBackground(skin.Color(SkinColor::Face));
       SetBkColor(dc, background_);
-      result = reinterpret_cast<LRESULT>(brush_);
+      result = reinterpret_cast<LRESULT>(brush_.get());
       return true;
     }
     case WM_CTLCOLOREDIT:
@@ -206,8 +199,7 @@ bool Container::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return OnNotify(h, result);
     }
     case WM_DESTROY:
-      if (brush_) DeleteObject(brush_);
-      brush_ = nullptr;
+      brush_.reset();
       return false;
   }
   return false;
@@ -302,17 +294,13 @@ void SkinButton::Click() {
                reinterpret_cast<LPARAM>(hwnd()));
 }
 
+void SkinButton::OnPaint(HDC dc, const RECT& client) {
+  PaintBuffer buffer(dc, client);
+  Paint(buffer.dc(), client);
+}
+
 bool SkinButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      BufferedPaint p(hwnd());
-      Paint(p.dc(), p.rect());
-      result = 0;
-      return true;
-    }
     case WM_GETDLGCODE:
       result = kind_ == ButtonKind::Radio   ? DLGC_BUTTON | DLGC_RADIOBUTTON
                : kind_ == ButtonKind::Check ? DLGC_BUTTON
@@ -429,9 +417,10 @@ void SkinButton::Paint(HDC dc, const RECT& r) {
     s.Text(dc, text, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE, st);
     if (st & kFocused) {
       RECT m = t;
-      HGDIOBJ old = SelectObject(dc, s.Font());
-      DrawTextW(dc, text.c_str(), -1, &m, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
-      SelectObject(dc, old);
+      {
+        Selected font(dc, s.Font());
+        DrawTextW(dc, text.c_str(), -1, &m, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+      }
       RECT f{m.left - 2, (h - (m.bottom - m.top)) / 2 - 1, m.right + 2,
              (h + (m.bottom - m.top)) / 2 + 1};
       SetTextColor(dc, s.Color(SkinColor::Text));
@@ -534,40 +523,22 @@ void ImageBox::SetPicture(const Bitmap* picture) {
   UpdateWindow(hwnd());
 }
 
-bool ImageBox::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-  if (msg == WM_ERASEBKGND) {
-    result = 1;
-    return true;
-  }
-  if (msg != WM_PAINT) return false;
-  BufferedPaint p(hwnd());
+void ImageBox::OnPaint(HDC dc, const RECT& client) {
+  PaintBuffer p(dc, client);
   const RECT& r = p.rect();
   const Skin& s = Skin::Current();
   FillRect(p.dc(), &r, s.Brush(SkinColor::Face));
   if (picture_.empty() && s.Active()) {
     // An empty preview still shows where the picture will be.
     FillRect(p.dc(), &r, s.Brush(SkinColor::Window));
-    HBRUSH b = CreateSolidBrush(s.Color(SkinColor::Border));
-    FrameRect(p.dc(), &r, b);
-    DeleteObject(b);
+    GdiBrush b(CreateSolidBrush(s.Color(SkinColor::Border)));
+    FrameRect(p.dc(), &r, b.get());
   }
   if (!picture_.empty()) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = picture_.width();
-    bi.bmiHeader.biHeight = -picture_.height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     // Its proportions kept, centred on the face.
     const Rect f = FitRect(picture_.width(), picture_.height(), r.right, r.bottom);
-    SetStretchBltMode(p.dc(), HALFTONE);
-    SetBrushOrgEx(p.dc(), 0, 0, nullptr);
-    StretchDIBits(p.dc(), f.left, f.top, f.width(), f.height(), 0, 0, picture_.width(),
-                  picture_.height(), picture_.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    StretchBitmap(p.dc(), picture_, RECT{f.left, f.top, f.left + f.width(), f.top + f.height()});
   }
-  result = 0;
-  return true;
 }
 
 // ---- Hints ---------------------------------------------------------------------------

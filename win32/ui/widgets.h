@@ -40,6 +40,8 @@ class Container : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
   virtual void Paint(HDC dc, const RECT& client);
   virtual void OnCommand(int id, int code, HWND control);
   // Return true with `result` set when handled.
@@ -49,7 +51,7 @@ class Container : public Window {
 
  private:
   COLORREF background_ = CLR_INVALID;
-  HBRUSH brush_ = nullptr;
+  GdiBrush brush_;
 };
 
 // A captioned group frame whose children lie inside it.
@@ -99,6 +101,8 @@ class SkinButton : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   void Click();
@@ -134,7 +138,8 @@ class ImageBox : public Window {
   bool HasPicture() const { return !picture_.empty(); }
 
  protected:
-  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   Bitmap picture_;  // 32-bit, as a DIB takes it
