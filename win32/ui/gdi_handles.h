@@ -58,14 +58,15 @@ class MemoryDC {
   HGDIOBJ old_;
 };
 
-// A device context fetched with GetDC (the client area, or the whole screen
-// for a null window), released on scope exit.
-class ClientDC {
+// A device context fetched for a window (Get is GetDC or GetWindowDC),
+// released on scope exit.
+template <HDC(WINAPI* Get)(HWND)>
+class FetchedDC {
  public:
-  explicit ClientDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
-  ~ClientDC() { ReleaseDC(hwnd_, dc_); }
-  ClientDC(const ClientDC&) = delete;
-  ClientDC& operator=(const ClientDC&) = delete;
+  explicit FetchedDC(HWND hwnd) : hwnd_(hwnd), dc_(Get(hwnd)) {}
+  ~FetchedDC() { ReleaseDC(hwnd_, dc_); }
+  FetchedDC(const FetchedDC&) = delete;
+  FetchedDC& operator=(const FetchedDC&) = delete;
   HDC get() const { return dc_; }
 
  private:
@@ -73,19 +74,10 @@ class ClientDC {
   HDC dc_;
 };
 
-// The same for the whole window, frame included (GetWindowDC).
-class WindowDC {
- public:
-  explicit WindowDC(HWND hwnd) : hwnd_(hwnd), dc_(GetWindowDC(hwnd)) {}
-  ~WindowDC() { ReleaseDC(hwnd_, dc_); }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  HWND hwnd_;
-  HDC dc_;
-};
+// The client area, or the whole screen for a null window.
+using ClientDC = FetchedDC<GetDC>;
+// The whole window, frame included.
+using WindowDC = FetchedDC<GetWindowDC>;
 
 // BeginPaint and EndPaint around one WM_PAINT.
 class PaintDC {
@@ -95,7 +87,6 @@ class PaintDC {
   PaintDC(const PaintDC&) = delete;
   PaintDC& operator=(const PaintDC&) = delete;
   HDC get() const { return dc_; }
-  const RECT& dirty() const { return ps_.rcPaint; }
 
  private:
   HWND hwnd_;

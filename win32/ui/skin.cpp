@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/platform/file.h"
 #include "win32/platform/text.h"
@@ -226,28 +227,18 @@ void Skin::Unload() {
 }
 
 void Skin::FreeObjects() {
-  for (HBRUSH& b : brushes_) {
-    if (b) DeleteObject(b);
-    b = nullptr;
-  }
-  for (HFONT* f : {&font_, &boldFont_, &captionFont_}) {
-    if (*f) DeleteObject(*f);
-    *f = nullptr;
-  }
+  for (GdiBrush& b : brushes_) b.reset();
+  for (GdiFont* f : {&font_, &boldFont_, &captionFont_}) f->reset();
 }
 
 Skin::FontSet Skin::TakeFonts() {
-  FontSet old{{font_, boldFont_, captionFont_}};
-  font_ = boldFont_ = captionFont_ = nullptr;
+  FontSet old{{std::move(font_), std::move(boldFont_), std::move(captionFont_)}};
   MakeFonts();
   return old;
 }
 
 void Skin::FontSet::Free() {
-  for (HFONT& f : fonts) {
-    if (f) DeleteObject(f);
-    f = nullptr;
-  }
+  for (GdiFont& f : fonts) f.reset();
 }
 
 void Skin::MakeFonts() {
@@ -257,9 +248,9 @@ void Skin::MakeFonts() {
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, fontFace_.c_str());
   };
-  font_ = make(fontSize_, FW_NORMAL);
-  boldFont_ = make(fontSize_, FW_BOLD);
-  captionFont_ = make(captionFontSize_, FW_BOLD);
+  font_.reset(make(fontSize_, FW_NORMAL));
+  boldFont_.reset(make(fontSize_, FW_BOLD));
+  captionFont_.reset(make(captionFontSize_, FW_BOLD));
 }
 
 void Skin::MakeObjects() {
@@ -268,7 +259,7 @@ void Skin::MakeObjects() {
     for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
       colors_[i] = SystemColor(static_cast<SkinColor>(i));
   for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
-    brushes_[i] = CreateSolidBrush(colors_[i]);
+    brushes_[i].reset(CreateSolidBrush(colors_[i]));
   MakeFonts();
 }
 
@@ -277,7 +268,7 @@ int Skin::BorderWidth() const { return Scale(borderWidth_); }
 int Skin::Radius() const { return Scale(radius_); }
 
 COLORREF Skin::Color(SkinColor c) const { return colors_[static_cast<int>(c)]; }
-HBRUSH Skin::Brush(SkinColor c) const { return brushes_[static_cast<int>(c)]; }
+HBRUSH Skin::Brush(SkinColor c) const { return brushes_[static_cast<int>(c)].get(); }
 
 void Skin::Gradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) const {
   const int h = r.bottom - r.top;
@@ -398,7 +389,7 @@ void Skin::RadioButton(HDC dc, const RECT& box, unsigned state) const {
 }
 
 void Skin::GroupFrame(HDC dc, const RECT& r, const std::wstring& caption, bool enabled) const {
-  Selected font(dc, active_ ? boldFont_ : font_);
+  Selected font(dc, active_ ? BoldFont() : Font());
   SIZE ts{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &ts);
   RECT frame{r.left, r.top + ts.cy / 2, r.right, r.bottom};
@@ -434,7 +425,7 @@ void Skin::Bevel(HDC dc, const RECT& r) const {
 
 void Skin::Text(HDC dc, const std::wstring& text, RECT r, UINT format, unsigned state,
                 HFONT font) const {
-  Selected selected(dc, font ? font : font_);
+  Selected selected(dc, font ? font : Font());
   SetBkMode(dc, TRANSPARENT);
   if ((state & kDisabled) && !active_) {
     // The system look: embossed grey text.
@@ -480,7 +471,7 @@ void Skin::Tab(HDC dc, const RECT& r, const std::wstring& text, bool selected, b
   RECT tr = t;
   tr.top += selected ? 2 : 0;
   Text(dc, text, tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kNormal,
-       selected && active_ ? boldFont_ : font_);
+       selected && active_ ? BoldFont() : Font());
   if (focused) {
     RECT f{tr.left + 4, tr.top + 3, tr.right - 4, tr.bottom - 2};
     SetTextColor(dc, Color(SkinColor::Text));

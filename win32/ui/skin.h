@@ -96,9 +96,9 @@ class Skin {
 
   COLORREF Color(SkinColor c) const;
   HBRUSH Brush(SkinColor c) const;  // owned by the skin
-  HFONT Font() const { return font_; }
-  HFONT BoldFont() const { return boldFont_; }
-  HFONT CaptionFont() const { return captionFont_; }
+  HFONT Font() const { return font_.get(); }
+  HFONT BoldFont() const { return boldFont_.get(); }
+  HFONT CaptionFont() const { return captionFont_.get(); }
   // Metrics in pixels of the layout DPI (the skin file gives them in units).
   int CaptionHeight() const;
   int BorderWidth() const;
@@ -106,7 +106,7 @@ class Skin {
   // A DPI change: new fonts at the layout DPI; the old ones are handed back,
   // to be freed once no window uses them.
   struct FontSet {
-    HFONT fonts[3];
+    GdiFont fonts[3];
     void Free();
   };
   FontSet TakeFonts();
@@ -137,10 +137,10 @@ class Skin {
   bool active_ = false;
   std::string name_;
   COLORREF colors_[static_cast<int>(SkinColor::Count)] = {};
-  HBRUSH brushes_[static_cast<int>(SkinColor::Count)] = {};
+  GdiBrush brushes_[static_cast<int>(SkinColor::Count)];
   std::wstring fontFace_ = L"Tahoma";
   int fontSize_ = 11, captionFontSize_ = 12;
-  HFONT font_ = nullptr, boldFont_ = nullptr, captionFont_ = nullptr;
+  GdiFont font_, boldFont_, captionFont_;
   int captionHeight_ = 24, borderWidth_ = 4, radius_ = 4;
 };
 

@@ -159,8 +159,10 @@ class Hints {
 // Creation helpers for plain and common controls, skinned when the skin is on.
 HWND MakeLabel(HWND parent, const std::string& text, int x, int y, int width, int height,
                DWORD style = SS_LEFT);
-// A label's own text colour (instead of the skin's text colour).
+// A label's own text colour (instead of the skin's text colour), and the
+// colour it has: its own, or the fallback.
 void SetLabelColor(HWND label, COLORREF color);
+COLORREF LabelColor(HWND label, COLORREF fallback);
 HWND MakeEdit(HWND parent, int id, int x, int y, int width, int height, DWORD style = 0);
 HWND MakeListBox(HWND parent, int id, int x, int y, int width, int height);
 HWND MakeTrackBar(HWND parent, int id, int x, int y, int width, int height, int low, int high);
