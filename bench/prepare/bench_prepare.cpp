@@ -41,10 +41,10 @@
 // jpeglib.h wants FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "core/base/file.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
-#include "core/platform/file.h"
 #include "tests/unit/imaging/lanczos.h"
 
 #ifdef GLIMMER_HAVE_VIPS

@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer {
 

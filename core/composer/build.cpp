@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <random>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/composer/build_package.h"
 #include "core/composer/file_rules.h"
 #include "core/package/writer.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

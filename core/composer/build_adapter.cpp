@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer {
 
@@ -52,8 +52,8 @@ BuildRequest MakeBuildRequest(ComposerState& state) {
   r.useMask = state.useMaskChecked;
   r.maskPath = state.MaskPath;
   r.removeFlashSound = state.removeFlashSoundChecked;
-  if (state.hooks.countCheckedEffects) r.checkedEffects = state.hooks.countCheckedEffects();
-  if (state.hooks.fillEffectSelection) r.effects = state.hooks.fillEffectSelection();
+  r.checkedEffects = state.effectTree.CountCheckedEffects();
+  r.effects = state.effectTree.FillEffectSelection();
   // The folder may be typed: without its separator it is still the folder,
   // and an empty field means the default one.
   r.outputFolder = state.OutputFolder.empty() ? state.DefaultOutputFolder() : state.OutputFolder;

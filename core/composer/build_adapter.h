@@ -8,8 +8,7 @@
 
 namespace glimmer {
 
-// The build's inputs as the wizard holds them now (effects through the
-// state's hooks: none counted when the effect tree is not there).
+// The build's inputs as the wizard holds them now.
 BuildRequest MakeBuildRequest(ComposerState& state);
 
 // The window's part of a build that the state does not hold: the pointer

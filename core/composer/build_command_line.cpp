@@ -2,12 +2,10 @@
 
 #include <ostream>
 
-#include "core/catalogue/effect_tree.h"
+#include "core/base/file.h"
 #include "core/composer/build_adapter.h"
-#include "core/composer/decorations.h"
 #include "core/composer/project_adapter.h"
 #include "core/platform/errors.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 
@@ -64,6 +62,29 @@ class NoShell : public Shell {
   void BroadcastSettingChange() override {}
 };
 
+// Without a window: the error box becomes a line, nothing else is shown. As
+// in the wizard, a missing catalogue leaves the effect tree empty, and a
+// picture saver then has no effect to choose.
+class ConsoleView : public ComposerView {
+ public:
+  explicit ConsoleView(std::ostream& err) : err_(err) {}
+  void StateChanged(StateAspect) override {}
+  void ShowStatusText(const std::string&) override {}
+  void ShowPicturePreview(const Bitmap*) override {}
+  void SetFlashPreviewSize(int, int) override {}
+  void SetFlashMovie(const std::string&) override {}
+  void SetFlashVariable(const std::string&, const std::string&) override {}
+  void ShowError(const std::string& message) override {
+    err_ << ErrorBoxText(message) << std::endl;
+  }
+  void RecentListLoaded() override {}
+  void InstallMessageFilter() override {}
+  void Closed() override {}
+
+ private:
+  std::ostream& err_;
+};
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> FolderResources::Load(const std::string& type,
@@ -82,35 +103,14 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
   NoShell shell;
   try {
     const std::string& folder = build.programFolder;
+    ConsoleView view(err);
     ComposerState state({dialogs, music, registry, shell}, folder);
     state.documentsFolder = build.documentsFolder;
     state.previewSourceChecked = false;  // no previews without a window
     state.primaryScreenSize = build.primaryScreenSize;
-    state.FramePath = DefaultFramePath(folder);
-
-    EffectTree effects;
-    state.hooks.loadEffectsCatalogue = [&] {
-      // As in the wizard: without a catalogue the tree stays empty and a
-      // picture saver then has no effect to choose.
-      try {
-        effects.LoadEffectsCatalogue(folder + "effects.xml");
-      } catch (const CatalogueError& e) {
-        err << ErrorBoxText(e.what()) << std::endl;
-      }
-    };
-    state.hooks.fillEffectSelection = [&] { return effects.FillEffectSelection(); };
-    state.hooks.applyEffectSelection = [&](const EffectSelection& e) {
-      effects.ApplyEffectSelection(e);
-    };
-    state.hooks.countCheckedEffects = [&] { return effects.CountCheckedEffects(); };
-
-    DecorationOption frame(state.useFrameChecked, state.FramePath, DefaultFramePath(folder));
-    DecorationOption mask(state.useMaskChecked, state.MaskPath, DefaultMaskPath(folder));
-    ProjectCommands project(state, frame, mask);
-    project.InstallHooks();
-    // A batch build leaves the user's recent projects alone.
-    state.hooks.loadRecentList = nullptr;
-    state.hooks.writeRecentList = nullptr;
+    state.SetView(&view);
+    ProjectCommands project(state);
+    project.usesRecentListFile = false;  // the user's recent projects stay as they are
     state.Startup();
 
     if (!FileExists(build.projectPath)) {

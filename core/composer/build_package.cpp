@@ -1,9 +1,9 @@
 #include "core/composer/build_package.h"
 
+#include "core/base/file.h"
 #include "core/composer/build_pictures.h"
 #include "core/composer/file_rules.h"
 #include "core/package/writer.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/composer/decorations.h"
 #include "core/imaging/frameManagerUnit.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/resample.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

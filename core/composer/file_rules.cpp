@@ -1,7 +1,7 @@
 #include "core/composer/file_rules.h"
 
+#include "core/base/text.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

@@ -1,6 +1,6 @@
 #include "core/composer/output_actions.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer {
 

@@ -1,6 +1,6 @@
 #include "core/composer/output_actions_mapi.h"
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

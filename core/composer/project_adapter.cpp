@@ -1,25 +1,17 @@
 #include "core/composer/project_adapter.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/project/recent_list.h"
 
 namespace glimmer {
 
-ProjectCommands::ProjectCommands(ComposerState& state, DecorationOption& frame,
-                                 DecorationOption& mask)
-    : ProjectManager(state.ProgramFolder()), state_(state), frame_(frame), mask_(mask) {}
-
-void ProjectCommands::InstallHooks() {
-  ComposerHooks& h = state_.hooks;
-  h.resetProject = [this] { ResetProject(); };
-  h.loadRecentList = [this] { LoadRecentListFile(); };
-  h.writeRecentList = [this] { WriteRecentListFile(); };
-  h.askToSaveChanges = [this] { AskToSaveChanges(); };
-  h.loadProjectCommand = [this] { LoadProjectCommand(); };
-  h.saveProjectCommand = [this] { SaveProjectCommand(); };
-  h.saveProjectAsCommand = [this] { SaveProjectAs(); };
-  h.loadProject = [this](const std::string& path) { LoadProject(path); };
+ProjectCommands::ProjectCommands(ComposerState& state)
+    : ProjectManager(state.ProgramFolder()), state_(state) {
+  state_.SetProject(this);
 }
+
+ProjectCommands::~ProjectCommands() { state_.SetProject(nullptr); }
 
 void ProjectCommands::Caption() {
   if (setCaption) setCaption(project_text::kCaption);
@@ -46,7 +38,7 @@ ProjectData ProjectCommands::FormData() const {
   d.outType = state_.outputTypeIndex;
   d.useMask = state_.useMaskChecked;
   d.maskFile = ExtractFileName(state_.MaskPath);
-  if (state_.hooks.fillEffectSelection) d.effects = state_.hooks.fillEffectSelection();
+  d.effects = state_.effectTree.FillEffectSelection();
   d.useFrame = state_.useFrameChecked;
   d.frameFile = ExtractFileName(state_.FramePath);
   return d;
@@ -97,11 +89,12 @@ void ProjectCommands::LoadProject(const std::string& path) {
   state_.SetOutputName(d.outFileName);
   state_.SetOutputTypeIndex(d.outType);
 
-  LoadDecoration(mask_, state_.MaskPath, MasksFolder(folder), d.maskFile, d.useMask);
-  if (state_.hooks.applyEffectSelection) state_.hooks.applyEffectSelection(d.effects);
+  LoadDecoration(state_.maskOption, state_.MaskPath, MasksFolder(folder), d.maskFile, d.useMask);
+  state_.ApplyEffectSelection(d.effects);
   if (!state_.sourceList.Empty() && state_.outputName.empty())
     state_.SetOutputName(OutputNameFromSource(state_.sourceList.Item(0)));
-  LoadDecoration(frame_, state_.FramePath, FramesFolder(folder), d.frameFile, d.useFrame);
+  LoadDecoration(state_.frameOption, state_.FramePath, FramesFolder(folder), d.frameFile,
+                 d.useFrame);
 }
 
 void ProjectCommands::SaveProject() {
@@ -158,8 +151,12 @@ std::string ProjectCommands::RecentListPath() const {
   return state_.ProgramFolder() + kRecentListFileName;
 }
 
-void ProjectCommands::LoadRecentListFile() { state_.RecentList = LoadRecentList(RecentListPath()); }
+void ProjectCommands::LoadRecentListFile() {
+  if (usesRecentListFile) state_.RecentList = LoadRecentList(RecentListPath());
+}
 
-void ProjectCommands::WriteRecentListFile() { SaveRecentList(RecentListPath(), state_.RecentList); }
+void ProjectCommands::WriteRecentListFile() {
+  if (usesRecentListFile) SaveRecentList(RecentListPath(), state_.RecentList);
+}
 
 }  // namespace glimmer

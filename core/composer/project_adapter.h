@@ -21,10 +21,13 @@ constexpr const char* kCaption = "Glimmerdeck ";  // the product name and one bl
 constexpr const char* kOpenFilter = "Raze Dadaz Project Files (gdp)";
 }  // namespace project_text
 
-class ProjectCommands {
+class ProjectCommands : public ComposerProject {
  public:
-  // frame and mask: the Decorate page's options over the state's fields.
-  ProjectCommands(ComposerState& state, DecorationOption& frame, DecorationOption& mask);
+  // Takes the state's start-up and close-query project steps until destroyed.
+  explicit ProjectCommands(ComposerState& state);
+  ~ProjectCommands() override;
+  ProjectCommands(const ProjectCommands&) = delete;
+  ProjectCommands& operator=(const ProjectCommands&) = delete;
 
   TProjectManager ProjectManager;
   // The window caption; empty: not shown.
@@ -32,35 +35,34 @@ class ProjectCommands {
   // Loads a picture for the frame and mask thumbnails; empty: none shown.
   ThumbnailLoader thumbnailLoader;
 
-  // Fills the state's project hooks (start-up, close query, menu commands).
-  void InstallHooks();
+  // False: the recent list file is neither read nor written (a batch build
+  // leaves the user's recent projects alone).
+  bool usesRecentListFile = true;
 
-  void ResetProject();
+  void ResetProject() override;
   // The form's values as a project file keeps them.
   ProjectData FormData() const;
   void LoadProject(const std::string& path);
   void SaveProject();
   void SaveProjectAs();
-  void AskToSaveChanges();
+  void AskToSaveChanges() override;
   // "&Load Project": the open dialog, then LoadProject.
   void LoadProjectCommand();
   // "&Save Project": SaveProject once saved before, else SaveProjectAs.
   void SaveProjectCommand();
 
   std::string RecentListPath() const;
-  void LoadRecentListFile();   // start-up
-  void WriteRecentListFile();  // the close query
+  void LoadRecentListFile() override;   // start-up
+  void WriteRecentListFile() override;  // the close query
 
  private:
   void Caption();
-  // Steps 10 and 13 of loading: the path from the file name, then the box
-  // from the file when that file exists, else cleared.
+  // The mask and the frame of a load: the path from the file name, then the
+  // box from the file when that file exists, else cleared.
   void LoadDecoration(DecorationOption& option, std::string& path, const std::string& folder,
                       const std::string& fileName, bool use);
 
   ComposerState& state_;
-  DecorationOption& frame_;
-  DecorationOption& mask_;
 };
 
 }  // namespace glimmer

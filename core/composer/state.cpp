@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/composer/file_rules.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 
@@ -88,10 +89,12 @@ bool SuppressFlashMenu(uint32_t message, bool addressedToFlashPreview) {
 
 ComposerState::ComposerState(Services services, std::string programFolder)
     : pictureLoader([](const std::string& p) { return LoadPicture(p); }),
+      frameOption(useFrameChecked, FramePath, DefaultFramePath(programFolder)),
+      maskOption(useMaskChecked, MaskPath, DefaultMaskPath(programFolder)),
       folderWritable(CanMakeFileIn),
       services_(services),
       programFolder_(std::move(programFolder)) {
-  FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
+  FramePath = DefaultFramePath(programFolder_);
   OutputFolder = programFolder_;
   outPathText = programFolder_;
 }
@@ -135,28 +138,50 @@ std::string ComposerState::DefaultOutputFolder() const {
 // ---- Start and end ---------------------------------------------------------
 
 void ComposerState::Startup() {
-  if (hooks.resetProject) hooks.resetProject();
-  if (hooks.loadEffectsCatalogue) hooks.loadEffectsCatalogue();
+  if (project_) project_->ResetProject();
+  LoadEffectsCatalogue();
   SetOutPathText(DefaultOutputFolder());
   SetActivePage(WizardPage::SaverType);
   PageChangeCheck();
   RecentList.clear();
-  if (hooks.loadRecentList) hooks.loadRecentList();
-  if (hooks.recentListLoaded) hooks.recentListLoaded();
+  if (project_) project_->LoadRecentListFile();
+  if (view_) view_->RecentListLoaded();
   EffectPreviewIndex = 0;
-  if (FramePath.empty()) FramePath = programFolder_ + "Frames\\defalutFrm.bmp";
-  if (hooks.installMessageFilter) hooks.installMessageFilter();
+  if (FramePath.empty()) FramePath = DefaultFramePath(programFolder_);
+  if (view_) view_->InstallMessageFilter();
+}
+
+void ComposerState::LoadEffectsCatalogue() {
+  std::string error;
+  try {
+    // From the program folder, like every other data file: a shortcut with
+    // another working folder must still find the catalogue.
+    effectTree.LoadEffectsCatalogue(programFolder_ + "effects.xml");
+  } catch (const CatalogueError& e) {
+    error = e.what();
+  }
+  Changed(StateAspect::Effects);
+  if (!error.empty() && view_) view_->ShowError(error);
+}
+
+void ComposerState::ApplyEffectSelection(const EffectSelection& selection) {
+  struct Show {
+    ComposerState& state;
+    ~Show() { state.Changed(StateAspect::Effects); }
+  } show{*this};
+  effectTree.ApplyEffectSelection(selection);
 }
 
 void ComposerState::CloseQuery() {
-  if (hooks.writeRecentList) hooks.writeRecentList();
-  if (hooks.askToSaveChanges) hooks.askToSaveChanges();
+  if (!project_) return;
+  project_->WriteRecentListFile();
+  project_->AskToSaveChanges();
 }
 
 void ComposerState::Close() {
   StopMusic();
   RecentList.clear();
-  if (hooks.closed) hooks.closed();
+  if (view_) view_->Closed();
 }
 
 // ---- Pages -------------------------------------------------------------------

@@ -6,12 +6,11 @@
 // The window (win32/composer) owns one ComposerState. User actions become
 // calls here; what the user should see comes back through ComposerView, and
 // the window re-reads the state named by ComposerView::StateChanged. The
-// values the original form kept in its controls (list items, check boxes,
-// radio items, edit texts) are fields here too, so that the build, project
-// and output features work on this class alone and tests need no window.
-//
-// Features that come later plug in through ComposerHooks: each hook is
-// optional, an empty one does nothing.
+// values the window's controls show (list items, check boxes, radio items,
+// edit texts, the effect tree, the frame and mask options) are fields here
+// too, so that the build, project and output features work on this class
+// alone and tests need no window. The project commands take their part in
+// start-up and shutdown through ComposerProject.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/catalogue/effect_tree.h"
+#include "core/composer/decorations.h"
 #include "core/composer/file_list.h"
 #include "core/imaging/bitmap.h"
 #include "core/package/settings.h"
@@ -37,6 +38,7 @@ enum class StateAspect {
   MusicList,    // items, selection
   Options,      // quit-mode item, interval text, track bar and label, fit to screen
   Decorate,     // frame and mask options and their enabled state
+  Effects,      // the effect tree: its nodes after a catalogue load, their check states
   Build,        // output folder edit, output name, output type
   Page,         // active page and the View menu's check marks
   FlashSound,   // "Remove flash sound" check box
@@ -57,35 +59,25 @@ class ComposerView {
   virtual void SetFlashPreviewSize(int width, int height) = 0;
   virtual void SetFlashMovie(const std::string& movie) = 0;
   virtual void SetFlashVariable(const std::string& name, const std::string& value) = 0;
+  // The standard error box (the message with its full stop added).
+  virtual void ShowError(const std::string& message) = 0;
+  // Start-up: RecentList is filled; the window adds its menu items.
+  virtual void RecentListLoaded() = 0;
+  // Start-up, last: the application-wide filter (SuppressFlashMenu).
+  virtual void InstallMessageFilter() = 0;
+  // After Close has discarded the state.
+  virtual void Closed() = 0;
 };
 
-// Where later features fill in their part. All are optional.
-struct ComposerHooks {
-  // Start-up, in the order Startup() runs them.
-  std::function<void()> resetProject;          // step 1: ResetProject
-  std::function<void()> loadEffectsCatalogue;  // step 2: build the effect tree
-  std::function<void()> loadRecentList;        // step 6: fill RecentList from its file
-  std::function<void()> recentListLoaded;      // step 6: the window adds the menu items
-  std::function<void()> installMessageFilter;  // step 9: SuppressFlashMenu
-  // Shutdown: the close query runs these two in this order, then closes.
-  std::function<void()> writeRecentList;
-  std::function<void()> askToSaveChanges;
-  std::function<void()> closed;  // after the state is discarded
-
-  // The effect tree (Effects page), for the build and project features.
-  std::function<EffectSelection()> fillEffectSelection;
-  std::function<void(const EffectSelection&)> applyEffectSelection;
-  std::function<int()> countCheckedEffects;
-
-  // Commands of the menu and the Build page.
-  std::function<void()> loadProjectCommand;             // "&Load Project"
-  std::function<void()> saveProjectCommand;             // "&Save Project"
-  std::function<void()> saveProjectAsCommand;           // "Save Project &As"
-  std::function<void(const std::string&)> loadProject;  // a recent-project item
-  std::function<void()> build;    // "&Build Project", the Build button: scButBuildClick
-  std::function<void()> preview;  // btnPreviewClick
-  std::function<void()> install;  // btnSetupClick
-  std::function<void()> mail;     // actMailFileToExecute
+// The project file's part of start-up and of the close query
+// (ProjectCommands, project_adapter.h).
+class ComposerProject {
+ public:
+  virtual ~ComposerProject() = default;
+  virtual void ResetProject() = 0;
+  virtual void LoadRecentListFile() = 0;   // fills RecentList from its file
+  virtual void WriteRecentListFile() = 0;  // RecentList back to its file
+  virtual void AskToSaveChanges() = 0;
 };
 
 // The texts of the list dialogs, shared with the tests.
@@ -131,7 +123,9 @@ class ComposerState {
   ComposerState(Services services, std::string programFolder);
 
   void SetView(ComposerView* view) { view_ = view; }
-  ComposerHooks hooks;
+  // The project commands run at start-up and in the close query; none: those
+  // steps are left out.
+  void SetProject(ComposerProject* project) { project_ = project; }
   // Decodes a picture for the preview; LoadPicture unless a test replaces it.
   std::function<Bitmap(const std::string&)> pictureLoader;
   // The primary monitor's size, for "Screen of this computer"; nullopt (or
@@ -180,9 +174,19 @@ class ComposerState {
   std::string outPathText;                            // edtOutPath (read-only; SetOutPathText)
   std::string outputName;                             // edtOutputName
   int outputTypeIndex = 2;                            // RdoGpOutType: .scr, .exe, Installer
+  EffectTree effectTree;                              // vttEffectsList
+  // The Decorate page's options over useFrameChecked and FramePath, and over
+  // useMaskChecked and MaskPath.
+  DecorationOption frameOption;
+  DecorationOption maskOption;
 
   // ---- Start and end ----------------------------------------------------
   void Startup();
+  // Reads "effects.xml" from the program folder into the effect tree. A
+  // missing or malformed file shows the error box and leaves the tree empty.
+  void LoadEffectsCatalogue();
+  // The effect tree's check states changed by a program (project load).
+  void ApplyEffectSelection(const EffectSelection& selection);
   // The close query: never refuses.
   void CloseQuery();
   void Close();
@@ -281,6 +285,7 @@ class ComposerState {
   std::string programFolder_;
   std::string title_ = "Glimmerdeck";
   ComposerView* view_ = nullptr;
+  ComposerProject* project_ = nullptr;
   WizardPage activePage_ = WizardPage::SaverType;
   std::array<bool, kWizardPageCount> viewChecks_{{true, false, false, false, false, false, false}};
 };

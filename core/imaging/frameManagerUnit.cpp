@@ -4,8 +4,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/base/file.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

@@ -2,11 +2,12 @@
 
 #include <new>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/imaging/bmp_codec.h"
 #include "core/imaging/gif_codec.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/prepare.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

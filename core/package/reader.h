@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/file.h"
 #include "core/package/settings.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

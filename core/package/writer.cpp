@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/base/text.h"
+
 namespace glimmer {
 
 namespace {

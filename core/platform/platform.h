@@ -1,6 +1,7 @@
 #pragma once
 // The small interfaces through which the core reaches the system. Each has a
-// Win32 implementation in win32/platform/ and an in-memory fake in fakes.h.
+// Win32 implementation in win32/platform/ and an in-memory fake for tests in
+// tests/support/fakes.h.
 // Paths and texts are UTF-8.
 #include <cstdint>
 #include <optional>

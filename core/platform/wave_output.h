@@ -4,7 +4,6 @@
 // output's own thread, so it guards its state itself.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace glimmer {
 
@@ -28,26 +27,6 @@ class WaveOutput {
   // The frames pulled ahead of what is heard at most: a stream's lead
   // should cover one block of it.
   virtual std::size_t BlockFrames() const = 0;
-};
-
-// In tests: pulls only when told to, and keeps what it pulled.
-class FakeWaveOutput : public WaveOutput {
- public:
-  bool Open(int rate, int channels, WaveSource& source) override;
-  void Close() override { source_ = nullptr; }
-  bool IsOpen() const override { return source_ != nullptr; }
-  std::size_t BlockFrames() const override { return blockFrames; }
-
-  // Pulls `frames` frames in blocks of blockFrames, as a device would.
-  void Pump(std::size_t frames);
-
-  bool refuse = false;  // Open fails, as with no device
-  std::size_t blockFrames = 1024;
-  int rate = 0, channels = 0;
-  std::vector<int16_t> played;
-
- private:
-  WaveSource* source_ = nullptr;
 };
 
 }  // namespace glimmer

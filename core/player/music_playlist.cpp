@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer {
 

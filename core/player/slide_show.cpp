@@ -1,7 +1,7 @@
 #include "core/player/slide_show.h"
 
+#include "core/base/file.h"
 #include "core/package/settings.h"
-#include "core/platform/file.h"
 #include "core/player/unpacked_files.h"
 
 namespace glimmer {

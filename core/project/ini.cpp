@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/project/text_codec.h"
 
 namespace glimmer {

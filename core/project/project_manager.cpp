@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

@@ -1,7 +1,8 @@
 #include "core/setup/installer.h"
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/package/reader.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 

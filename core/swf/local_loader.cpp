@@ -1,6 +1,6 @@
 #include "core/swf/local_loader.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer::swf {
 

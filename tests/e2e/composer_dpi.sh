@@ -21,8 +21,9 @@ python3 -c "import struct, sys; sys.stdout.buffer.write(struct.pack('<I', $(stat
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   # Ending the server saves the registry; the next program starts a new one.
+  # Waiting until it has gone keeps that program from reaching the old one.
   wineserver -k 2>/dev/null || true
-  sleep 0.5
+  wineserver -w 2>/dev/null || true
 }
 
 # open_window NAME TITLE PROGRAM ARGS...: starts it, waits for its window
@@ -51,6 +52,7 @@ close_window() {
   fi
   wine_wait 60
   wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
 }
 # ratio A B WANT WHAT: A / B within 3 % of WANT.
 ratio() {

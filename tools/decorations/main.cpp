@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "core/base/file.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 #include "tools/decorations/art.h"
 #include "tools/decorations/sheet.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/graphics/graphics.h"
 #include "core/swf/local_loader.h"
 #include "core/swf/movie.h"

@@ -2,7 +2,7 @@
 // black).
 #include <cstdio>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound_wrapper.h"
 
 int main(int argc, char** argv) {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <streambuf>
 
+#include "core/base/text.h"
 #include "core/composer/build_command_line.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 #include "win32/composer/BuildPage.h"
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/text.h"
@@ -28,26 +28,10 @@ std::optional<std::vector<uint8_t>> ModuleResources::Load(const std::string& typ
   return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-namespace {
-
-DecorationOption* OwnOption(std::unique_ptr<DecorationOption>& own, DecorationOption* given,
-                            bool& checked, std::string& path, std::string defaultPath) {
-  if (given) return given;
-  own = std::make_unique<DecorationOption>(checked, path, std::move(defaultPath));
-  return own.get();
-}
-
-}  // namespace
-
-BuildActions::BuildActions(ComposerState& state, DecorationOption* frame, DecorationOption* mask,
-                           BuildActionControls controls)
+BuildActions::BuildActions(ComposerState& state, BuildActionControls controls)
     : state_(state),
       controls_(std::move(controls)),
-      project_(state,
-               *OwnOption(ownFrame_, frame, state.useFrameChecked, state.FramePath,
-                          DefaultFramePath(state.ProgramFolder())),
-               *OwnOption(ownMask_, mask, state.useMaskChecked, state.MaskPath,
-                          DefaultMaskPath(state.ProgramFolder()))),
+      project_(state),
       // The mail program's dialog belongs to the application, not the form.
       mapiTransport_(nullptr),
       MapiControl1(mapiTransport_) {
@@ -58,28 +42,28 @@ BuildActions::BuildActions(ComposerState& state, DecorationOption* frame, Decora
   project_.thumbnailLoader = [](const std::string& path) { return LoadPicture(path); };
 }
 
-void BuildActions::InstallHooks() {
-  project_.InstallHooks();
-  ComposerHooks& h = state_.hooks;
-  // A load changes every page: the window reads the whole state again, also
-  // when the load stopped with an error part-way.
-  auto reloading = [this](const std::function<void()>& load) {
-    struct Refresh {
-      const BuildActionControls& c;
-      ~Refresh() {
-        if (c.refresh) c.refresh();
-      }
-    } refresh{controls_};
-    load();
-  };
-  h.loadProject = [this, reloading](const std::string& path) {
-    reloading([&] { project_.LoadProject(path); });
-  };
-  h.loadProjectCommand = [this, reloading] { reloading([&] { project_.LoadProjectCommand(); }); };
-  h.build = [this] { scButBuildClick(); };
-  h.preview = [this] { btnPreviewClick(); };
-  h.install = [this] { btnSetupClick(); };
-  h.mail = [this] { actMailFileToExecute(); };
+namespace {
+
+// Runs a load, then has the window read the whole state again.
+template <typename Load>
+void Reloading(const BuildActionControls& controls, Load load) {
+  struct Refresh {
+    const BuildActionControls& c;
+    ~Refresh() {
+      if (c.refresh) c.refresh();
+    }
+  } refresh{controls};
+  load();
+}
+
+}  // namespace
+
+void BuildActions::LoadProject(const std::string& path) {
+  Reloading(controls_, [&] { project_.LoadProject(path); });
+}
+
+void BuildActions::LoadProjectCommand() {
+  Reloading(controls_, [&] { project_.LoadProjectCommand(); });
 }
 
 OutputServices BuildActions::Services() {
@@ -116,12 +100,11 @@ void BuildActions::SetProgress(int position) {
   if (controls_.setProgress) controls_.setProgress(position);
 }
 
-std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form, DecorationOption* frame,
-                                                  DecorationOption* mask) {
+std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form) {
   BuildActionControls c;
   c.mainWindow = form.hwnd();
   c.setProgress = [&form](int position) {
-    HWND bar = form.buildPage().prgsBarBuilding();
+    HWND bar = form.buildPage().ProgressBar();
     SendMessageW(bar, PBM_SETRANGE32, 0, kBuildProgressMax);
     SendMessageW(bar, PBM_SETPOS, static_cast<WPARAM>(position), 0);
     UpdateWindow(bar);
@@ -133,12 +116,10 @@ std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form, DecorationOp
       form.StateChanged(aspect);
   };
   c.buildSucceeded = [&form] {
-    form.buildPage().btnPreview().SetGlyph(Glyph::Preview);
-    form.buildPage().btnSetup().SetGlyph(Glyph::Install);
+    form.buildPage().PreviewButton().SetGlyph(Glyph::Preview);
+    form.buildPage().InstallButton().SetGlyph(Glyph::Install);
   };
-  auto actions = std::make_unique<BuildActions>(form.state(), frame, mask, std::move(c));
-  actions->InstallHooks();
-  return actions;
+  return std::make_unique<BuildActions>(form.state(), std::move(c));
 }
 
 namespace {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/composer/build_adapter.h"
-#include "core/composer/decorations.h"
 #include "core/composer/project_adapter.h"
 #include "win32/composer/MapiControl.h"
 
@@ -34,16 +33,18 @@ struct BuildActionControls {
 
 class BuildActions : public BuildWindow {
  public:
-  // frame and mask: the Decorate page's options; null makes options of
-  // this object's own over the state's fields.
-  BuildActions(ComposerState& state, DecorationOption* frame, DecorationOption* mask,
-               BuildActionControls controls);
-
-  // Fills the state's hooks: the build and output commands, and the project
-  // commands with their start-up and close-query parts.
-  void InstallHooks();
+  BuildActions(ComposerState& state, BuildActionControls controls);
 
   ProjectCommands& project() { return project_; }
+
+  // The project menu. A load changes every page: the window reads the whole
+  // state again, also when the load stopped with an error part-way.
+  void LoadProject(const std::string& path);                    // a recent-project item
+  void LoadProjectCommand();                                    // "&Load Project"
+  void SaveProjectCommand() { project_.SaveProjectCommand(); }  // "&Save Project"
+  void SaveProjectAs() { project_.SaveProjectAs(); }            // "Save Project &As"
+
+  // The Build page's buttons; scButBuildClick is also "&Build Project".
   TMapiControl& mapi() { return MapiControl1; }
 
   void scButBuildClick();
@@ -60,7 +61,6 @@ class BuildActions : public BuildWindow {
 
   ComposerState& state_;
   BuildActionControls controls_;
-  std::unique_ptr<DecorationOption> ownFrame_, ownMask_;
   ModuleResources resources_;
   ProjectCommands project_;
   WinMapiTransport mapiTransport_;
@@ -70,10 +70,8 @@ class BuildActions : public BuildWindow {
 class TSaverForm;
 // The commands for the main window: the progress bar of its Build page, its
 // caption, and its pages re-read after a project load. Call before the
-// state's Startup, which runs the project's start-up hooks.
-std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form,
-                                                  DecorationOption* frame = nullptr,
-                                                  DecorationOption* mask = nullptr);
+// state's Startup, which runs the project's start-up steps.
+std::unique_ptr<BuildActions> ConnectBuildActions(TSaverForm& form);
 
 // The user's Documents folder with its backslash; empty when the system
 // names none. The default output folder lies there when composer's own

@@ -1,7 +1,7 @@
 #pragma once
 // Page 6, "Build": output folder and name, output type, the progress bar and
-// the Mail, Preview, Install and Build buttons (their actions are hooks of
-// the composer state that the build and output features fill).
+// the Mail, Preview, Install and Build buttons (their actions are the main
+// form's BuildActions).
 #include "win32/composer/WizardSheet.h"
 
 namespace glimmer {
@@ -11,9 +11,9 @@ class BuildPage : public WizardSheet {
   explicit BuildPage(TSaverForm& form) : WizardSheet(form, WizardPage::Build) {}
   ~BuildPage() override;
   void Sync(StateAspect aspect) override;
-  HWND prgsBarBuilding() const { return prgsBarBuilding_; }
-  SkinButton& btnPreview() { return btnPreview_; }
-  SkinButton& btnSetup() { return btnSetup_; }
+  HWND ProgressBar() const { return progressBar_; }
+  SkinButton& PreviewButton() { return previewButton_; }
+  SkinButton& InstallButton() { return installButton_; }
 
  protected:
   void CreateControls() override;
@@ -21,10 +21,13 @@ class BuildPage : public WizardSheet {
 
  private:
   Panel pathPanel_, namePanel_;
-  HWND edtOutPath_ = nullptr, edtOutputName_ = nullptr, prgsBarBuilding_ = nullptr;
-  SkinButton SpeedButton8_;
-  RadioGroup RdoGpOutType_;
-  SkinButton btnMail_, btnPreview_, btnSetup_, scButBuild_;
+  HWND outputFolderEdit_ = nullptr;  // edtOutPath
+  HWND outputNameEdit_ = nullptr;    // edtOutputName
+  HWND progressBar_ = nullptr;       // prgsBarBuilding
+  SkinButton browseButton_;          // SpeedButton8
+  RadioGroup outputTypeGroup_;       // RdoGpOutType
+  // btnMail, btnPreview, btnSetup, scButBuild
+  SkinButton mailButton_, previewButton_, installButton_, buildButton_;
   GdiFont editFont_;
 };
 

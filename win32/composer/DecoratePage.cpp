@@ -125,56 +125,52 @@ DecoratePage::DecoratePage(TSaverForm& form) : WizardSheet(form, WizardPage::Dec
 void DecoratePage::CreateControls() {
   ComposerState& s = state();
   const std::string& program = s.ProgramFolder();
-  frame_ =
-      std::make_unique<DecorationOption>(s.useFrameChecked, s.FramePath, DefaultFramePath(program));
-  mask_ =
-      std::make_unique<DecorationOption>(s.useMaskChecked, s.MaskPath, DefaultMaskPath(program));
 
-  grpFrames_.Create(hwnd(), "Frames", 16, 11, 369, 113);
-  HWND g = grpFrames_.hwnd();
-  chkUseFrame_.Create(g, kUseFrameId, ButtonKind::Check, "Apply a frame on pictures ", 16, 20, 190,
-                      17);
-  pnlFrame1_.CreatePanel(g, 16, 54, 44, 39);
-  lblMoreFrames_.CreateLabel(g, 88, 54, "More frames ...");
-  lblPreviewFrame_.CreateLabel(g, 88, 80, "Preview ");
-  imgPreviewFrame_.CreatePanel(g, 218, 15, 126, 90);
+  framesGroup_.Create(hwnd(), "Frames", 16, 11, 369, 113);
+  HWND g = framesGroup_.hwnd();
+  useFrameCheck_.Create(g, kUseFrameId, ButtonKind::Check, "Apply a frame on pictures ", 16, 20,
+                        190, 17);
+  frameThumbnail_.CreatePanel(g, 16, 54, 44, 39);
+  moreFramesLink_.CreateLabel(g, 88, 54, "More frames ...");
+  previewFrameLink_.CreateLabel(g, 88, 80, "Preview ");
+  frameIllustration_.CreatePanel(g, 218, 15, 126, 90);
 
-  grpMask_.Create(hwnd(), " Image mask ", 16, 131, 369, 113);
-  g = grpMask_.hwnd();
-  chkMask_.Create(g, kMaskId, ButtonKind::Check, "Apply mask on pictures ", 16, 20, 190, 17);
-  pnlmask1_.CreatePanel(g, 16, 58, 44, 33);
-  lblMoreMask_.CreateLabel(g, 88, 77, "More mask ...");
-  lblPreviewMask_.CreateLabel(g, 88, 56, "Preview ", false);
-  imgPreviewMask_.CreatePanel(g, 218, 15, 126, 90);
+  maskGroup_.Create(hwnd(), " Image mask ", 16, 131, 369, 113);
+  g = maskGroup_.hwnd();
+  useMaskCheck_.Create(g, kMaskId, ButtonKind::Check, "Apply mask on pictures ", 16, 20, 190, 17);
+  maskThumbnail_.CreatePanel(g, 16, 58, 44, 33);
+  moreMaskLink_.CreateLabel(g, 88, 77, "More mask ...");
+  previewMaskLink_.CreateLabel(g, 88, 56, "Preview ", false);
+  maskIllustration_.CreatePanel(g, 218, 15, 126, 90);
 
-  pnlFrame1_.onClick = [this] {
+  frameThumbnail_.onClick = [this] {
     Guarded(Root(), [&] {
-      frame_->Activate();
+      Frame().Activate();
       Sync();
     });
   };
-  pnlmask1_.onClick = [this] {
+  maskThumbnail_.onClick = [this] {
     Guarded(Root(), [&] {
-      mask_->Activate();
+      Mask().Activate();
       Sync();
     });
   };
-  lblMoreFrames_.onClick = [this] { Guarded(Root(), [&] { lblMoreFramesClick(); }); };
-  lblPreviewFrame_.onClick = [this] { Guarded(Root(), [&] { lblPreviewFrameClick(); }); };
-  lblMoreMask_.onClick = [this] { Guarded(Root(), [&] { lblMoreMaskClick(); }); };
+  moreFramesLink_.onClick = [this] { Guarded(Root(), [&] { lblMoreFramesClick(); }); };
+  previewFrameLink_.onClick = [this] { Guarded(Root(), [&] { lblPreviewFrameClick(); }); };
+  moreMaskLink_.onClick = [this] { Guarded(Root(), [&] { lblMoreMaskClick(); }); };
 
   // The pictures the page ships with: the default tile and mask, and the two
   // illustrations drawn from them.
   try {
-    frame_->SetThumbnail(LoadThumbnail(DefaultFramePath(program)));
+    Frame().SetThumbnail(LoadThumbnail(DefaultFramePath(program)));
   } catch (const std::exception&) {
   }
   try {
-    mask_->SetThumbnail(LoadThumbnail(DefaultMaskPath(program)));
+    Mask().SetThumbnail(LoadThumbnail(DefaultMaskPath(program)));
   } catch (const std::exception&) {
   }
-  imgPreviewFrame_.SetPicture(FramedIllustration(DefaultFramePath(program), 126, 90, 10));
-  imgPreviewMask_.SetPicture(MaskedIllustration(DefaultMaskPath(program), 126, 90));
+  frameIllustration_.SetPicture(FramedIllustration(DefaultFramePath(program), 126, 90, 10));
+  maskIllustration_.SetPicture(MaskedIllustration(DefaultMaskPath(program), 126, 90));
   Sync();
 }
 
@@ -183,16 +179,16 @@ void DecoratePage::Sync(StateAspect aspect) {
 }
 
 void DecoratePage::Sync() {
-  chkUseFrame_.SetChecked(frame_->Checked());
-  chkMask_.SetChecked(mask_->Checked());
-  pnlFrame1_.SetHighlight(frame_->Highlighted());
-  pnlmask1_.SetHighlight(mask_->Highlighted());
-  pnlFrame1_.SetPicture(frame_->Thumbnail());
-  pnlmask1_.SetPicture(mask_->Thumbnail());
+  useFrameCheck_.SetChecked(Frame().Checked());
+  useMaskCheck_.SetChecked(Mask().Checked());
+  frameThumbnail_.SetHighlight(Frame().Highlighted());
+  maskThumbnail_.SetHighlight(Mask().Highlighted());
+  frameThumbnail_.SetPicture(Frame().Thumbnail());
+  maskThumbnail_.SetPicture(Mask().Thumbnail());
   // Flash savers: the group is disabled and keeps its state.
-  if (IsWindowEnabled(grpMask_.hwnd()) != (state().maskGroupEnabled ? TRUE : FALSE)) {
-    EnableWindow(grpMask_.hwnd(), state().maskGroupEnabled);
-    grpMask_.SetEnabledLook(state().maskGroupEnabled);
+  if (IsWindowEnabled(maskGroup_.hwnd()) != (state().maskGroupEnabled ? TRUE : FALSE)) {
+    EnableWindow(maskGroup_.hwnd(), state().maskGroupEnabled);
+    maskGroup_.SetEnabledLook(state().maskGroupEnabled);
   }
 }
 
@@ -201,7 +197,7 @@ void DecoratePage::chkUseFrameClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  frame_->CheckBoxClick(chkUseFrame_.Checked());
+  Frame().CheckBoxClick(useFrameCheck_.Checked());
 }
 
 void DecoratePage::chkMaskClick() {
@@ -209,7 +205,7 @@ void DecoratePage::chkMaskClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  mask_->CheckBoxClick(chkMask_.Checked());
+  Mask().CheckBoxClick(useMaskCheck_.Checked());
 }
 
 void DecoratePage::lblMoreFramesClick() {
@@ -220,7 +216,7 @@ void DecoratePage::lblMoreFramesClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  frame_->Choose(chooser.ChosenTilePath, LoadThumbnail);
+  Frame().Choose(chooser.ChosenTilePath, LoadThumbnail);
 }
 
 void DecoratePage::lblPreviewFrameClick() {
@@ -235,7 +231,7 @@ void DecoratePage::lblMoreMaskClick() {
     DecoratePage* page;
     ~Show() { page->Sync(); }
   } show{this};
-  MoreMaskClick(*mask_, state().dialogs(), state().ProgramFolder(), LoadThumbnail);
+  MoreMaskClick(Mask(), state().dialogs(), state().ProgramFolder(), LoadThumbnail);
 }
 
 void DecoratePage::OnControl(int id, int code, HWND) {

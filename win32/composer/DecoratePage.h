@@ -2,8 +2,8 @@
 // The Decorate page of the wizard: the "Frames" group (frame option, the
 // current tile's thumbnail, "More frames ...", "Preview ") and the " Image
 // mask " group (mask option, thumbnail, "More mask ..."), each with its
-// illustration. The options' logic is core/composer/decorations.h; this
-// page shows it and reports clicks to it.
+// illustration. The options are the composer state's frameOption and
+// maskOption; this page shows them and reports clicks to them.
 #include <windows.h>
 
 #include <functional>
@@ -70,8 +70,8 @@ class DecoratePage : public WizardSheet {
   void Sync(StateAspect aspect) override;
   void Sync();
 
-  DecorationOption& Frame() { return *frame_; }
-  DecorationOption& Mask() { return *mask_; }
+  DecorationOption& Frame() { return state().frameOption; }
+  DecorationOption& Mask() { return state().maskOption; }
 
   // The handlers.
   void chkUseFrameClick();
@@ -87,12 +87,12 @@ class DecoratePage : public WizardSheet {
  private:
   HWND Root() const { return GetAncestor(hwnd(), GA_ROOT); }
 
-  // Bound to the composer state's fields once the page is built.
-  std::unique_ptr<DecorationOption> frame_, mask_;
-  Group grpFrames_, grpMask_;
-  SkinButton chkUseFrame_, chkMask_;
-  TImagePanel pnlFrame1_, pnlmask1_, imgPreviewFrame_, imgPreviewMask_;
-  TLinkLabel lblMoreFrames_, lblPreviewFrame_, lblMoreMask_, lblPreviewMask_;
+  Group framesGroup_, maskGroup_;                     // "Frames", " Image mask "
+  SkinButton useFrameCheck_, useMaskCheck_;           // chkUseFrame, chkMask
+  TImagePanel frameThumbnail_, maskThumbnail_;        // pnlFrame1, pnlmask1
+  TImagePanel frameIllustration_, maskIllustration_;  // imgPreviewFrame, imgPreviewMask
+  // lblMoreFrames, lblPreviewFrame, lblMoreMask, lblPreviewMask
+  TLinkLabel moreFramesLink_, previewFrameLink_, moreMaskLink_, previewMaskLink_;
 };
 
 }  // namespace glimmer

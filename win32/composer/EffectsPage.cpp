@@ -123,87 +123,70 @@ EffectsPage::~EffectsPage() {
 }
 
 void EffectsPage::CreateControls() {
-  vttEffectsList_ =
+  treeView_ =
       CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                           TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_NONEVENHEIGHT,
                       0, 0, 0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTreeId)),
                       GetModuleHandleW(nullptr), nullptr);
-  PlaceChild(vttEffectsList_, 8, 16, 193, 193);
-  SendMessageW(vttEffectsList_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().Font()),
-               FALSE);
-  SendMessageW(vttEffectsList_, TVM_SETITEMHEIGHT, Scale(kNodeHeight), 0);
+  PlaceChild(treeView_, 8, 16, 193, 193);
+  SendMessageW(treeView_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().Font()), FALSE);
+  SendMessageW(treeView_, TVM_SETITEMHEIGHT, Scale(kNodeHeight), 0);
   if (Skin::Current().Active()) {
-    TreeView_SetBkColor(vttEffectsList_, Skin::Current().Color(SkinColor::Window));
-    TreeView_SetTextColor(vttEffectsList_, Skin::Current().Color(SkinColor::WindowText));
+    TreeView_SetBkColor(treeView_, Skin::Current().Color(SkinColor::Window));
+    TreeView_SetTextColor(treeView_, Skin::Current().Color(SkinColor::WindowText));
   }
   checkImages_ = MakeCheckImages();
-  TreeView_SetImageList(vttEffectsList_, checkImages_, TVSIL_STATE);
+  TreeView_SetImageList(treeView_, checkImages_, TVSIL_STATE);
   // The "  Preview" panel with its check box, over the preview panel.
   previewPanel_.Create(hwnd(), "  Preview", 208, 16, 185, 26);
-  scchkPreviewEffect_.Create(previewPanel_.hwnd(), kPreviewCheckId, ButtonKind::Check, "", 185 - 22,
-                             5, 16, 16);
-  scchkPreviewEffect_.SetChecked(true);
-  pnl_effectpre_.CreatePanel(hwnd(), 208, 48, 185, 161);
-  pnl_effectpre_.Player().setStretch(true);
-  chkSelectEffects_.Create(hwnd(), kSelectAllId, ButtonKind::Check, "Select all", 16, 216, 120, 20);
+  previewCheck_.Create(previewPanel_.hwnd(), kPreviewCheckId, ButtonKind::Check, "", 185 - 22, 5,
+                       16, 16);
+  previewCheck_.SetChecked(true);
+  effectPreview_.CreatePanel(hwnd(), 208, 48, 185, 161);
+  effectPreview_.Player().setStretch(true);
+  selectAllCheck_.Create(hwnd(), kSelectAllId, ButtonKind::Check, "Select all", 16, 216, 120, 20);
   AddNextButton();
-
-  ComposerHooks& hooks = state().hooks;
-  hooks.loadEffectsCatalogue = [this] { LoadEffectsCatalogue(); };
-  hooks.fillEffectSelection = [this] { return FillEffectSelection(); };
-  hooks.applyEffectSelection = [this](const EffectSelection& s) { ApplyEffectSelection(s); };
-  hooks.countCheckedEffects = [this] { return static_cast<int>(CountCheckedEffects()); };
-}
-
-void EffectsPage::LoadEffectsCatalogue() {
-  try {
-    // From the program folder, like every other data file: a shortcut with
-    // another working folder must still find the catalogue.
-    tree_.LoadEffectsCatalogue(state().ProgramFolder() + "effects.xml");
-  } catch (const CatalogueError& e) {
-    BuildTreeItems();
-    ShowErrorBox(GetAncestor(hwnd(), GA_ROOT), e.what());
-    return;
-  }
   BuildTreeItems();
 }
 
+EffectTree& EffectsPage::Tree() { return state().effectTree; }
+
+void EffectsPage::Sync(StateAspect aspect) {
+  if (aspect != StateAspect::Effects) return;
+  if (items_.size() != Tree().TreeOrder().size())
+    BuildTreeItems();
+  else
+    RefreshStates();
+}
+
 void EffectsPage::BuildTreeItems() {
-  TreeView_DeleteAllItems(vttEffectsList_);
+  TreeView_DeleteAllItems(treeView_);
   items_.clear();
   HTREEITEM group = nullptr;
-  for (EffectNode n : tree_.TreeOrder()) {
+  for (EffectNode n : Tree().TreeOrder()) {
     TVINSERTSTRUCTW ins{};
     ins.hParent = n.IsGroup() ? TVI_ROOT : group;
     ins.hInsertAfter = TVI_LAST;
     ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE | TVIF_CHILDREN;
     ins.item.pszText = LPSTR_TEXTCALLBACKW;
     ins.item.lParam = NodeParam(n);
-    ins.item.cChildren = n.IsGroup() && tree_.HasChildren(n.group) ? 1 : 0;
+    ins.item.cChildren = n.IsGroup() && Tree().HasChildren(n.group) ? 1 : 0;
     ins.item.stateMask = TVIS_STATEIMAGEMASK;
-    ins.item.state = INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(n)));
+    ins.item.state = INDEXTOSTATEIMAGEMASK(StateImage(Tree().State(n)));
     HTREEITEM item = reinterpret_cast<HTREEITEM>(
-        SendMessageW(vttEffectsList_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
+        SendMessageW(treeView_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
     if (n.IsGroup()) group = item;
     items_.push_back(item);
   }
 }
 
 void EffectsPage::RefreshStates() {
-  const std::vector<EffectNode> order = tree_.TreeOrder();
+  const std::vector<EffectNode> order = Tree().TreeOrder();
   for (std::size_t i = 0; i < order.size() && i < items_.size(); ++i)
-    TreeView_SetItemState(vttEffectsList_, items_[i],
-                          INDEXTOSTATEIMAGEMASK(StateImage(tree_.State(order[i]))),
+    TreeView_SetItemState(treeView_, items_[i],
+                          INDEXTOSTATEIMAGEMASK(StateImage(Tree().State(order[i]))),
                           TVIS_STATEIMAGEMASK);
-}
-
-void EffectsPage::ApplyEffectSelection(const EffectSelection& selection) {
-  struct Refresh {
-    EffectsPage* page;
-    ~Refresh() { page->RefreshStates(); }
-  } refresh{this};
-  tree_.ApplyEffectSelection(selection);
 }
 
 void EffectsPage::ReportOnce(EffectNode node, const std::string& message) {
@@ -218,8 +201,8 @@ void EffectsPage::TextRequest(NMTVDISPINFOW* info) {
   const EffectNode node = NodeOf(info->item.lParam);
   textBuffer_.clear();
   try {
-    tree_.NodeValue(node);  // the node's initialisation, on first sight
-    textBuffer_ = Wide(tree_.NodeText(node));
+    Tree().NodeValue(node);  // the node's initialisation, on first sight
+    textBuffer_ = Wide(Tree().NodeText(node));
   } catch (const std::exception& e) {
     ReportOnce(node, e.what());
   }
@@ -232,19 +215,19 @@ void EffectsPage::ToggleItem(HTREEITEM item) {
   TVITEMW it{};
   it.mask = TVIF_PARAM;
   it.hItem = item;
-  TreeView_GetItem(vttEffectsList_, &it);
-  tree_.Toggle(NodeOf(it.lParam));
+  TreeView_GetItem(treeView_, &it);
+  Tree().Toggle(NodeOf(it.lParam));
   RefreshStates();
 }
 
 void EffectsPage::ShowPreview(const std::string& path, uint8_t style) {
   Bitmap decoded = state().pictureLoader ? state().pictureLoader(path) : Bitmap();
   RECT c;
-  GetClientRect(pnl_effectpre_.hwnd(), &c);
+  GetClientRect(effectPreview_.hwnd(), &c);
   // On black, with its proportions kept.
   Bitmap picture(c.right, c.bottom);
   StretchDraw(picture, FitRect(decoded.width(), decoded.height(), c.right, c.bottom), decoded);
-  TransitionPlayer& player = pnl_effectpre_.Player();
+  TransitionPlayer& player = effectPreview_.Player();
   player.setStretch(true);
   player.loadPicture(picture);
   player.setStyle(style);
@@ -253,15 +236,15 @@ void EffectsPage::ShowPreview(const std::string& path, uint8_t style) {
 
 void EffectsPage::FocusChanged(EffectNode node) {
   EffectPreviewContext context;
-  context.previewChecked = scchkPreviewEffect_.Checked();
+  context.previewChecked = previewCheck_.Checked();
   context.kind = state().CurrentKind;
   context.sources = &state().sourceList.Items();
-  RunEffectPreview(context, tree_, node, state().EffectPreviewIndex,
+  RunEffectPreview(context, Tree(), node, state().EffectPreviewIndex,
                    [this](const std::string& path, uint8_t style) { ShowPreview(path, style); });
 }
 
 bool EffectsPage::OnNotify(NMHDR* nm, LRESULT& result) {
-  if (nm->hwndFrom != vttEffectsList_) return Container::OnNotify(nm, result);
+  if (nm->hwndFrom != treeView_) return Container::OnNotify(nm, result);
   switch (nm->code) {
     case TVN_GETDISPINFOW:
       TextRequest(reinterpret_cast<NMTVDISPINFOW*>(const_cast<NMHDR*>(nm)));
@@ -270,8 +253,8 @@ bool EffectsPage::OnNotify(NMHDR* nm, LRESULT& result) {
       TVHITTESTINFO hit{};
       const DWORD pos = GetMessagePos();
       hit.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
-      ScreenToClient(vttEffectsList_, &hit.pt);
-      TreeView_HitTest(vttEffectsList_, &hit);
+      ScreenToClient(treeView_, &hit.pt);
+      TreeView_HitTest(treeView_, &hit);
       if (hit.hItem && (hit.flags & TVHT_ONITEMSTATEICON)) {
         ToggleItem(hit.hItem);
         result = 1;
@@ -281,7 +264,7 @@ bool EffectsPage::OnNotify(NMHDR* nm, LRESULT& result) {
     }
     case TVN_KEYDOWN:
       if (reinterpret_cast<const NMTVKEYDOWN*>(nm)->wVKey == VK_SPACE) {
-        ToggleItem(TreeView_GetSelection(vttEffectsList_));
+        ToggleItem(TreeView_GetSelection(treeView_));
         result = 1;
         return true;
       }
@@ -301,7 +284,7 @@ void EffectsPage::OnControl(int id, int code, HWND) {
       EffectsPage* page;
       ~Refresh() { page->RefreshStates(); }
     } refresh{this};
-    tree_.SelectAll(chkSelectEffects_.Checked());
+    Tree().SelectAll(selectAllCheck_.Checked());
   } else if (id == kPreviewCheckId && code == BN_CLICKED) {
     // This box shares the Select Files page's handler, which reads only that
     // page's own box.

@@ -2,8 +2,8 @@
 // The Effects page of the wizard: the effect tree (vttEffectsList) with
 // tri-state check boxes, the preview of the focused effect on the user's own
 // pictures (pnl_effectpre, playing our transition component), and "Select
-// all". The tree's model is core/catalogue/effect_tree.h; this page mirrors
-// it in a tree view and turns clicks into calls on it.
+// all". The tree's model is the composer state's effectTree; this page
+// mirrors it in a tree view and turns clicks into calls on it.
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
@@ -43,22 +43,17 @@ class EffectsPage : public WizardSheet {
   explicit EffectsPage(TSaverForm& form);
   ~EffectsPage() override;
 
-  // Start-up step 2: reads "effects.xml" from the current folder. A missing
-  // or malformed file shows the standard error box and leaves the tree
-  // empty; start-up goes on.
-  void LoadEffectsCatalogue();
-  EffectSelection FillEffectSelection() { return tree_.FillEffectSelection(); }
-  void ApplyEffectSelection(const EffectSelection& selection);
-  int32_t CountCheckedEffects() { return tree_.CountCheckedEffects(); }
+  // Shows the state's effect tree again: its nodes when the catalogue
+  // changed them, else their check states.
+  void Sync(StateAspect aspect) override;
 
-  EffectTree& Tree() { return tree_; }
-  HWND TreeWindow() const { return vttEffectsList_; }
-  bool PreviewChecked() const { return scchkPreviewEffect_.Checked(); }
+  EffectTree& Tree();
+  HWND TreeWindow() const { return treeView_; }
+  bool PreviewChecked() const { return previewCheck_.Checked(); }
 
   static constexpr int kNodeHeight = 17;
 
  protected:
-  // The controls, and the composer state's effect hooks pointed here.
   void CreateControls() override;
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void OnControl(int id, int code, HWND control) override;
@@ -73,11 +68,11 @@ class EffectsPage : public WizardSheet {
   void ToggleItem(HTREEITEM item);
   void ReportOnce(EffectNode node, const std::string& message);
 
-  EffectTree tree_;
-  HWND vttEffectsList_ = nullptr;
-  Panel previewPanel_;  // "  Preview"
-  SkinButton scchkPreviewEffect_, chkSelectEffects_;
-  TEffectPreviewPanel pnl_effectpre_;
+  HWND treeView_ = nullptr;            // vttEffectsList
+  Panel previewPanel_;                 // "  Preview"
+  SkinButton previewCheck_;            // scchkPreviewEffect
+  SkinButton selectAllCheck_;          // chkSelectEffects, "Select all"
+  TEffectPreviewPanel effectPreview_;  // pnl_effectpre
   HIMAGELIST checkImages_ = nullptr;
   std::vector<HTREEITEM> items_;  // in tree order
   std::wstring textBuffer_;

@@ -15,11 +15,13 @@ class OptionsPage : public WizardSheet {
   void OnScroll(HWND control, int code) override;
 
  private:
-  RadioGroup RdoGpQuitMode_;
-  Group grpInterval_, grpbScreenSolution_;
-  HWND SpnDelayTime_ = nullptr, spinButtons_ = nullptr;
-  HWND trkbScreenSize_ = nullptr, lblScreenSizeDisplay_ = nullptr;
-  SkinButton chkFitScreen_;
+  RadioGroup quitModeGroup_;               // RdoGpQuitMode
+  Group intervalGroup_, resolutionGroup_;  // grpInterval, grpbScreenSolution
+  HWND delayEdit_ = nullptr;               // SpnDelayTime, with its spin buttons
+  HWND spinButtons_ = nullptr;
+  HWND screenSizeBar_ = nullptr;    // trkbScreenSize
+  HWND screenSizeLabel_ = nullptr;  // lblScreenSizeDisplay
+  SkinButton fitScreenCheck_;       // chkFitScreen
 };
 
 }  // namespace glimmer

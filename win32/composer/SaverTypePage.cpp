@@ -13,17 +13,17 @@ void SaverTypePage::CreateControls() {
                          28, 360, 16);
   SetLabelColor(label, Skin::Current().Active() ? Skin::Current().Color(SkinColor::Note)
                                                 : RGB(0x00, 0x80, 0x00));
-  scRdoPicType_.Create(hwnd(), kPicType, ButtonKind::Radio, "Images slide show (.jpg, .bmp, .gif)",
-                       48, 68, 300, 20, Glyph::None, WS_GROUP);
-  scRdoFlaType_.Create(hwnd(), kFlaType, ButtonKind::Radio, "Flash animations (.swf)", 48, 100, 300,
-                       20);
+  picturesRadio_.Create(hwnd(), kPicType, ButtonKind::Radio, "Images slide show (.jpg, .bmp, .gif)",
+                        48, 68, 300, 20, Glyph::None, WS_GROUP);
+  flashRadio_.Create(hwnd(), kFlaType, ButtonKind::Radio, "Flash animations (.swf)", 48, 100, 300,
+                     20);
   AddNextButton();
 }
 
 void SaverTypePage::Sync(StateAspect aspect) {
   if (aspect != StateAspect::Kind) return;
-  scRdoPicType_.SetChecked(state().picTypeChecked);
-  scRdoFlaType_.SetChecked(!state().picTypeChecked);
+  picturesRadio_.SetChecked(state().picTypeChecked);
+  flashRadio_.SetChecked(!state().picTypeChecked);
 }
 
 void SaverTypePage::OnControl(int id, int code, HWND) {

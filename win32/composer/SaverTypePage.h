@@ -14,7 +14,8 @@ class SaverTypePage : public WizardSheet {
   void OnControl(int id, int code, HWND control) override;
 
  private:
-  SkinButton scRdoPicType_, scRdoFlaType_;
+  SkinButton picturesRadio_;  // scRdoPicType
+  SkinButton flashRadio_;     // scRdoFlaType
 };
 
 }  // namespace glimmer

@@ -51,28 +51,28 @@ int ListItemAt(HWND lb, LPARAM point) {
 }
 
 void SelectFilesPage::CreateControls() {
-  scButton1_.Create(hwnd(), kAdd, ButtonKind::Glyph, "", 16, 16, 41, 41, Glyph::Add);
-  scButton2_.Create(hwnd(), kDelete, ButtonKind::Glyph, "", 56, 16, 41, 41, Glyph::Delete);
-  scButton3_.Create(hwnd(), kClear, ButtonKind::Glyph, "", 96, 16, 41, 41, Glyph::Clear);
-  lbSourcefiles_ = MakeListBox(hwnd(), kList, 16, 72, 177, 137);
-  SpeedButton1_.Create(hwnd(), kUp, ButtonKind::Speed, "", 196, 96, 20, 20, Glyph::Up);
-  SpeedButton2_.Create(hwnd(), kDown, ButtonKind::Speed, "", 196, 129, 20, 20, Glyph::Down);
-  SpeedButton3_.Create(hwnd(), kReverse, ButtonKind::Speed, "", 196, 161, 20, 20, Glyph::Reverse);
+  addButton_.Create(hwnd(), kAdd, ButtonKind::Glyph, "", 16, 16, 41, 41, Glyph::Add);
+  deleteButton_.Create(hwnd(), kDelete, ButtonKind::Glyph, "", 56, 16, 41, 41, Glyph::Delete);
+  clearButton_.Create(hwnd(), kClear, ButtonKind::Glyph, "", 96, 16, 41, 41, Glyph::Clear);
+  sourceList_ = MakeListBox(hwnd(), kList, 16, 72, 177, 137);
+  upButton_.Create(hwnd(), kUp, ButtonKind::Speed, "", 196, 96, 20, 20, Glyph::Up);
+  downButton_.Create(hwnd(), kDown, ButtonKind::Speed, "", 196, 129, 20, 20, Glyph::Down);
+  reverseButton_.Create(hwnd(), kReverse, ButtonKind::Speed, "", 196, 161, 20, 20, Glyph::Reverse);
   previewPanel_.Create(hwnd(), "  Preview", 224, 32, 169, 25);
-  scchkPreviewSource_.Create(previewPanel_.hwnd(), kPreview, ButtonKind::Check, "", 148, 4, 17, 17);
-  imgpreview_.Create(hwnd(), 225, 73, 167, 135);
-  swfPreview_.Create(hwnd(), Scale(225), Scale(73), 0, 0);  // the control takes pixels
+  previewCheck_.Create(previewPanel_.hwnd(), kPreview, ButtonKind::Check, "", 148, 4, 17, 17);
+  picturePreview_.Create(hwnd(), 225, 73, 167, 135);
+  flashPreview_.Create(hwnd(), Scale(225), Scale(73), 0, 0);  // the control takes pixels
   AddNextButton();
 
   Hints& h = form_.hints();
-  h.Set(scButton1_.hwnd(), "Add a new item");
-  h.Set(scButton2_.hwnd(), "Delete an item");
-  h.Set(scButton3_.hwnd(), "Clear all the items");
-  h.Set(SpeedButton1_.hwnd(), "Move up");
-  h.Set(SpeedButton2_.hwnd(), "Move down");
-  h.Set(SpeedButton3_.hwnd(), "Reverse all");
+  h.Set(addButton_.hwnd(), "Add a new item");
+  h.Set(deleteButton_.hwnd(), "Delete an item");
+  h.Set(clearButton_.hwnd(), "Clear all the items");
+  h.Set(upButton_.hwnd(), "Move up");
+  h.Set(downButton_.hwnd(), "Move down");
+  h.Set(reverseButton_.hwnd(), "Reverse all");
 
-  Subclass(lbSourcefiles_, [this](HWND lb, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+  Subclass(sourceList_, [this](HWND lb, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
     if (msg == WM_MOUSEMOVE) state().ListMouseMove(state().sourceList, ListItemAt(lb, lp));
     return false;
   });
@@ -80,10 +80,10 @@ void SelectFilesPage::CreateControls() {
 
 void SelectFilesPage::Sync(StateAspect aspect) {
   if (aspect == StateAspect::SourceList) {
-    SyncListBox(lbSourcefiles_, state().sourceList);
-    form_.hints().Set(lbSourcefiles_, state().sourceList.hint);
+    SyncListBox(sourceList_, state().sourceList);
+    form_.hints().Set(sourceList_, state().sourceList.hint);
   } else if (aspect == StateAspect::PreviewCheck) {
-    scchkPreviewSource_.SetChecked(state().previewSourceChecked);
+    previewCheck_.SetChecked(state().previewSourceChecked);
   }
 }
 
@@ -91,7 +91,7 @@ void SelectFilesPage::OnControl(int id, int code, HWND) {
   ComposerState& s = state();
   if (id == kList) {
     if (code == LBN_SELCHANGE)
-      s.SelectSource(static_cast<int>(SendMessageW(lbSourcefiles_, LB_GETCURSEL, 0, 0)));
+      s.SelectSource(static_cast<int>(SendMessageW(sourceList_, LB_GETCURSEL, 0, 0)));
     return;
   }
   if (code != BN_CLICKED) return;
@@ -115,7 +115,7 @@ void SelectFilesPage::OnControl(int id, int code, HWND) {
       s.MoveListItem(s.sourceList, MoveDirection::Reverse);
       break;
     case kPreview:
-      s.PreviewCheckClick(scchkPreviewSource_.Checked());
+      s.PreviewCheckClick(previewCheck_.Checked());
       break;
   }
 }

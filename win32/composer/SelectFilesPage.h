@@ -10,22 +10,22 @@ class SelectFilesPage : public WizardSheet {
  public:
   explicit SelectFilesPage(TSaverForm& form) : WizardSheet(form, WizardPage::SelectFiles) {}
   void Sync(StateAspect aspect) override;
-  ImageBox& imgpreview() { return imgpreview_; }
-  FlashControl& swfPreview() { return swfPreview_; }
-  HWND lbSourcefiles() const { return lbSourcefiles_; }
+  ImageBox& PicturePreview() { return picturePreview_; }
+  FlashControl& FlashPreview() { return flashPreview_; }
+  HWND SourceList() const { return sourceList_; }
 
  protected:
   void CreateControls() override;
   void OnControl(int id, int code, HWND control) override;
 
  private:
-  SkinButton scButton1_, scButton2_, scButton3_;
-  SkinButton SpeedButton1_, SpeedButton2_, SpeedButton3_;
-  Panel previewPanel_;
-  SkinButton scchkPreviewSource_;
-  HWND lbSourcefiles_ = nullptr;
-  ImageBox imgpreview_;
-  FlashControl swfPreview_;
+  SkinButton addButton_, deleteButton_, clearButton_;  // scButton1, scButton2, scButton3
+  SkinButton upButton_, downButton_, reverseButton_;   // SpeedButton1, 2 and 3
+  Panel previewPanel_;                                 // "  Preview"
+  SkinButton previewCheck_;                            // scchkPreviewSource
+  HWND sourceList_ = nullptr;                          // lbSourcefiles
+  ImageBox picturePreview_;                            // imgpreview
+  FlashControl flashPreview_;                          // swfPreview
 };
 
 // Shows a FileList in a list box (items and selection) when they differ.

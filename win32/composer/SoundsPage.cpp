@@ -10,26 +10,26 @@ enum { kAdd = 1, kDelete, kClear, kList, kUp, kDown, kPlay, kStop, kRemoveSound 
 }
 
 void SoundsPage::CreateControls() {
-  scButton5_.Create(hwnd(), kAdd, ButtonKind::Glyph, "", 16, 16, 41, 41, Glyph::Add);
-  scButton6_.Create(hwnd(), kDelete, ButtonKind::Glyph, "", 56, 16, 41, 41, Glyph::Delete);
-  scButton4_.Create(hwnd(), kClear, ButtonKind::Glyph, "", 96, 16, 41, 41, Glyph::Clear);
-  lbMusicFiles_ = MakeListBox(hwnd(), kList, 16, 72, 233, 134);
-  SpeedButton4_.Create(hwnd(), kUp, ButtonKind::Speed, "", 257, 96, 20, 20, Glyph::Up);
-  SpeedButton5_.Create(hwnd(), kDown, ButtonKind::Speed, "", 257, 129, 20, 20, Glyph::Down);
-  SpeedButton6_.Create(hwnd(), kPlay, ButtonKind::Flat, "Play", 320, 96, 57, 22, Glyph::Play);
-  SpeedButton7_.Create(hwnd(), kStop, ButtonKind::Flat, "Stop", 320, 128, 57, 22, Glyph::Stop);
-  chkRemoveFlashSound_.Create(hwnd(), kRemoveSound, ButtonKind::Check, "Remove flash sound", 16,
-                              216, 160, 20);
+  addButton_.Create(hwnd(), kAdd, ButtonKind::Glyph, "", 16, 16, 41, 41, Glyph::Add);
+  deleteButton_.Create(hwnd(), kDelete, ButtonKind::Glyph, "", 56, 16, 41, 41, Glyph::Delete);
+  clearButton_.Create(hwnd(), kClear, ButtonKind::Glyph, "", 96, 16, 41, 41, Glyph::Clear);
+  musicList_ = MakeListBox(hwnd(), kList, 16, 72, 233, 134);
+  upButton_.Create(hwnd(), kUp, ButtonKind::Speed, "", 257, 96, 20, 20, Glyph::Up);
+  downButton_.Create(hwnd(), kDown, ButtonKind::Speed, "", 257, 129, 20, 20, Glyph::Down);
+  playButton_.Create(hwnd(), kPlay, ButtonKind::Flat, "Play", 320, 96, 57, 22, Glyph::Play);
+  stopButton_.Create(hwnd(), kStop, ButtonKind::Flat, "Stop", 320, 128, 57, 22, Glyph::Stop);
+  removeFlashSoundCheck_.Create(hwnd(), kRemoveSound, ButtonKind::Check, "Remove flash sound", 16,
+                                216, 160, 20);
   AddNextButton();
 
   Hints& h = form_.hints();
-  h.Set(scButton5_.hwnd(), "Add a new sound item");
-  h.Set(scButton6_.hwnd(), "Delete a sound item");
-  h.Set(scButton4_.hwnd(), "Clear all the sound items");
-  h.Set(SpeedButton4_.hwnd(), "Move up");
-  h.Set(SpeedButton5_.hwnd(), "Move down");
+  h.Set(addButton_.hwnd(), "Add a new sound item");
+  h.Set(deleteButton_.hwnd(), "Delete a sound item");
+  h.Set(clearButton_.hwnd(), "Clear all the sound items");
+  h.Set(upButton_.hwnd(), "Move up");
+  h.Set(downButton_.hwnd(), "Move down");
 
-  Subclass(lbMusicFiles_, [this](HWND lb, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+  Subclass(musicList_, [this](HWND lb, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
     if (msg == WM_MOUSEMOVE) state().ListMouseMove(state().musicList, ListItemAt(lb, lp));
     return false;
   });
@@ -38,13 +38,13 @@ void SoundsPage::CreateControls() {
 void SoundsPage::Sync(StateAspect aspect) {
   switch (aspect) {
     case StateAspect::MusicList:
-      SyncListBox(lbMusicFiles_, state().musicList);
+      SyncListBox(musicList_, state().musicList);
       break;
     case StateAspect::Kind:
-      EnableWindow(chkRemoveFlashSound_.hwnd(), state().removeFlashSoundEnabled);
+      EnableWindow(removeFlashSoundCheck_.hwnd(), state().removeFlashSoundEnabled);
       break;
     case StateAspect::FlashSound:
-      chkRemoveFlashSound_.SetChecked(state().removeFlashSoundChecked);
+      removeFlashSoundCheck_.SetChecked(state().removeFlashSoundChecked);
       break;
     default:
       break;
@@ -55,7 +55,7 @@ void SoundsPage::OnControl(int id, int code, HWND) {
   ComposerState& s = state();
   if (id == kList) {
     if (code == LBN_SELCHANGE)
-      s.SelectMusic(static_cast<int>(SendMessageW(lbMusicFiles_, LB_GETCURSEL, 0, 0)));
+      s.SelectMusic(static_cast<int>(SendMessageW(musicList_, LB_GETCURSEL, 0, 0)));
     return;
   }
   if (code != BN_CLICKED) return;
@@ -82,7 +82,7 @@ void SoundsPage::OnControl(int id, int code, HWND) {
       s.StopMusic();
       break;
     case kRemoveSound:
-      s.RemoveFlashSoundClick(chkRemoveFlashSound_.Checked());
+      s.RemoveFlashSoundClick(removeFlashSoundCheck_.Checked());
       break;
   }
 }

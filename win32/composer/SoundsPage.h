@@ -8,17 +8,17 @@ class SoundsPage : public WizardSheet {
  public:
   explicit SoundsPage(TSaverForm& form) : WizardSheet(form, WizardPage::Sounds) {}
   void Sync(StateAspect aspect) override;
-  HWND lbMusicFiles() const { return lbMusicFiles_; }
+  HWND MusicList() const { return musicList_; }
 
  protected:
   void CreateControls() override;
   void OnControl(int id, int code, HWND control) override;
 
  private:
-  SkinButton scButton5_, scButton6_, scButton4_;
-  SkinButton SpeedButton4_, SpeedButton5_, SpeedButton6_, SpeedButton7_;
-  SkinButton chkRemoveFlashSound_;
-  HWND lbMusicFiles_ = nullptr;
+  SkinButton addButton_, deleteButton_, clearButton_;           // scButton5, scButton6, scButton4
+  SkinButton upButton_, downButton_, playButton_, stopButton_;  // SpeedButton4 to 7
+  SkinButton removeFlashSoundCheck_;                            // chkRemoveFlashSound
+  HWND musicList_ = nullptr;                                    // lbMusicFiles
 };
 
 }  // namespace glimmer

@@ -1,7 +1,7 @@
 // composer.exe: the authoring wizard.
 #include <windows.h>
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 #include "win32/composer/BuildActions.h"
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/win_platform.h"

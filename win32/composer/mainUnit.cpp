@@ -1,6 +1,6 @@
 #include "win32/composer/mainUnit.h"
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "win32/composer/AboutBox.h"
 #include "win32/composer/BuildActions.h"
 #include "win32/composer/BuildPage.h"
@@ -64,65 +64,62 @@ void TSaverForm::Show() {
   music_.SetNotifyWindow(hwnd());
   hints_.Create(hwnd());
 
-  TeMenuBar1_.Create(hwnd(), 0, 0, kClientWidth, kMenuHeight);
+  menuBar_.Create(hwnd(), 0, 0, kClientWidth, kMenuHeight);
   CreateMenu();
 
   std::vector<std::string> tabs(std::begin(kTabCaptions), std::end(kTabCaptions));
-  scPageWiz_ = MakeTabControl(hwnd(), kPageControlId, 16, 40, 417, 281, tabs);
-  const RECT area = TabPageArea(scPageWiz_, 417, 281);
-  for (auto& sheet : sheets_) sheet->Build(scPageWiz_, area);
+  pageControl_ = MakeTabControl(hwnd(), kPageControlId, 16, 40, 417, 281, tabs);
+  const RECT area = TabPageArea(pageControl_, 417, 281);
+  for (auto& sheet : sheets_) sheet->Build(pageControl_, area);
 
-  sttsBar1_ = MakeStatusBar(hwnd(), kStatusBarId, {300, -1});
-  SendMessageW(sttsBar1_, SB_SETMINHEIGHT, Scale(kStatusHeight), 0);
-  PlaceChild(sttsBar1_, 0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
+  statusBar_ = MakeStatusBar(hwnd(), kStatusBarId, {300, -1});
+  SendMessageW(statusBar_, SB_SETMINHEIGHT, Scale(kStatusHeight), 0);
+  PlaceChild(statusBar_, 0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
 
   state_->SetView(this);
-  state_->hooks.installMessageFilter = [this] {
-    HWND flash = selectFilesPage().swfPreview().hwnd();
-    flashFilter_ = AddMessageFilter([flash](MSG& m) {
-      return SuppressFlashMenu(m.message, m.hwnd == flash || IsChild(flash, m.hwnd));
-    });
-  };
-  state_->hooks.recentListLoaded = [this] { AddRecentItems(); };
   for (auto aspect : {StateAspect::Kind, StateAspect::SourceList, StateAspect::MusicList,
                       StateAspect::Options, StateAspect::Decorate, StateAspect::Build,
                       StateAspect::FlashSound, StateAspect::PreviewCheck})
     StateChanged(aspect);
-  // The build and project load switch the Decorate page's own options, so
-  // its highlight and thumbnails follow.
-  auto& decorate = static_cast<DecoratePage&>(Sheet(WizardPage::Decorate));
-  buildActions_ = ConnectBuildActions(*this, &decorate.Frame(), &decorate.Mask());
+  buildActions_ = ConnectBuildActions(*this);
   state_->Startup();
   InstallKeyboard();
   frame_.Show();
-  SetFocus(scPageWiz_);
+  SetFocus(pageControl_);
+}
+
+void TSaverForm::InstallMessageFilter() {
+  HWND flash = selectFilesPage().FlashPreview().hwnd();
+  flashFilter_ = AddMessageFilter([flash](MSG& m) {
+    return SuppressFlashMenu(m.message, m.hwnd == flash || IsChild(flash, m.hwnd));
+  });
 }
 
 void TSaverForm::CreateMenu() {
-  projectMenu_ = TeMenuBar1_.AddMenu("&Project", {{"&Load Project", kCmdLoadProject, "Ctrl+O"},
-                                                  {"&Save Project", kCmdSaveProject, "Ctrl+S"},
-                                                  {"Save Project &As", kCmdSaveProjectAs, ""},
-                                                  {"-", 0, ""},
-                                                  {"&Build Project", kCmdBuildProject, "F5"}});
+  projectMenu_ = menuBar_.AddMenu("&Project", {{"&Load Project", kCmdLoadProject, "Ctrl+O"},
+                                               {"&Save Project", kCmdSaveProject, "Ctrl+S"},
+                                               {"Save Project &As", kCmdSaveProjectAs, ""},
+                                               {"-", 0, ""},
+                                               {"&Build Project", kCmdBuildProject, "F5"}});
   std::vector<MenuItem> view;
   for (int i = 0; i < kWizardPageCount; ++i)
     view.push_back({kViewItems[i], kCmdViewFirst + static_cast<UINT>(i), ""});
-  TeMenuBar1_.AddMenu("&View", view);
-  TeMenuBar1_.AddMenu("&Help", {{"&Online update", kCmdOnlineUpdate, ""},
-                                {"&About", kCmdAbout, ""},
-                                {"&Help", kCmdHelp, ""}});
-  TeMenuBar1_.SetEnabled(kCmdOnlineUpdate, state_->OnlineUpdateEnabled());
+  menuBar_.AddMenu("&View", view);
+  menuBar_.AddMenu("&Help", {{"&Online update", kCmdOnlineUpdate, ""},
+                             {"&About", kCmdAbout, ""},
+                             {"&Help", kCmdHelp, ""}});
+  menuBar_.SetEnabled(kCmdOnlineUpdate, state_->OnlineUpdateEnabled());
 }
 
 void TSaverForm::AddRecentItems() {
   // The separator comes even when the list is empty.
-  TeMenuBar1_.AppendItem(projectMenu_, {"-", 0, ""});
+  menuBar_.AppendItem(projectMenu_, {"-", 0, ""});
   const auto& list = state_->RecentList;
   for (std::size_t i = 0; i < list.size() && i < 500; ++i) {
     // "&" in a path is a character of the path, not an access key.
     std::string caption;
     for (char c : list[i]) caption += c == '&' ? std::string("&&") : std::string(1, c);
-    TeMenuBar1_.AppendItem(projectMenu_, {caption, kCmdRecentFirst + static_cast<UINT>(i), ""});
+    menuBar_.AppendItem(projectMenu_, {caption, kCmdRecentFirst + static_cast<UINT>(i), ""});
   }
 }
 
@@ -135,7 +132,7 @@ void TSaverForm::InstallKeyboard() {
   keyboardFilter_ = AddMessageFilter([this, self](MSG& m) {
     if (!IsWindow(self) || (m.hwnd != self && !IsChild(self, m.hwnd))) return false;
     if (!IsWindowEnabled(self)) return false;
-    if (m.message == WM_SYSCHAR && TeMenuBar1_.OpenByAccessKey(static_cast<wchar_t>(m.wParam)))
+    if (m.message == WM_SYSCHAR && menuBar_.OpenByAccessKey(static_cast<wchar_t>(m.wParam)))
       return true;
     // Alt+F4 closes the form from whichever control has the focus (the tree
     // view of the Effects page swallowed it).
@@ -144,7 +141,7 @@ void TSaverForm::InstallKeyboard() {
       return true;
     }
     if (m.message == WM_SYSKEYDOWN && m.wParam == VK_F10) {
-      TeMenuBar1_.Open(0);
+      menuBar_.Open(0);
       return true;
     }
     if (TranslateAcceleratorW(self, accelerators_, &m)) return true;
@@ -153,30 +150,26 @@ void TSaverForm::InstallKeyboard() {
 }
 
 void TSaverForm::Command(UINT id) {
-  ComposerHooks& h = state_->hooks;
-  auto run = [](const std::function<void()>& f) {
-    if (f) f();
-  };
   if (id >= kCmdViewFirst && id < kCmdViewFirst + kWizardPageCount) {
     state_->ShowPage(static_cast<WizardPage>(id - kCmdViewFirst));
     return;
   }
   if (id >= kCmdRecentFirst && id < kCmdRecentFirst + state_->RecentList.size()) {
-    if (h.loadProject) h.loadProject(state_->RecentList[id - kCmdRecentFirst]);
+    buildActions_->LoadProject(state_->RecentList[id - kCmdRecentFirst]);
     return;
   }
   switch (id) {
     case kCmdLoadProject:
-      run(h.loadProjectCommand);
+      buildActions_->LoadProjectCommand();
       break;
     case kCmdSaveProject:
-      run(h.saveProjectCommand);
+      buildActions_->SaveProjectCommand();
       break;
     case kCmdSaveProjectAs:
-      run(h.saveProjectAsCommand);
+      buildActions_->SaveProjectAs();
       break;
     case kCmdBuildProject:
-      run(h.build);
+      buildActions_->scButBuildClick();
       break;
     case kCmdOnlineUpdate:
       state_->OnlineUpdateClick();
@@ -192,7 +185,7 @@ void TSaverForm::Command(UINT id) {
 
 bool TSaverForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (frame_.Handle(msg, wp, lp, result)) return true;
-  if (TeMenuBar1_.HandleOwnerMessage(msg, wp, lp, result)) return true;
+  if (menuBar_.HandleOwnerMessage(msg, wp, lp, result)) return true;
   switch (msg) {
     case WM_COMMAND:
       if (lp == 0) Command(LOWORD(wp));
@@ -200,12 +193,12 @@ bool TSaverForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       return true;
     case WM_NOTIFY: {
       auto* h = reinterpret_cast<NMHDR*>(lp);
-      if (h->hwndFrom == scPageWiz_) {
+      if (h->hwndFrom == pageControl_) {
         // The tab row: the page follows at once; a mouse click (which comes
         // after the change) runs the page-change check, arrow keys do not.
         if (h->code == static_cast<UINT>(TCN_SELCHANGE))
           state_->SetActivePage(
-              static_cast<WizardPage>(SendMessageW(scPageWiz_, TCM_GETCURSEL, 0, 0)));
+              static_cast<WizardPage>(SendMessageW(pageControl_, TCM_GETCURSEL, 0, 0)));
         else if (h->code == static_cast<UINT>(NM_CLICK))
           state_->PageChangeCheck();
       }
@@ -225,8 +218,7 @@ bool TSaverForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       result = 0;
       return true;
     case WM_DESTROY:
-      state_->Close();
-      PostQuitMessage(0);
+      state_->Close();  // ends with Closed: the message loop ends
       result = 0;
       return true;
   }
@@ -238,14 +230,14 @@ bool TSaverForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 void TSaverForm::StateChanged(StateAspect aspect) {
   if (aspect == StateAspect::Page) {
     const int active = static_cast<int>(state_->ActivePage());
-    if (SendMessageW(scPageWiz_, TCM_GETCURSEL, 0, 0) != active)
-      SendMessageW(scPageWiz_, TCM_SETCURSEL, active, 0);
+    if (SendMessageW(pageControl_, TCM_GETCURSEL, 0, 0) != active)
+      SendMessageW(pageControl_, TCM_SETCURSEL, active, 0);
     for (int i = 0; i < kWizardPageCount; ++i) {
       ShowWindow(sheets_[i]->hwnd(), i == active ? SW_SHOW : SW_HIDE);
-      TeMenuBar1_.SetChecked(kCmdViewFirst + static_cast<UINT>(i),
-                             state_->ViewChecked(static_cast<WizardPage>(i)));
+      menuBar_.SetChecked(kCmdViewFirst + static_cast<UINT>(i),
+                          state_->ViewChecked(static_cast<WizardPage>(i)));
     }
-    InvalidateRect(scPageWiz_, nullptr, FALSE);
+    InvalidateRect(pageControl_, nullptr, FALSE);
     return;
   }
   for (auto& sheet : sheets_)
@@ -253,24 +245,26 @@ void TSaverForm::StateChanged(StateAspect aspect) {
 }
 
 void TSaverForm::ShowStatusText(const std::string& text) {
-  SendMessageW(sttsBar1_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-  UpdateWindow(sttsBar1_);
+  SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  UpdateWindow(statusBar_);
 }
 
 void TSaverForm::ShowPicturePreview(const Bitmap* picture) {
-  selectFilesPage().imgpreview().SetPicture(picture);
+  selectFilesPage().PicturePreview().SetPicture(picture);
 }
 
 void TSaverForm::SetFlashPreviewSize(int width, int height) {
-  selectFilesPage().swfPreview().SetSize(Scale(width), Scale(height));
+  selectFilesPage().FlashPreview().SetSize(Scale(width), Scale(height));
 }
 
 void TSaverForm::SetFlashMovie(const std::string& movie) {
-  selectFilesPage().swfPreview().SetMovie(movie);
+  selectFilesPage().FlashPreview().SetMovie(movie);
 }
 
 void TSaverForm::SetFlashVariable(const std::string& name, const std::string& value) {
-  selectFilesPage().swfPreview().SetVariable(name, value);
+  selectFilesPage().FlashPreview().SetVariable(name, value);
 }
+
+void TSaverForm::ShowError(const std::string& message) { ShowErrorBox(hwnd(), message); }
 
 }  // namespace glimmer

@@ -45,13 +45,15 @@ class TSaverForm : public Window, public ComposerView {
 
   ComposerState& state() { return *state_; }
   Hints& hints() { return hints_; }
-  MenuBar& menu() { return TeMenuBar1_; }
-  HWND sttsBar1() const { return sttsBar1_; }
-  HWND scPageWiz() const { return scPageWiz_; }
+  MenuBar& menu() { return menuBar_; }
+  HWND StatusBar() const { return statusBar_; }
+  HWND PageControl() const { return pageControl_; }
   WizardSheet& Sheet(WizardPage page) { return *sheets_[static_cast<int>(page)]; }
   BuildPage& buildPage();
   SelectFilesPage& selectFilesPage();
   WinMediaPlayer& mpPreMusic() { return music_; }
+  // The Build page's and the project menu's commands; made by Show().
+  BuildActions& actions() { return *buildActions_; }
 
   // ComposerView
   void StateChanged(StateAspect aspect) override;
@@ -60,6 +62,10 @@ class TSaverForm : public Window, public ComposerView {
   void SetFlashPreviewSize(int width, int height) override;
   void SetFlashMovie(const std::string& movie) override;
   void SetFlashVariable(const std::string& name, const std::string& value) override;
+  void ShowError(const std::string& message) override;
+  void RecentListLoaded() override { AddRecentItems(); }
+  void InstallMessageFilter() override;
+  void Closed() override { PostQuitMessage(0); }
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -79,9 +85,9 @@ class TSaverForm : public Window, public ComposerView {
   std::unique_ptr<ComposerState> state_;
 
   SkinnedFrame frame_;
-  MenuBar TeMenuBar1_;
-  HWND scPageWiz_ = nullptr;
-  HWND sttsBar1_ = nullptr;
+  MenuBar menuBar_;             // TeMenuBar1
+  HWND pageControl_ = nullptr;  // scPageWiz
+  HWND statusBar_ = nullptr;    // sttsBar1
   Hints hints_;
   std::array<std::unique_ptr<WizardSheet>, kWizardPageCount> sheets_;
   HACCEL accelerators_ = nullptr;

@@ -2,7 +2,7 @@
 // UTF-8 in the core, UTF-16 at the Win32 boundary.
 #include <string>
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

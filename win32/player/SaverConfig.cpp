@@ -1,6 +1,6 @@
 #include "win32/player/SaverConfig.h"
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 #include "core/player/show_texts.h"
 #include "win32/platform/text.h"
 #include "win32/platform/win_platform.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/playback/movie_playback.h"
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/win_wave_output.h"

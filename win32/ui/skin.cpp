@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "win32/platform/text.h"
 #include "win32/ui/dpi.h"
 #include "win32/ui/gdi_handles.h"

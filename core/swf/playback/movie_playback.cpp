@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/local_loader.h"
 
 namespace glimmer::swf {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound/mixer.h"
 
 namespace glimmer::swf::sound {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound_wrapper.h"
 #include "tools/swfwriter/swf_writer.h"
 #include "win32/platform/text.h"

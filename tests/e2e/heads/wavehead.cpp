@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound/decoders.h"
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/text.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "tools/swfwriter/swf_shapes.h"
 #include "tools/swfwriter/swf_writer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "tests/unit/catalogue/helpers.h"
 
 namespace glimmer {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/catalogue/catalogue.h"
 #include "tests/unit/composer/build_fixture.h"
 
 namespace glimmer {
@@ -21,12 +22,16 @@ class RecordingWindow : public BuildWindow {
 class BuildFromStateTest : public BuildTest {
  protected:
   BuildFromStateTest() : composer({dialogs, music, registry, shell}, "C:\\Prog\\") {
-    composer.hooks.countCheckedEffects = [] { return 1; };
-    composer.hooks.fillEffectSelection = [] {
-      EffectSelection e;
-      e.bytes[9] = 1;
-      return e;
-    };
+    CheckOneEffect(composer);
+  }
+  // One effect checked, in slot 9.
+  static void CheckOneEffect(ComposerState& state) {
+    const std::string xml =
+        "<effects><group name='G'><effect name='e' effect_id='9'/></group></effects>";
+    state.effectTree.Load(EffectsCatalogue::Parse(xml.data(), xml.size(), "effects.xml"));
+    EffectSelection e;
+    e.bytes[9] = 1;
+    state.ApplyEffectSelection(e);
   }
   FakeMediaPlayer music;
   FakeRegistry registry;
@@ -58,7 +63,7 @@ TEST_F(BuildFromStateTest, TheRequestIsWhatTheWizardHolds) {
   EXPECT_EQ(r.screenHeight, 1200);
   EXPECT_FALSE(r.fitToScreen);
   EXPECT_TRUE(r.useFrame);
-  EXPECT_EQ(r.framePath, "C:\\Prog\\Frames\\defalutFrm.bmp");
+  EXPECT_EQ(r.framePath, DefaultFramePath("C:\\Prog\\"));
   EXPECT_TRUE(r.useMask);
   EXPECT_EQ(r.maskPath, "C:\\Prog\\Masks\\m.jpg");
   EXPECT_EQ(r.checkedEffects, 1);
@@ -149,9 +154,9 @@ TEST_F(BuildFromStateTest, TheDefaultFolderInDocumentsIsMadeWhenABuildNeedsIt) {
   installed.folderWritable = [](const std::string&) { return false; };
   std::filesystem::create_directories(dir + "Documents");
   installed.documentsFolder = dir + "Documents/";
-  installed.hooks = composer.hooks;
   installed.previewSourceChecked = false;
   installed.Startup();
+  CheckOneEffect(installed);
   const std::string folder = dir + "Documents/Glimmerdeck/";
   EXPECT_EQ(installed.OutputFolder, folder);
   EXPECT_FALSE(DirectoryExists(folder));  // not before it is needed

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/base/file.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/package/reader.h"
-#include "core/platform/file.h"
 #include "core/project/project_manager.h"
 #include "tests/unit/composer/build_fixture.h"
 

@@ -9,13 +9,13 @@
 #include <map>
 #include <string>
 
+#include "core/base/file.h"
 #include "core/composer/build.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
 #include "core/package/reader.h"
-#include "core/platform/fakes.h"
-#include "core/platform/file.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace build_test {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/base/text.h"
 #include "core/package/writer.h"
 #include "core/player/show_package.h"
 #include "tests/unit/composer/build_fixture.h"

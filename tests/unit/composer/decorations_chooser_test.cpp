@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "core/base/file.h"
 #include "core/composer/decorations.h"
 #include "core/composer/decorations_art.h"
 #include "core/imaging/frameManagerUnit.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 
 namespace glimmer {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

@@ -3,11 +3,12 @@
 // would have been asked to show.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/composer/state.h"
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 
@@ -27,10 +28,36 @@ class RecordingView : public ComposerView {
   void SetFlashVariable(const std::string& name, const std::string& value) override {
     log.push_back("var " + name + "=" + value);
   }
+  void ShowError(const std::string& message) override {
+    if (onError) onError(message);
+  }
+  void RecentListLoaded() override { Step("menu"); }
+  void InstallMessageFilter() override { Step("filter"); }
+  void Closed() override { Step("closed"); }
+  void Step(const std::string& step) {
+    if (steps) steps->push_back(step);
+  }
+  std::function<void(const std::string&)> onError;
+  std::vector<std::string>* steps = nullptr;  // the window callbacks, when set
   std::string status;
   Bitmap picture_;
   int flashWidth = -1, flashHeight = -1;
   std::vector<std::string> log;
+};
+
+// The project's part of start-up and of the close query, each step a line
+// in `steps`; loadRecentList stands for the file's contents.
+class RecordingProject : public ComposerProject {
+ public:
+  void ResetProject() override { steps.push_back("reset"); }
+  void LoadRecentListFile() override {
+    steps.push_back("recent");
+    if (loadRecentList) loadRecentList();
+  }
+  void WriteRecentListFile() override { steps.push_back("write"); }
+  void AskToSaveChanges() override { steps.push_back("ask"); }
+  std::function<void()> loadRecentList;
+  std::vector<std::string> steps;
 };
 
 class ComposerTest : public ::testing::Test {

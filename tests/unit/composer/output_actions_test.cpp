@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/platform/fakes.h"
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

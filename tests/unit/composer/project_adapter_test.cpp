@@ -4,9 +4,10 @@
 
 #include <filesystem>
 
-#include "core/platform/fakes.h"
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/catalogue/catalogue.h"
 #include "core/project/recent_list.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {
@@ -16,13 +17,11 @@ class ProjectCommandsTest : public ::testing::Test {
   ProjectCommandsTest()
       : program(Folder()),
         state({dialogs, music, registry, shell}, program),
-        frame(state.useFrameChecked, state.FramePath, DefaultFramePath(program)),
-        mask(state.useMaskChecked, state.MaskPath, DefaultMaskPath(program)),
-        commands(state, frame, mask) {
+        frame(state.frameOption),
+        mask(state.maskOption),
+        commands(state) {
     state.pictureLoader = [](const std::string&) { return Bitmap(2, 2); };
-    state.hooks.fillEffectSelection = [this] { return effects; };
-    state.hooks.applyEffectSelection = [this](const EffectSelection& e) { effects = e; };
-    commands.InstallHooks();
+    LoadEveryEffect(state);
     commands.setCaption = [this](const std::string& c) { captions.push_back(c); };
     commands.thumbnailLoader = [this](const std::string& p) {
       thumbnails.push_back(p);
@@ -31,7 +30,8 @@ class ProjectCommandsTest : public ::testing::Test {
     std::filesystem::create_directories(MasksFolder(program));
     std::filesystem::create_directories(FramesFolder(program));
     for (const char* m : {"defaultMask.jpg", "m1.jpg"}) Touch(MasksFolder(program) + m);
-    for (const char* f : {"defalutFrm.bmp", "f2.bmp"}) Touch(FramesFolder(program) + f);
+    // No default frame: a project without a frame loads no frame thumbnail.
+    Touch(FramesFolder(program) + "f2.bmp");
   }
   static std::string Folder() {
     std::string dir = ::testing::TempDir() + "projcmd_" +
@@ -40,6 +40,15 @@ class ProjectCommandsTest : public ::testing::Test {
     std::filesystem::create_directories(dir);
     return dir;
   }
+  // An effect tree with an entry for each of the selection's slots.
+  static void LoadEveryEffect(ComposerState& s) {
+    std::string xml = "<effects><group name='All'>";
+    for (std::size_t id = 0; id < EffectSelection::kSize; ++id)
+      xml += "<effect name='e" + std::to_string(id) + "' effect_id='" + std::to_string(id) + "'/>";
+    xml += "</group></effects>";
+    s.effectTree.Load(EffectsCatalogue::Parse(xml.data(), xml.size(), "effects.xml"));
+  }
+  static EffectSelection Effects(ComposerState& s) { return s.effectTree.FillEffectSelection(); }
   static void Touch(const std::string& path) { WriteWholeFile(path, std::vector<uint8_t>{1}); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> t;
@@ -60,7 +69,9 @@ class ProjectCommandsTest : public ::testing::Test {
     state.SetOutputTypeIndex(1);
     mask.Choose(MasksFolder(program) + "m1.jpg", [](const std::string&) { return Bitmap(1, 1); });
     frame.Choose(FramesFolder(program) + "f2.bmp", [](const std::string&) { return Bitmap(1, 1); });
+    EffectSelection effects = Effects(state);
     effects.bytes[4] = effects.bytes[99] = 1;
+    state.ApplyEffectSelection(effects);
   }
 
   std::string program;
@@ -69,9 +80,8 @@ class ProjectCommandsTest : public ::testing::Test {
   FakeRegistry registry;
   FakeShell shell;
   ComposerState state;
-  DecorationOption frame, mask;
+  DecorationOption &frame, &mask;
   ProjectCommands commands;
-  EffectSelection effects;
   std::vector<std::string> captions, thumbnails;
 };
 
@@ -97,7 +107,7 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   FillWizard();
   state.outputName = "";
   dialogs.saveAnswers = {program + "Holiday 2024.gdp"};
-  state.hooks.saveProjectCommand();  // never saved: asks for a name
+  commands.SaveProjectCommand();  // never saved: asks for a name
   // The name keeps its case as typed (the test's file system tells cases apart).
   const std::string path = program + "Holiday 2024.gdp";
   EXPECT_EQ(commands.ProjectManager.ProjectPath(), path);
@@ -113,15 +123,10 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   FakeDialogs dialogs2;
   ComposerState fresh({dialogs2, music, registry, shell}, program);
   fresh.pictureLoader = [](const std::string&) { return Bitmap(2, 2); };
-  DecorationOption frame2(fresh.useFrameChecked, fresh.FramePath, DefaultFramePath(program));
-  DecorationOption mask2(fresh.useMaskChecked, fresh.MaskPath, DefaultMaskPath(program));
-  ProjectCommands load(fresh, frame2, mask2);
-  EffectSelection applied;
-  fresh.hooks.applyEffectSelection = [&](const EffectSelection& e) { applied = e; };
-  fresh.hooks.fillEffectSelection = [&] { return applied; };
-  load.InstallHooks();
+  ProjectCommands load(fresh);
+  LoadEveryEffect(fresh);
   dialogs2.answers = {MsgAnswer::No};  // the untouched wizard's own question
-  fresh.hooks.loadProject(path);
+  load.LoadProject(path);
   EXPECT_EQ(dialogs2.shown.size(), 1u);
   EXPECT_EQ(load.ProjectManager.ProjectPath(), path);
   EXPECT_EQ(fresh.sourceList.Items(), state.sourceList.Items());
@@ -143,7 +148,7 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   EXPECT_EQ(fresh.MaskPath, MasksFolder(program) + "m1.jpg");
   EXPECT_TRUE(fresh.useFrameChecked);
   EXPECT_EQ(fresh.FramePath, FramesFolder(program) + "f2.bmp");
-  EXPECT_EQ(applied.bytes, effects.bytes);
+  EXPECT_EQ(Effects(fresh).bytes, Effects(state).bytes);
   EXPECT_EQ(fresh.RecentList, std::vector<std::string>{path});
   // The output name filled in from the first source differs from the file's
   // empty one, so closing asks; once it is cleared the form agrees.
@@ -240,7 +245,7 @@ TEST_F(ProjectCommandsTest, MaskAndFrameEdgeCases) {
     EXPECT_EQ(thumbnails, c.thumbnail.empty() ? std::vector<std::string>{}
                                               : std::vector<std::string>{c.thumbnail})
         << c.what;
-    EXPECT_EQ(effects.bytes[7], 1) << c.what;  // the rest still applies
+    EXPECT_EQ(Effects(state).bytes[7], 1) << c.what;  // the rest still applies
   }
 }
 
@@ -248,7 +253,7 @@ TEST_F(ProjectCommandsTest, AMissingProjectWarnsAndChangesNothing) {
   AddRecentProject(state.RecentList, program + "deleted.gdp");
   FillWizard();
   const auto before = state.sourceList.Items();
-  state.hooks.loadProject(program + "deleted.gdp");
+  commands.LoadProject(program + "deleted.gdp");
   ASSERT_EQ(Texts(), std::vector<std::string>{"The project file isn't exist."});
   EXPECT_EQ(dialogs.shown[0].caption, "Warning");
   EXPECT_EQ(dialogs.shown[0].icon, MsgIcon::Error);
@@ -276,8 +281,10 @@ TEST_F(ProjectCommandsTest, UnsavedChangesQuestion) {
   };
   for (const Case& c : cases) {
     dialogs.shown.clear();
-    EffectSelection kept = effects;
+    const EffectSelection kept = Effects(state);
+    EffectSelection effects = kept;
     c.change(state, effects);
+    state.ApplyEffectSelection(effects);
     dialogs.answers = {MsgAnswer::No};
     commands.AskToSaveChanges();
     EXPECT_EQ(dialogs.shown.size(), c.asks ? 1u : 0u) << c.what;
@@ -288,7 +295,7 @@ TEST_F(ProjectCommandsTest, UnsavedChangesQuestion) {
     commands.AskToSaveChanges();
     EXPECT_TRUE(dialogs.shown.empty()) << c.what;
     EXPECT_TRUE(dialogs.saveRequests.empty()) << c.what;
-    effects = kept;
+    state.ApplyEffectSelection(kept);
     commands.SaveProject();
   }
 }
@@ -341,13 +348,13 @@ TEST_F(ProjectCommandsTest, RecentListAndOpenDialog) {
   ini.Save(program + "c.gdp");
   dialogs.openAnswers = {{program + "c.gdp"}, {}};
   dialogs.answers = {MsgAnswer::No};
-  state.hooks.loadProjectCommand();
+  commands.LoadProjectCommand();
   ASSERT_EQ(dialogs.openRequests.size(), 1u);
   EXPECT_EQ(dialogs.openRequests[0].initialFolder, program);
   EXPECT_EQ(dialogs.openRequests[0].filters[0].description, "Raze Dadaz Project Files (gdp)");
   EXPECT_EQ(dialogs.openRequests[0].filters[0].patterns, "*.gdp");
   EXPECT_EQ(commands.ProjectManager.ProjectPath(), program + "c.gdp");
-  state.hooks.loadProjectCommand();  // cancelled: nothing
+  commands.LoadProjectCommand();  // cancelled: nothing
   EXPECT_EQ(commands.ProjectManager.ProjectPath(), program + "c.gdp");
   state.CloseQuery();
   EXPECT_EQ(LoadRecentList(program + "RecentProjList.ini"),

@@ -174,20 +174,20 @@ TEST_F(ComposerTest, IntervalReadingAndBounds) {
 }
 
 TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
-  std::vector<std::string> steps;
-  state.hooks.resetProject = [&] { steps.push_back("reset"); };
-  state.hooks.loadEffectsCatalogue = [&] {
+  RecordingProject project;
+  std::vector<std::string>& steps = project.steps;
+  state.SetProject(&project);
+  view.steps = &steps;
+  // There is no catalogue in the program folder: its error box is the step.
+  view.onError = [&](const std::string&) {
     steps.push_back("effects");
-    EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // step 3 comes after
+    EXPECT_EQ(state.OutputFolder, "D:\\elsewhere\\");  // the output folder is set after
   };
-  state.hooks.loadRecentList = [&] {
-    steps.push_back("recent");
+  project.loadRecentList = [&] {
     EXPECT_EQ(state.OutputFolder, "C:\\Prog\\");
     EXPECT_TRUE(state.RecentList.empty());
     state.RecentList.push_back("C:\\a.gdp");
   };
-  state.hooks.recentListLoaded = [&] { steps.push_back("menu"); };
-  state.hooks.installMessageFilter = [&] { steps.push_back("filter"); };
   state.RecentList.push_back("stale");
   state.FramePath.clear();
   state.SetOutPathText("D:\\elsewhere\\");
@@ -199,7 +199,7 @@ TEST_F(ComposerTest, StartupRunsItsStepsInOrder) {
   EXPECT_EQ(state.ActivePage(), WizardPage::SaverType);
   EXPECT_TRUE(state.ViewChecked(WizardPage::SaverType));
   EXPECT_EQ(state.RecentList, std::vector<std::string>{"C:\\a.gdp"});
-  EXPECT_EQ(state.FramePath, "C:\\Prog\\Frames\\defalutFrm.bmp");
+  EXPECT_EQ(state.FramePath, DefaultFramePath("C:\\Prog\\"));
   EXPECT_EQ(state.EffectPreviewIndex, 0);
 }
 
@@ -209,10 +209,10 @@ TEST_F(ComposerTest, InitialStateAndClose) {
   EXPECT_TRUE(state.MaskPath.empty());
   EXPECT_EQ(state.outputTypeIndex, 2);
   EXPECT_EQ(state.delayTimeText, "8");
-  std::vector<std::string> steps;
-  state.hooks.writeRecentList = [&] { steps.push_back("write"); };
-  state.hooks.askToSaveChanges = [&] { steps.push_back("ask"); };
-  state.hooks.closed = [&] { steps.push_back("closed"); };
+  RecordingProject project;
+  std::vector<std::string>& steps = project.steps;
+  state.SetProject(&project);
+  view.steps = &steps;
   state.CloseQuery();
   state.Close();
   EXPECT_EQ(steps, (std::vector<std::string>{"write", "ask", "closed"}));

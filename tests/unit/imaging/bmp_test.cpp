@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/base/file.h"
 #include "core/imaging/bmp_codec.h"
 #include "core/imaging/picture.h"
-#include "core/platform/file.h"
 #include "tests/unit/imaging/helpers.h"
 
 namespace glimmer {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 namespace glimmer::test {
 

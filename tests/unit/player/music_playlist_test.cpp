@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "core/platform/fakes.h"
+#include "core/base/text.h"
 #include "player_fixture.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

@@ -3,9 +3,10 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "core/imaging/picture.h"
 #include "core/package/reader.h"
-#include "core/platform/file.h"
 #include "core/player/preview_package.h"
 #include "core/player/unpacked_files.h"
 #include "player_fixture.h"

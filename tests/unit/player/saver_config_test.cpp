@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/package/reader.h"
-#include "core/platform/fakes.h"
 #include "core/player/stored_settings.h"
+#include "tests/support/fakes.h"
 #include "tests/unit/player/player_fixture.h"
 
 namespace glimmer {

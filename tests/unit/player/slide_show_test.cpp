@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 #include "player_fixture.h"
 
 namespace glimmer {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/project/recent_list.h"
 #include "core/project/text_codec.h"
 

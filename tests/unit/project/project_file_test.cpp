@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/project/project_manager.h"
 
 namespace glimmer {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/package/writer.h"
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace glimmer {
 namespace {

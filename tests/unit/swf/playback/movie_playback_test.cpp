@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/display.h"
 #include "core/swf/sound_wrapper.h"
 #include "tools/swfwriter/swf_writer.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound/decoders.h"
 
 namespace glimmer::swf::sound::test {

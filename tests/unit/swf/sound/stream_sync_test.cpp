@@ -2,9 +2,9 @@
 // and its sound stays where the frames are.
 #include <gtest/gtest.h>
 
-#include "core/platform/wave_output.h"
 #include "core/swf/sound/mixer.h"
 #include "helpers.h"
+#include "tests/support/fake_wave_output.h"
 
 namespace glimmer::swf::sound {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
 #include "core/swf/sound/mixer.h"
 #include "helpers.h"
 

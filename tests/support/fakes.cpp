@@ -1,6 +1,6 @@
-#include "core/platform/fakes.h"
+#include "tests/support/fakes.h"
 
-#include "core/platform/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

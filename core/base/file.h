@@ -63,17 +63,4 @@ void RenameFile(const std::string& from, const std::string& to);
 // Entries of a folder in file-system order, names only.
 std::vector<std::string> ListDirectory(const std::string& folder);
 
-// UTF-8 <-> UTF-16 without the platform: invalid input never throws, bad
-// sequences become U+FFFD.
-std::u16string Utf8ToUtf16(const std::string& s);
-std::string Utf16ToUtf8(const std::u16string& s);
-bool IsValidUtf8(const std::string& s);
-
-// Path pieces on text, as the programs build paths by concatenation.
-std::string ExtractFileName(const std::string& path);  // after the last \ or /
-std::string ExtractFilePath(const std::string& path);  // up to and with the last \ or /
-std::string ExtractFileExt(const std::string& path);   // from the last dot of the name
-std::string ChangeFileExt(const std::string& path, const std::string& ext);
-std::string LowerAscii(std::string s);
-
 }  // namespace glimmer

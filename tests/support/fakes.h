@@ -37,7 +37,7 @@ struct ShownMessage {
 class FakeDialogs : public Dialogs {
  public:
   MsgAnswer Message(const std::string& text, const std::string& caption, MsgIcon icon,
-                       MsgButtons buttons) override;
+                    MsgButtons buttons) override;
   std::vector<std::string> OpenFiles(const OpenFileRequest& request) override;
   std::optional<std::string> SaveFile(const SaveFileRequest& request) override;
   std::optional<std::string> BrowseFolder(const std::string& title,

@@ -1,4 +1,4 @@
-#include "core/platform/wave_output.h"
+#include "tests/support/fake_wave_output.h"
 
 #include <algorithm>
 

@@ -3,7 +3,8 @@
 // spared the C++ streams and locales std::filesystem brings.
 #include <filesystem>
 
-#include "core/platform/file.h"
+#include "core/base/file.h"
+#include "core/base/text.h"
 
 namespace glimmer {
 

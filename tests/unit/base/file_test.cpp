@@ -1,7 +1,9 @@
-#include "core/platform/file.h"
+#include "core/base/file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "core/base/text.h"
 
 namespace glimmer {
 namespace {
