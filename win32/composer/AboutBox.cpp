@@ -21,10 +21,10 @@ class ProductPicture : public Container {
     s.Gradient(dc, r, top, bottom);
     RECT mark = Scale(RECT{20, 22, 108, 110});
     s.GlyphAt(dc, mark, Glyph::SystemMenu, bottom);
-    HFONT big = CreateFontW(-Scale(30), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    GdiFont big(CreateFontW(-Scale(30), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-    HGDIOBJ old = SelectObject(dc, big);
+                            DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+    Selected font(dc, big.get());
     SetBkMode(dc, TRANSPARENT);
     RECT name{Scale(124), Scale(34), r.right - Scale(8), Scale(74)};
     SetTextColor(dc, RGB(0x10, 0x28, 0x4A));
@@ -41,8 +41,6 @@ class ProductPicture : public Container {
     RECT version{126, 122, r.right - 8, 144};
     DrawTextW(dc, Wide(AboutVersionText()).c_str(), -1, &version,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    DeleteObject(big);
   }
 };
 
@@ -61,16 +59,15 @@ class AboutForm : public Window {
   }
 
  protected:
+  bool OnEraseBackground(HDC dc) override {
+    RECT r;
+    GetClientRect(hwnd(), &r);
+    FillRect(dc, &r, Skin::Current().Brush(SkinColor::Face));
+    return true;
+  }
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override {
     if (frame_.Handle(msg, wp, lp, result)) return true;
     switch (msg) {
-      case WM_ERASEBKGND: {
-        RECT r;
-        GetClientRect(hwnd(), &r);
-        FillRect(reinterpret_cast<HDC>(wp), &r, Skin::Current().Brush(SkinColor::Face));
-        result = 1;
-        return true;
-      }
       case WM_COMMAND:
         if (LOWORD(wp) == kContinue || LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL) done_ = true;
         result = 0;

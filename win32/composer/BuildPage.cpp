@@ -9,9 +9,7 @@ namespace {
 enum { kOutPath = 1, kBrowse, kOutputName, kOutType, kProgress, kMail, kPreview, kInstall, kBuild };
 }
 
-BuildPage::~BuildPage() {
-  if (editFont_) DeleteObject(editFont_);
-}
+BuildPage::~BuildPage() = default;
 
 void BuildPage::CreateControls() {
   pathPanel_.Create(hwnd(), "     Screen Saver OutPut Path:", 8, 6, 393, 22);
@@ -21,11 +19,11 @@ void BuildPage::CreateControls() {
   namePanel_.Create(hwnd(), "     Screen Saver OutPut File Name:", 8, 60, 393, 22);
   outputNameEdit_ = MakeEdit(hwnd(), kOutputName, 8, 86, 393, 22);
   // The two edits keep the font the product was laid out with.
-  editFont_ = CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          DEFAULT_PITCH | FF_DONTCARE, L"\x5B8B\x4F53");
-  SendMessageW(outputFolderEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_), FALSE);
-  SendMessageW(outputNameEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_), FALSE);
+  editFont_.reset(CreateFontW(-Scale(12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                              DEFAULT_PITCH | FF_DONTCARE, L"\x5B8B\x4F53"));
+  SendMessageW(outputFolderEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.get()), FALSE);
+  SendMessageW(outputNameEdit_, WM_SETFONT, reinterpret_cast<WPARAM>(editFont_.get()), FALSE);
   outputTypeGroup_.Create(hwnd(), kOutType, " Output File Type ", {".scr", ".exe", "Installer"}, 3,
                           8, 114, 393, 42);
   // Room for the label's text in the wider outlines large fonts have.

@@ -28,7 +28,7 @@ class BuildPage : public WizardSheet {
   RadioGroup outputTypeGroup_;       // RdoGpOutType
   // btnMail, btnPreview, btnSetup, scButBuild
   SkinButton mailButton_, previewButton_, installButton_, buildButton_;
-  HFONT editFont_ = nullptr;
+  GdiFont editFont_;
 };
 
 }  // namespace glimmer

@@ -44,31 +44,21 @@ void TImagePanel::SetHighlight(bool on) {
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
-bool TImagePanel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_LBUTTONUP:
-      if (onClick && IsWindowEnabled(hwnd())) onClick();
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT c;
-      GetClientRect(hwnd(), &c);
-      FillRect(dc, &c, ParentGround(hwnd(), dc));
-      RECT inner = c;
-      if (highlight_) {
-        DrawEdge(dc, &c, BDR_RAISEDOUTER | BDR_SUNKENINNER, BF_RECT);
-        InflateRect(&inner, -2, -2);
-      }
-      StretchBitmap(dc, inner, picture_);
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
+bool TImagePanel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT&) {
+  if (msg != WM_LBUTTONUP) return false;
+  if (onClick && IsWindowEnabled(hwnd())) onClick();
+  return true;
+}
+
+void TImagePanel::OnPaint(HDC dc, const RECT& client) {
+  RECT c = client;
+  FillRect(dc, &c, ParentGround(hwnd(), dc));
+  RECT inner = c;
+  if (highlight_) {
+    DrawEdge(dc, &c, BDR_RAISEDOUTER | BDR_SUNKENINNER, BF_RECT);
+    InflateRect(&inner, -2, -2);
   }
-  return false;
+  StretchBitmap(dc, picture_, inner);
 }
 
 // ---- TLinkLabel ------------------------------------------------------------
@@ -79,15 +69,25 @@ void TLinkLabel::CreateLabel(HWND parent, int x, int y, const std::string& text,
   GetObjectW(GuiFont(), sizeof lf, &lf);
   lf.lfUnderline = TRUE;
   font_.reset(CreateFontIndirectW(&lf));
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font_.get());
   SIZE size{};
-  GetTextExtentPoint32W(screen, text_.c_str(), static_cast<int>(text_.size()), &size);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  {
+    ClientDC screen(nullptr);
+    Selected font(screen.get(), font_.get());
+    GetTextExtentPoint32W(screen.get(), text_.c_str(), static_cast<int>(text_.size()), &size);
+  }
   // At its place in layout units, as large as its text in the scaled font.
   Create(L"TLinkLabel", text, WS_CHILD | (visible ? WS_VISIBLE : 0), 0, Scale(x), Scale(y), size.cx,
          size.cy, parent);
+}
+
+void TLinkLabel::OnPaint(HDC dc, const RECT& client) {
+  RECT c = client;
+  FillRect(dc, &c, ParentGround(hwnd(), dc));
+  SetBkMode(dc, TRANSPARENT);
+  const bool enabled = IsWindowEnabled(hwnd());
+  SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT) : hot_ ? RGB(0, 0, 255) : RGB(0, 0, 0));
+  Selected font(dc, font_.get());
+  DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &c, DT_LEFT | DT_SINGLELINE);
 }
 
 bool TLinkLabel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
@@ -111,23 +111,6 @@ bool TLinkLabel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
     case WM_LBUTTONUP:
       if (onClick && IsWindowEnabled(hwnd())) onClick();
       return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT c;
-      GetClientRect(hwnd(), &c);
-      FillRect(dc, &c, ParentGround(hwnd(), dc));
-      SetBkMode(dc, TRANSPARENT);
-      const bool enabled = IsWindowEnabled(hwnd());
-      SetTextColor(dc, !enabled ? GetSysColor(COLOR_GRAYTEXT)
-                       : hot_   ? RGB(0, 0, 255)
-                                : RGB(0, 0, 0));
-      HGDIOBJ old = SelectObject(dc, font_.get());
-      DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &c, DT_LEFT | DT_SINGLELINE);
-      SelectObject(dc, old);
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
     case WM_ENABLE:
       InvalidateRect(hwnd(), nullptr, TRUE);
       return false;

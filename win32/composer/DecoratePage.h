@@ -32,6 +32,8 @@ class TImagePanel : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   Bitmap picture_;
@@ -51,6 +53,7 @@ class TLinkLabel : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
 
  private:
   std::wstring text_;

@@ -64,9 +64,9 @@ HIMAGELIST MakeCheckImages() {
     Bitmap blank(size, size);
     blank.fill(255, 255, 255);
     GdiBitmap image(MakeGdiBitmap(blank));
-    HDC screen = GetDC(nullptr);
     {
-      MemoryDC dc(screen, image.get());
+      ClientDC screen(nullptr);
+      MemoryDC dc(screen.get(), image.get());
       if (i > 0) {
         RECT box{Scale(1), Scale(1), Scale(14), Scale(14)};
         DrawCheck(dc.get(), box,
@@ -75,7 +75,6 @@ HIMAGELIST MakeCheckImages() {
                            : CheckState::Unchecked);
       }
     }
-    ReleaseDC(nullptr, screen);
     ImageList_Add(list, image.get(), nullptr);
   }
   return list;
@@ -103,26 +102,15 @@ void TEffectPreviewPanel::CreatePanel(HWND parent, int x, int y, int width, int 
   player_->setFrameCallback([self](const Bitmap&) { InvalidateRect(self, nullptr, FALSE); });
 }
 
-bool TEffectPreviewPanel::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-  if (msg == WM_ERASEBKGND) {
-    result = 1;
-    return true;
-  }
-  if (msg != WM_PAINT) return false;
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd(), &ps);
-  RECT c;
-  GetClientRect(hwnd(), &c);
+void TEffectPreviewPanel::OnPaint(HDC dc, const RECT& client) {
   bool drawn = false;
   player_->withFrame([&](const Bitmap& frame) {
     if (!frame.empty()) {
-      DrawBitmap(dc, 0, 0, frame);
+      DrawBitmap(dc, frame, 0, 0);
       drawn = true;
     }
   });
-  if (!drawn) FillRect(dc, &c, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  EndPaint(hwnd(), &ps);
-  return true;
+  if (!drawn) FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
 }
 
 EffectsPage::EffectsPage(TSaverForm& form) : WizardSheet(form, WizardPage::Effects) {

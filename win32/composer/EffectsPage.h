@@ -31,7 +31,8 @@ class TEffectPreviewPanel : public Window {
   TransitionPlayer& Player() { return *player_; }
 
  protected:
-  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   std::unique_ptr<TransitionPlayer> player_;

@@ -2,6 +2,7 @@
 
 #include "win32/composer/mainUnit.h"
 #include "win32/platform/text.h"
+#include "win32/ui/gdi_handles.h"
 
 namespace glimmer {
 
@@ -23,8 +24,9 @@ void SyncListBox(HWND lb, const FileList& list) {
     SendMessageW(lb, WM_SETREDRAW, FALSE, 0);
     SendMessageW(lb, LB_RESETCONTENT, 0, 0);
     int widest = 0;
-    HDC dc = GetDC(lb);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(lb, WM_GETFONT, 0, 0)));
+    ClientDC listDc(lb);
+    HDC dc = listDc.get();
+    Selected font(dc, reinterpret_cast<HFONT>(SendMessageW(lb, WM_GETFONT, 0, 0)));
     for (const std::string& item : list.Items()) {
       std::wstring w = Wide(item);
       SendMessageW(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(w.c_str()));
@@ -32,8 +34,6 @@ void SyncListBox(HWND lb, const FileList& list) {
       GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &sz);
       widest = std::max<int>(widest, sz.cx);
     }
-    SelectObject(dc, old);
-    ReleaseDC(lb, dc);
     // Long paths scroll sideways instead of being cut off.
     SendMessageW(lb, LB_SETHORIZONTALEXTENT, widest + 8, 0);
     SendMessageW(lb, WM_SETREDRAW, TRUE, 0);

@@ -2,52 +2,9 @@
 
 #include <commctrl.h>
 
-#include <cstring>
-
 #include "win32/platform/text.h"
 
 namespace glimmer {
-
-namespace {
-
-BITMAPINFO InfoOf(const Bitmap& b) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = b.width();
-  bi.bmiHeader.biHeight = -b.height();  // top-down, as Bitmap keeps its rows
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = static_cast<WORD>(b.bytesPerPixel() * 8);
-  bi.bmiHeader.biCompression = BI_RGB;
-  return bi;
-}
-
-}  // namespace
-
-HBITMAP MakeGdiBitmap(const Bitmap& picture) {
-  if (picture.empty()) return nullptr;
-  BITMAPINFO bi = InfoOf(picture);
-  void* bits = nullptr;
-  HBITMAP h = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!h) throw std::runtime_error("Out of system resources");
-  std::memcpy(bits, picture.data(), picture.sizeBytes());  // rows padded alike
-  return h;
-}
-
-void DrawBitmap(HDC dc, int x, int y, const Bitmap& picture) {
-  if (picture.empty()) return;
-  BITMAPINFO bi = InfoOf(picture);
-  SetDIBitsToDevice(dc, x, y, picture.width(), picture.height(), 0, 0, 0, picture.height(),
-                    picture.data(), &bi, DIB_RGB_COLORS);
-}
-
-void StretchBitmap(HDC dc, const RECT& r, const Bitmap& picture) {
-  if (picture.empty()) return;
-  BITMAPINFO bi = InfoOf(picture);
-  SetStretchBltMode(dc, HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, picture.width(),
-                picture.height(), picture.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
-}
 
 TPreviewFrameForm::TPreviewFrameForm(const std::string& programFolder)
     : model_(programFolder),
@@ -230,28 +187,20 @@ bool TPreviewFrameForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
       }
       break;
     }
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      RECT c;
-      GetClientRect(hwnd(), &c);
-      RECT bottom{0, c.bottom - Scale(kBottomPanel), c.right, c.bottom};
-      FillRect(dc, &bottom, Skin::Current().Brush(SkinColor::Face));
-      // The splitter and pnlMain are black; imgPreview sits centred in it.
-      const RECT main = MainPanel();
-      RECT black{main.left - Scale(kSplitter), 0, main.right, main.bottom};
-      FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      const int x = main.left + (main.right - main.left - preview_.width()) / 2;
-      const int y = (main.bottom - preview_.height()) / 2;
-      DrawBitmap(dc, x, y, preview_);
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
   }
   return false;
+}
+
+void TPreviewFrameForm::OnPaint(HDC dc, const RECT& client) {
+  RECT bottom{0, client.bottom - Scale(kBottomPanel), client.right, client.bottom};
+  FillRect(dc, &bottom, Skin::Current().Brush(SkinColor::Face));
+  // The splitter and pnlMain are black; imgPreview sits centred in it.
+  const RECT main = MainPanel();
+  RECT black{main.left - Scale(kSplitter), 0, main.right, main.bottom};
+  FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  const int x = main.left + (main.right - main.left - preview_.width()) / 2;
+  const int y = (main.bottom - preview_.height()) / 2;
+  DrawBitmap(dc, preview_, x, y);
 }
 
 }  // namespace glimmer

@@ -3,9 +3,6 @@
 // as a list of captioned thumbnails, and the selected one drawn by the frame
 // tiler around the whole black preview. Created for one modal run and freed
 // after it. The logic lives in core/composer/decorations_chooser.h.
-//
-// Also the small pixel helpers the Effects and Decorate pages share: a
-// portable Bitmap shown through GDI.
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
@@ -14,19 +11,13 @@
 
 #include "core/composer/decorations_chooser.h"
 #include "core/imaging/bitmap.h"
+#include "win32/ui/bitmaps.h"
 #include "win32/ui/frame.h"
 #include "win32/ui/gdi_handles.h"
 #include "win32/ui/widgets.h"
 #include "win32/ui/window.h"
 
 namespace glimmer {
-
-// A GDI bitmap (DIB section) with the bitmap's pixels; null for an empty one.
-HBITMAP MakeGdiBitmap(const Bitmap& picture);
-// Draws the bitmap with its top-left corner at (x, y), 1:1.
-void DrawBitmap(HDC dc, int x, int y, const Bitmap& picture);
-// Draws the bitmap stretched over the rectangle.
-void StretchBitmap(HDC dc, const RECT& r, const Bitmap& picture);
 
 class TPreviewFrameForm : public Window {
   FrameChooser model_;  // first: the two fields below live in it
@@ -53,6 +44,8 @@ class TPreviewFrameForm : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
   void OnCreate() override;
 
  private:

@@ -37,34 +37,30 @@ void FramePicture::Paint(HDC dc, const RECT& r) {
   RECT sky = r;
   InflateRect(&sky, -8, -8);
   s.Gradient(dc, sky, RGB(0x5B, 0x9B, 0xE0), RGB(0xD8, 0xEA, 0xF8));
-  HBRUSH hill = CreateSolidBrush(RGB(0x4C, 0x8C, 0x3A));
-  HGDIOBJ oldBrush = SelectObject(dc, hill);
-  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-  const int w = sky.right - sky.left, h = sky.bottom - sky.top;
-  Ellipse(dc, sky.left - w / 4, sky.top + h / 2, sky.left + w * 3 / 4, sky.bottom + h / 2);
-  Ellipse(dc, sky.left + w / 3, sky.top + h * 3 / 5, sky.right + w / 3, sky.bottom + h / 2);
-  SelectObject(dc, oldBrush);
-  DeleteObject(hill);
+  Selected noPen(dc, GetStockObject(NULL_PEN));
+  {
+    GdiBrush hill(CreateSolidBrush(RGB(0x4C, 0x8C, 0x3A)));
+    Selected brush(dc, hill.get());
+    const int w = sky.right - sky.left, h = sky.bottom - sky.top;
+    Ellipse(dc, sky.left - w / 4, sky.top + h / 2, sky.left + w * 3 / 4, sky.bottom + h / 2);
+    Ellipse(dc, sky.left + w / 3, sky.top + h * 3 / 5, sky.right + w / 3, sky.bottom + h / 2);
+  }
   if (masked_) {
     // Everything outside the oval takes the face colour.
-    HRGN outside = CreateRectRgnIndirect(&r);
-    HRGN oval = CreateEllipticRgn(sky.left, sky.top, sky.right, sky.bottom);
-    CombineRgn(outside, outside, oval, RGN_DIFF);
-    FillRgn(dc, outside, s.Brush(SkinColor::Face));
-    DeleteObject(oval);
-    DeleteObject(outside);
+    GdiRegion outside(CreateRectRgnIndirect(&r));
+    GdiRegion oval(CreateEllipticRgn(sky.left, sky.top, sky.right, sky.bottom));
+    CombineRgn(outside.get(), outside.get(), oval.get(), RGN_DIFF);
+    FillRgn(dc, outside.get(), s.Brush(SkinColor::Face));
   } else {
-    HBRUSH wood = CreateSolidBrush(RGB(0x8B, 0x5A, 0x2B));
+    GdiBrush wood(CreateSolidBrush(RGB(0x8B, 0x5A, 0x2B)));
     RECT band = r;
     InflateRect(&band, -2, -2);
-    FrameRect(dc, &band, wood);
+    FrameRect(dc, &band, wood.get());
     for (int k = 0; k < 6; ++k) {
       InflateRect(&band, -1, -1);
-      FrameRect(dc, &band, wood);
+      FrameRect(dc, &band, wood.get());
     }
-    DeleteObject(wood);
   }
-  SelectObject(dc, oldPen);
 }
 
 bool TSaverConfigForm::FormCreate() {
@@ -194,16 +190,16 @@ bool TSaverConfigForm::ShowModal() {
   return saved_;
 }
 
+bool TSaverConfigForm::OnEraseBackground(HDC dc) {
+  RECT r;
+  GetClientRect(hwnd(), &r);
+  FillRect(dc, &r, Skin::Current().Brush(SkinColor::Face));
+  return true;
+}
+
 bool TSaverConfigForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   if (frame_.Handle(msg, wp, lp, result)) return true;
   switch (msg) {
-    case WM_ERASEBKGND: {
-      RECT r;
-      GetClientRect(hwnd(), &r);
-      FillRect(reinterpret_cast<HDC>(wp), &r, Skin::Current().Brush(SkinColor::Face));
-      result = 1;
-      return true;
-    }
     case WM_COMMAND:
       if (LOWORD(wp) == kSave && HIWORD(wp) == BN_CLICKED)
         Guarded(hwnd(), [&] { SaveClicked(); });

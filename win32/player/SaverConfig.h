@@ -50,6 +50,7 @@ class TSaverConfigForm : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  bool OnEraseBackground(HDC dc) override;
 
  private:
   void CreateControls();

@@ -1,6 +1,7 @@
 #include "win32/player/pic_show.h"
 
 #include "core/imaging/picture.h"
+#include "win32/ui/bitmaps.h"
 
 namespace glimmer {
 
@@ -30,42 +31,15 @@ void TPicShow::LoadPicture(const std::string& path) {
   player_.loadPicture(glimmer::LoadPicture(path));
 }
 
-void TPicShow::Paint(HDC dc) {
+void TPicShow::OnPaint(HDC dc, const RECT& client) {
   bool drawn = false;
   player_.withFrame([&](const Bitmap& b) {
     if (b.empty()) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = b.width();
-    bi.bmiHeader.biHeight = -b.height();  // top-down, as the bitmap's rows are
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = WORD(b.bytesPerPixel() * 8);
-    bi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, 0, 0, DWORD(b.width()), DWORD(b.height()), 0, 0, 0, UINT(b.height()),
-                      b.data(), &bi, DIB_RGB_COLORS);
+    DrawBitmap(dc, b, 0, 0);
     drawn = true;
   });
   if (!drawn) {
-    RECT r;
-    GetClientRect(hwnd(), &r);
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  }
-}
-
-bool TPicShow::OnMessage(UINT msg, WPARAM, LPARAM, LRESULT& result) {
-  switch (msg) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      Paint(dc);
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
-    default:
-      return false;
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
 }
 

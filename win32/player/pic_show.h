@@ -26,12 +26,11 @@ class TPicShow : public Window, public TransitionView {
   void Execute() override { player_.execute(); }
 
  protected:
-  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
   void OnDestroy() override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
-  void Paint(HDC dc);
-
   TransitionPlayer player_;
 };
 

@@ -10,6 +10,7 @@
 #include "core/player/stored_settings.h"
 #include "core/player/unpacked_files.h"
 #include "win32/platform/text.h"
+#include "win32/ui/bitmaps.h"
 
 namespace glimmer {
 
@@ -29,15 +30,7 @@ void PaintBackground(HWND hwnd, HDC dc, const Bitmap& background) {
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     return;
   }
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = background.width();
-  bi.bmiHeader.biHeight = -background.height();
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = WORD(background.bytesPerPixel() * 8);
-  bi.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, 0, 0, DWORD(background.width()), DWORD(background.height()), 0, 0, 0,
-                    UINT(background.height()), background.data(), &bi, DIB_RGB_COLORS);
+  DrawBitmap(dc, background, 0, 0);
 }
 }  // namespace
 
@@ -59,6 +52,8 @@ class TMonitorForm : public Window {
   Bitmap background;
 
  protected:
+  void OnPaint(HDC dc, const RECT&) override { PaintBackground(hwnd(), dc, background); }
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
   bool OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
     switch (msg) {
       case WM_SYSCOMMAND:
@@ -68,16 +63,6 @@ class TMonitorForm : public Window {
       case WM_CLOSE:
         PostMessageW(owner_.hwnd(), WM_CLOSE, 0, 0);
         return true;
-      case WM_ERASEBKGND:
-        result = 1;
-        return true;
-      case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd(), &ps);
-        PaintBackground(hwnd(), dc, background);
-        EndPaint(hwnd(), &ps);
-        return true;
-      }
       default:
         return false;
     }
@@ -399,16 +384,6 @@ bool TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
       // Windows is ending the session: the taskbar must not stay hidden.
       if (wp) taskbar_.Show();
       return false;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      FormPaint(dc);
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return false;

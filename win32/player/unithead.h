@@ -43,6 +43,8 @@ class TMainForm : public Window, private PackageEvents {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT&) override { FormPaint(dc); }
+  bool OnEraseBackground(HDC) override { return true; }  // FormPaint covers it all
 
  private:
   enum class StartUp { Continue, End };

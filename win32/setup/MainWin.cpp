@@ -36,12 +36,11 @@ void TInstallerForm::Show() {
 
 void TInstallerForm::MakePictures() {
   // Drawn at the layout DPI: text and button as large as the scale asks.
-  HDC screen = GetDC(hwnd());
-  background_ = MakeBackgroundPicture(screen, Scale(450), Scale(304));
-  MouseEffectImage1.OriginPicture = MakeInstallButtonPicture(screen, 0);
-  MouseEffectImage1.OverPicture = MakeInstallButtonPicture(screen, 1);
-  MouseEffectImage1.DownPicture = MakeInstallButtonPicture(screen, 2);
-  ReleaseDC(hwnd(), screen);
+  ClientDC screen(hwnd());
+  background_ = MakeBackgroundPicture(screen.get(), Scale(450), Scale(304));
+  MouseEffectImage1.OriginPicture = MakeInstallButtonPicture(screen.get(), 0);
+  MouseEffectImage1.OverPicture = MakeInstallButtonPicture(screen.get(), 1);
+  MouseEffectImage1.DownPicture = MakeInstallButtonPicture(screen.get(), 2);
 }
 
 void TInstallerForm::FormCreate() {
@@ -128,6 +127,13 @@ void TInstallerForm::MouseEffectImage1Click() {
   PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
+void TInstallerForm::OnPaint(HDC dc, const RECT&) {
+  if (!background_) return;
+  MemoryDC mem(dc, background_.get());
+  // The picture sits 8 pixels left of the client area.
+  BitBlt(dc, 0, 0, Scale(443), Scale(304), mem.get(), Scale(8), 0, SRCCOPY);
+}
+
 bool TInstallerForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_CTLCOLORSTATIC:
@@ -148,21 +154,6 @@ bool TInstallerForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
       // The install button has the keyboard whenever the window is active.
       if (LOWORD(wp) != WA_INACTIVE) SetFocus(MouseEffectImage1.hwnd());
       result = 0;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      if (background_) {
-        MemoryDC mem(dc, background_.get());
-        // The picture sits 8 pixels left of the client area.
-        BitBlt(dc, 0, 0, Scale(443), Scale(304), mem.get(), Scale(8), 0, SRCCOPY);
-      }
-      EndPaint(hwnd(), &ps);
-      result = 0;
-      return true;
-    }
-    case WM_ERASEBKGND:
-      result = 1;
       return true;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale: new pictures, the button at its

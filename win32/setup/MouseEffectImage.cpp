@@ -79,28 +79,21 @@ bool TMouseEffectImage::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& resul
       if (PtInRect(&rc, pt) && onClick) onClick();
       return true;
     }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      if (shown_ && *shown_) {
-        const SIZE s = BitmapSize(shown_->get());
-        MemoryDC mem(dc, shown_->get());
-        BitBlt(dc, 0, 0, s.cx, s.cy, mem.get(), 0, 0, SRCCOPY);
-      }
-      if (GetFocus() == hwnd() && !(SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
-        RECT rc;
-        GetClientRect(hwnd(), &rc);
-        InflateRect(&rc, -3, -3);
-        DrawFocusRect(dc, &rc);
-      }
-      EndPaint(hwnd(), &ps);
-      return true;
-    }
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
   }
   return false;
+}
+
+void TMouseEffectImage::OnPaint(HDC dc, const RECT& client) {
+  if (shown_ && *shown_) {
+    const SIZE s = BitmapSize(shown_->get());
+    MemoryDC mem(dc, shown_->get());
+    BitBlt(dc, 0, 0, s.cx, s.cy, mem.get(), 0, 0, SRCCOPY);
+  }
+  if (GetFocus() == hwnd() && !(SendMessageW(hwnd(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS)) {
+    RECT rc = client;
+    InflateRect(&rc, -3, -3);
+    DrawFocusRect(dc, &rc);
+  }
 }
 
 }  // namespace glimmer

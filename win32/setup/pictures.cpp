@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "win32/ui/bitmaps.h"
 #include "win32/ui/dpi.h"
 
 namespace glimmer {
@@ -10,12 +11,7 @@ namespace glimmer {
 namespace {
 
 GdiBitmap Dib(HDC like, int w, int h, uint32_t** bits) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = DibInfo(w, h, 32);
   void* p = nullptr;
   GdiBitmap b(CreateDIBSection(like, &bi, DIB_RGB_COLORS, &p, nullptr, 0));
   *bits = static_cast<uint32_t*>(p);
@@ -31,11 +27,10 @@ uint32_t Rgb(double r, double g, double b) {
 void Text(HDC dc, const wchar_t* text, int x, int y, int height, int weight, COLORREF colour) {
   GdiFont f(CreateFontW(-Scale(height), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                         ANTIALIASED_QUALITY, 0, L"Tahoma"));
-  HGDIOBJ old = SelectObject(dc, f.get());
+  Selected font(dc, f.get());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, colour);
   TextOutW(dc, Scale(x), Scale(y), text, lstrlenW(text));
-  SelectObject(dc, old);
 }
 
 // The sky without its glints and words, for the button's rounded ends.
@@ -82,15 +77,15 @@ GdiBitmap MakeBackgroundPicture(HDC like, int w, int h) {
             std::abs(xx) + std::abs(yy) <= r)
           px[(y + yy) * w + x + xx] = Rgb(230, 236, 255);
   }
-  HDC dc = CreateCompatibleDC(like);
-  HGDIOBJ old = SelectObject(dc, b.get());
-  Text(dc, L"Glimmerdeck", 36, 40, 40, FW_BOLD, RGB(255, 255, 255));
-  Text(dc, L"Screen saver installer", 40, 90, 18, FW_NORMAL, RGB(200, 214, 255));
-  Text(dc, L"Click Install to copy the screen saver to this computer", 40, 150, 13, FW_NORMAL,
-       RGB(210, 220, 245));
-  Text(dc, L"and make it your screen saver.", 40, 168, 13, FW_NORMAL, RGB(210, 220, 245));
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  {
+    MemoryDC mem(like, b.get());
+    HDC dc = mem.get();
+    Text(dc, L"Glimmerdeck", 36, 40, 40, FW_BOLD, RGB(255, 255, 255));
+    Text(dc, L"Screen saver installer", 40, 90, 18, FW_NORMAL, RGB(200, 214, 255));
+    Text(dc, L"Click Install to copy the screen saver to this computer", 40, 150, 13, FW_NORMAL,
+         RGB(210, 220, 245));
+    Text(dc, L"and make it your screen saver.", 40, 168, 13, FW_NORMAL, RGB(210, 220, 245));
+  }
   return b;
 }
 
@@ -119,11 +114,11 @@ GdiBitmap MakeInstallButtonPicture(HDC like, int state) {
           Rgb(r * a + Sky(sx, sy, sw, sh, 0) * (1 - a), g * a + Sky(sx, sy, sw, sh, 1) * (1 - a),
               b * a + Sky(sx, sy, sw, sh, 2) * (1 - a));
     }
-  HDC dc = CreateCompatibleDC(like);
-  HGDIOBJ old = SelectObject(dc, b.get());
-  Text(dc, L"Install", state == 2 ? 21 : 20, state == 2 ? 8 : 7, 15, FW_BOLD, RGB(255, 255, 255));
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  {
+    MemoryDC mem(like, b.get());
+    Text(mem.get(), L"Install", state == 2 ? 21 : 20, state == 2 ? 8 : 7, 15, FW_BOLD,
+         RGB(255, 255, 255));
+  }
   return b;
 }
 

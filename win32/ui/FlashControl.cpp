@@ -7,6 +7,7 @@
 #include "core/swf/playback/movie_playback.h"
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/win_wave_output.h"
+#include "win32/ui/bitmaps.h"
 
 namespace glimmer {
 
@@ -135,6 +136,11 @@ void FlashControl::Redraw() {
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
+void FlashControl::OnPaint(HDC dc, const RECT&) {
+  if (frame_.empty()) Redraw();
+  DrawBitmap(dc, frame_, 0, 0);
+}
+
 bool FlashControl::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
   switch (msg) {
     case WM_TIMER:
@@ -151,28 +157,6 @@ bool FlashControl::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
       Redraw();
       result = 0;
       return true;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      if (frame_.empty()) Redraw();
-      if (!frame_.empty()) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = frame_.width();
-        bi.bmiHeader.biHeight = -frame_.height();  // top-down rows
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, 0, 0, frame_.width(), frame_.height(), 0, 0, 0, frame_.height(),
-                          frame_.data(), &bi, DIB_RGB_COLORS);
-      }
-      EndPaint(hwnd(), &ps);
-      result = 0;
-      return true;
-    }
     default:
       return false;
   }

@@ -50,6 +50,8 @@ class FlashControl : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
   void OnDestroy() override;
 
  private:

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "win32/ui/gdi_handles.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
@@ -36,9 +37,8 @@ int DpiOf(HWND window) {
   int dpi = 0;
   if (window && GetDpiForWindowProc()) dpi = static_cast<int>(GetDpiForWindowProc()(window));
   if (dpi <= 0) {
-    HDC screen = GetDC(nullptr);
-    dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    ClientDC screen(nullptr);
+    dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   }
   return dpi > 0 ? dpi : 96;
 }

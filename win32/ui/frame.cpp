@@ -7,6 +7,7 @@
 
 #include "win32/platform/text.h"
 #include "win32/ui/dpi.h"
+#include "win32/ui/gdi_handles.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
@@ -128,82 +129,64 @@ void SkinnedFrame::PaintFrame() {
   if (IsIconic(hwnd_)) return;
   const Skin& s = Skin::Current();
   RECT w = WindowRectOrigin(hwnd_);
-  HDC wdc = GetWindowDC(hwnd_);
-  HDC dc = CreateCompatibleDC(wdc);
-  HBITMAP bmp = CreateCompatibleBitmap(wdc, w.right, w.bottom);
-  HGDIOBJ old = SelectObject(dc, bmp);
+  WindowDC wdc(hwnd_);
+  GdiBitmap bmp(CreateCompatibleBitmap(wdc.get(), w.right, w.bottom));
+  MemoryDC mem(wdc.get(), bmp.get());
+  HDC dc = mem.get();
   const int b = s.BorderWidth(), ch = s.CaptionHeight();
   FillRect(dc, &w, s.Brush(SkinColor::Face));
   RECT cap{0, 0, w.right, b + ch};
   COLORREF top = s.Color(SkinColor::CaptionTop), bottom = s.Color(SkinColor::CaptionBottom);
   if (!active_) {
-    top = RGB((GetRValue(top) + 2 * GetRValue(s.Color(SkinColor::Face))) / 3,
-              (GetGValue(top) + 2 * GetGValue(s.Color(SkinColor::Face))) / 3,
-              (GetBValue(top) + 2 * GetBValue(s.Color(SkinColor::Face))) / 3);
-    bottom = RGB((GetRValue(bottom) + GetRValue(s.Color(SkinColor::Border))) / 2,
-                 (GetGValue(bottom) + GetGValue(s.Color(SkinColor::Border))) / 2,
-                 (GetBValue(bottom) + GetBValue(s.Color(SkinColor::Border))) / 2);
+    top = Mix(top, s.Color(SkinColor::Face), 2, 3);
+    bottom = Mix(bottom, s.Color(SkinColor::Border), 1, 2);
   }
+  const COLORREF white = RGB(0xFF, 0xFF, 0xFF), black = RGB(0, 0, 0);
   s.Gradient(dc, cap, top, bottom);
   // A light line under the caption's top edge gives it some depth.
   RECT gloss{1, 1, w.right - 1, 2};
-  HBRUSH light = CreateSolidBrush(
-      RGB((GetRValue(top) + 255) / 2, (GetGValue(top) + 255) / 2, (GetBValue(top) + 255) / 2));
-  FillRect(dc, &gloss, light);
-  DeleteObject(light);
+  FillRectColor(dc, gloss, Mix(top, white, 1, 2));
   // Side and bottom borders in the caption's lower colour.
-  HBRUSH edge = CreateSolidBrush(bottom);
+  GdiBrush edge(CreateSolidBrush(bottom));
   RECT l{0, b + ch, b, w.bottom}, r{w.right - b, b + ch, w.right, w.bottom},
       bt{0, w.bottom - b, w.right, w.bottom};
-  FillRect(dc, &l, edge);
-  FillRect(dc, &r, edge);
-  FillRect(dc, &bt, edge);
-  DeleteObject(edge);
-  HBRUSH outer = CreateSolidBrush(
-      RGB(GetRValue(bottom) * 2 / 3, GetGValue(bottom) * 2 / 3, GetBValue(bottom) * 2 / 3));
-  FrameRect(dc, &w, outer);
-  DeleteObject(outer);
+  FillRect(dc, &l, edge.get());
+  FillRect(dc, &r, edge.get());
+  FillRect(dc, &bt, edge.get());
+  GdiBrush outer(CreateSolidBrush(Mix(bottom, black, 1, 3)));
+  FrameRect(dc, &w, outer.get());
 
   RECT sys = ButtonRect(kSysMenu);
   s.GlyphAt(dc, sys, Glyph::SystemMenu, s.Color(SkinColor::CaptionBottom));
   RECT text{sys.right + 6, b, w.right - b - 4 * (ButtonSize() + 2) - 6, b + ch};
   wchar_t title[256] = {};
   GetWindowTextW(hwnd_, title, 255);
-  HGDIOBJ of = SelectObject(dc, s.CaptionFont());
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, RGB(GetRValue(bottom) / 2, GetGValue(bottom) / 2, GetBValue(bottom) / 2));
-  RECT shadow = text;
-  OffsetRect(&shadow, 1, 1);
-  DrawTextW(dc, title, -1, &shadow,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SetTextColor(dc, s.Color(SkinColor::CaptionText));
-  DrawTextW(dc, title, -1, &text,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  SelectObject(dc, of);
+  {
+    Selected font(dc, s.CaptionFont());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, Mix(bottom, black, 1, 2));
+    RECT shadow = text;
+    OffsetRect(&shadow, 1, 1);
+    DrawTextW(dc, title, -1, &shadow,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    SetTextColor(dc, s.Color(SkinColor::CaptionText));
+    DrawTextW(dc, title, -1, &text,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  }
 
   for (Part p : {kCloseButton, kMinButton, kRollButton, kTrayButton}) {
     RECT br = ButtonRect(p);
     if (br.right == 0) continue;
     const bool hot = hot_ == p || pressed_ == p;
     if (hot) {
-      COLORREF f = p == kCloseButton ? RGB(0xD9, 0x4F, 0x3F) : RGB(0xFF, 0xFF, 0xFF);
-      HBRUSH hb = CreateSolidBrush(
-          pressed_ == p ? RGB(GetRValue(f) * 3 / 4, GetGValue(f) * 3 / 4, GetBValue(f) * 3 / 4)
-                        : f);
-      HRGN rgn = CreateRoundRectRgn(br.left, br.top, br.right + 1, br.bottom + 1, 5, 5);
-      if (p == kCloseButton) {
-        FillRgn(dc, rgn, hb);
-      } else {
-        // A translucent white: mix by hand with the caption colour.
-        HBRUSH mix =
-            CreateSolidBrush(RGB((GetRValue(top) + 255 * 2) / 3 * (pressed_ == p ? 3 : 4) / 4,
-                                 (GetGValue(top) + 255 * 2) / 3 * (pressed_ == p ? 3 : 4) / 4,
-                                 (GetBValue(top) + 255 * 2) / 3 * (pressed_ == p ? 3 : 4) / 4));
-        FillRgn(dc, rgn, mix);
-        DeleteObject(mix);
-      }
-      DeleteObject(rgn);
-      DeleteObject(hb);
+      // Pressed buttons are a quarter darker; the others' hot face is a
+      // translucent white over the caption.
+      const int darker = pressed_ == p ? 1 : 0;
+      const COLORREF face = p == kCloseButton ? Mix(RGB(0xD9, 0x4F, 0x3F), black, darker, 4)
+                                              : Mix(Mix(top, white, 2, 3), black, darker, 4);
+      GdiBrush hb(CreateSolidBrush(face));
+      GdiRegion rgn(CreateRoundRectRgn(br.left, br.top, br.right + 1, br.bottom + 1, 5, 5));
+      FillRgn(dc, rgn.get(), hb.get());
     }
     const Glyph g = p == kCloseButton  ? Glyph::Close
                     : p == kMinButton  ? Glyph::Minimise
@@ -224,12 +207,8 @@ void SkinnedFrame::PaintFrame() {
   RECT wr;
   GetWindowRect(hwnd_, &wr);
   OffsetRect(&client, origin.x - wr.left, origin.y - wr.top);
-  ExcludeClipRect(wdc, client.left, client.top, client.right, client.bottom);
-  BitBlt(wdc, 0, 0, w.right, w.bottom, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, old);
-  DeleteObject(bmp);
-  DeleteDC(dc);
-  ReleaseDC(hwnd_, wdc);
+  ExcludeClipRect(wdc.get(), client.left, client.top, client.right, client.bottom);
+  BitBlt(wdc.get(), 0, 0, w.right, w.bottom, dc, 0, 0, SRCCOPY);
 }
 
 void SkinnedFrame::Execute(Part part) {

@@ -37,6 +37,7 @@ using GdiBitmap = GdiObject<HBITMAP>;
 using GdiBrush = GdiObject<HBRUSH>;
 using GdiFont = GdiObject<HFONT>;
 using GdiPen = GdiObject<HPEN>;
+using GdiRegion = GdiObject<HRGN>;
 
 // A memory DC with one object selected, restored and freed on scope exit.
 class MemoryDC {
@@ -51,6 +52,55 @@ class MemoryDC {
   MemoryDC(const MemoryDC&) = delete;
   MemoryDC& operator=(const MemoryDC&) = delete;
   HDC get() const { return dc_; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+// A device context fetched for a window (Get is GetDC or GetWindowDC),
+// released on scope exit.
+template <HDC(WINAPI* Get)(HWND)>
+class FetchedDC {
+ public:
+  explicit FetchedDC(HWND hwnd) : hwnd_(hwnd), dc_(Get(hwnd)) {}
+  ~FetchedDC() { ReleaseDC(hwnd_, dc_); }
+  FetchedDC(const FetchedDC&) = delete;
+  FetchedDC& operator=(const FetchedDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
+// The client area, or the whole screen for a null window.
+using ClientDC = FetchedDC<GetDC>;
+// The whole window, frame included.
+using WindowDC = FetchedDC<GetWindowDC>;
+
+// BeginPaint and EndPaint around one WM_PAINT.
+class PaintDC {
+ public:
+  explicit PaintDC(HWND hwnd) : hwnd_(hwnd), dc_(BeginPaint(hwnd, &ps_)) {}
+  ~PaintDC() { EndPaint(hwnd_, &ps_); }
+  PaintDC(const PaintDC&) = delete;
+  PaintDC& operator=(const PaintDC&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND hwnd_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
+// An object selected into a DC for one scope; the previous one comes back.
+class Selected {
+ public:
+  Selected(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
+  ~Selected() { SelectObject(dc_, old_); }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
 
  private:
   HDC dc_;

@@ -6,6 +6,7 @@
 
 #include "win32/platform/text.h"
 #include "win32/ui/dpi.h"
+#include "win32/ui/gdi_handles.h"
 #include "win32/ui/skin.h"
 
 namespace glimmer {
@@ -79,8 +80,9 @@ bool MenuBar::IsChecked(UINT id) const {
 
 void MenuBar::Layout() {
   if (!hwnd()) return;
-  HDC dc = GetDC(hwnd());
-  HGDIOBJ old = SelectObject(dc, Skin::Current().Font());
+  ClientDC bar(hwnd());
+  HDC dc = bar.get();
+  Selected font(dc, Skin::Current().Font());
   RECT client;
   GetClientRect(hwnd(), &client);
   int x = Scale(4);
@@ -90,8 +92,6 @@ void MenuBar::Layout() {
     m.rect = RECT{x, Scale(2), x + t.right + Scale(18), client.bottom - Scale(2)};
     x = m.rect.right + Scale(2);
   }
-  SelectObject(dc, old);
-  ReleaseDC(hwnd(), dc);
   InvalidateRect(hwnd(), nullptr, FALSE);
 }
 
@@ -145,13 +145,13 @@ bool MenuBar::HandleOwnerMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result
       mi->itemWidth = static_cast<UINT>(Scale(60));
       mi->itemHeight = static_cast<UINT>(Scale(7));
     } else {
-      HDC dc = GetDC(owner_);
-      HGDIOBJ old = SelectObject(dc, s.Font());
       RECT t{0, 0, 0, 0}, k{0, 0, 0, 0};
-      DrawTextW(dc, Wide(item->text).c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE);
-      DrawTextW(dc, Wide(item->shortcut).c_str(), -1, &k, DT_CALCRECT | DT_SINGLELINE);
-      SelectObject(dc, old);
-      ReleaseDC(owner_, dc);
+      {
+        ClientDC dc(owner_);
+        Selected font(dc.get(), s.Font());
+        DrawTextW(dc.get(), Wide(item->text).c_str(), -1, &t, DT_CALCRECT | DT_SINGLELINE);
+        DrawTextW(dc.get(), Wide(item->shortcut).c_str(), -1, &k, DT_CALCRECT | DT_SINGLELINE);
+      }
       mi->itemWidth =
           static_cast<UINT>(Scale(28) + t.right + (k.right ? Scale(28) + k.right : 0) + Scale(12));
       mi->itemHeight = static_cast<UINT>(Scale(22));
@@ -235,21 +235,17 @@ void MenuBar::Paint(HDC dc, const RECT& r) {
   }
 }
 
+void MenuBar::OnPaint(HDC dc, const RECT& client) {
+  PaintBuffer buffer(dc, client);
+  Paint(buffer.dc(), client);
+}
+
 bool MenuBar::OnMessage(UINT msg, WPARAM, LPARAM lp, LRESULT& result) {
   switch (msg) {
     case WM_CREATE:
     case WM_SIZE:  // also after a DPI change, with the new font
       Layout();
       return false;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
-    case WM_PAINT: {
-      BufferedPaint p(hwnd());
-      Paint(p.dc(), p.rect());
-      result = 0;
-      return true;
-    }
     case WM_MOUSEMOVE: {
       const int i = ItemAt(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
       if (i != hot_) {

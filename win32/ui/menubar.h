@@ -36,6 +36,8 @@ class MenuBar : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   struct Menu {

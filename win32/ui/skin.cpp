@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/base/file.h"
 #include "core/base/text.h"
 #include "win32/platform/text.h"
 #include "win32/ui/dpi.h"
+#include "win32/ui/gdi_handles.h"
 
 // The skin file ("*.mskn") is UTF-8 text, small enough to edit by hand:
 //
@@ -114,43 +116,31 @@ int ParseInt(const std::string& v, int fallback, int lo, int hi) {
   return static_cast<int>(std::clamp<long>(n, lo, hi));
 }
 
-COLORREF Mix(COLORREF a, COLORREF b, int percentB) {
-  auto m = [&](int x, int y) { return (x * (100 - percentB) + y * percentB) / 100; };
+// A solid pen, or brush, selected into the DC for one scope.
+struct Pen {
+  Pen(HDC dc, COLORREF c, int w = 1) : pen(CreatePen(PS_SOLID, w, c)), selected(dc, pen.get()) {}
+  GdiPen pen;
+  Selected selected;
+};
+
+struct Fill {
+  Fill(HDC dc, COLORREF c) : brush(CreateSolidBrush(c)), selected(dc, brush.get()) {}
+  GdiBrush brush;
+  Selected selected;
+};
+
+}  // namespace
+
+COLORREF Mix(COLORREF a, COLORREF b, int share, int of) {
+  auto m = [&](int x, int y) { return (x * (of - share) + y * share) / of; };
   return RGB(m(GetRValue(a), GetRValue(b)), m(GetGValue(a), GetGValue(b)),
              m(GetBValue(a), GetBValue(b)));
 }
 
-struct Pen {
-  Pen(HDC dc, COLORREF c, int w = 1) : dc(dc), pen(CreatePen(PS_SOLID, w, c)) {
-    old = SelectObject(dc, pen);
-  }
-  ~Pen() {
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  }
-  HDC dc;
-  HPEN pen;
-  HGDIOBJ old;
-};
-
-struct Fill {
-  Fill(HDC dc, COLORREF c) : dc(dc), brush(CreateSolidBrush(c)) { old = SelectObject(dc, brush); }
-  ~Fill() {
-    SelectObject(dc, old);
-    DeleteObject(brush);
-  }
-  HDC dc;
-  HBRUSH brush;
-  HGDIOBJ old;
-};
-
 void FillRectColor(HDC dc, const RECT& r, COLORREF c) {
-  HBRUSH b = CreateSolidBrush(c);
-  FillRect(dc, &r, b);
-  DeleteObject(b);
+  GdiBrush b(CreateSolidBrush(c));
+  FillRect(dc, &r, b.get());
 }
-
-}  // namespace
 
 Skin& Skin::Current() {
   static Skin skin;
@@ -238,28 +228,18 @@ void Skin::Unload() {
 }
 
 void Skin::FreeObjects() {
-  for (HBRUSH& b : brushes_) {
-    if (b) DeleteObject(b);
-    b = nullptr;
-  }
-  for (HFONT* f : {&font_, &boldFont_, &captionFont_}) {
-    if (*f) DeleteObject(*f);
-    *f = nullptr;
-  }
+  for (GdiBrush& b : brushes_) b.reset();
+  for (GdiFont* f : {&font_, &boldFont_, &captionFont_}) f->reset();
 }
 
 Skin::FontSet Skin::TakeFonts() {
-  FontSet old{{font_, boldFont_, captionFont_}};
-  font_ = boldFont_ = captionFont_ = nullptr;
+  FontSet old{{std::move(font_), std::move(boldFont_), std::move(captionFont_)}};
   MakeFonts();
   return old;
 }
 
 void Skin::FontSet::Free() {
-  for (HFONT& f : fonts) {
-    if (f) DeleteObject(f);
-    f = nullptr;
-  }
+  for (GdiFont& f : fonts) f.reset();
 }
 
 void Skin::MakeFonts() {
@@ -269,9 +249,9 @@ void Skin::MakeFonts() {
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, fontFace_.c_str());
   };
-  font_ = make(fontSize_, FW_NORMAL);
-  boldFont_ = make(fontSize_, FW_BOLD);
-  captionFont_ = make(captionFontSize_, FW_BOLD);
+  font_.reset(make(fontSize_, FW_NORMAL));
+  boldFont_.reset(make(fontSize_, FW_BOLD));
+  captionFont_.reset(make(captionFontSize_, FW_BOLD));
 }
 
 void Skin::MakeObjects() {
@@ -280,7 +260,7 @@ void Skin::MakeObjects() {
     for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
       colors_[i] = SystemColor(static_cast<SkinColor>(i));
   for (int i = 0; i < static_cast<int>(SkinColor::Count); ++i)
-    brushes_[i] = CreateSolidBrush(colors_[i]);
+    brushes_[i].reset(CreateSolidBrush(colors_[i]));
   MakeFonts();
 }
 
@@ -289,7 +269,7 @@ int Skin::BorderWidth() const { return Scale(borderWidth_); }
 int Skin::Radius() const { return Scale(radius_); }
 
 COLORREF Skin::Color(SkinColor c) const { return colors_[static_cast<int>(c)]; }
-HBRUSH Skin::Brush(SkinColor c) const { return brushes_[static_cast<int>(c)]; }
+HBRUSH Skin::Brush(SkinColor c) const { return brushes_[static_cast<int>(c)].get(); }
 
 void Skin::Gradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) const {
   const int h = r.bottom - r.top;
@@ -303,12 +283,11 @@ void Skin::Gradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) const 
 
 void Skin::Outline(HDC dc, const RECT& r, COLORREF color, int radius) const {
   Pen p(dc, color);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Selected hollow(dc, GetStockObject(NULL_BRUSH));
   if (radius > 0)
     RoundRect(dc, r.left, r.top, r.right, r.bottom, radius * 2, radius * 2);
   else
     Rectangle(dc, r.left, r.top, r.right, r.bottom);
-  SelectObject(dc, oldBrush);
 }
 
 void Skin::ButtonFace(HDC dc, const RECT& r, unsigned state) const {
@@ -344,12 +323,11 @@ void Skin::ButtonFace(HDC dc, const RECT& r, unsigned state) const {
   } else if (state & kFlat) {  // focused flat button
     top = bottom = Mix(Color(SkinColor::Face), Color(SkinColor::HotBottom), 40);
   }
-  HRGN rgn =
-      CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, Radius() * 2, Radius() * 2);
-  SelectClipRgn(dc, rgn);
+  GdiRegion rgn(
+      CreateRoundRectRgn(r.left, r.top, r.right + 1, r.bottom + 1, Radius() * 2, Radius() * 2));
+  SelectClipRgn(dc, rgn.get());
   Gradient(dc, r, top, bottom);
   SelectClipRgn(dc, nullptr);
-  DeleteObject(rgn);
   Outline(dc, r, border, Radius());
   if ((state & kFocused) && !(state & kDisabled)) {
     RECT f{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
@@ -412,7 +390,7 @@ void Skin::RadioButton(HDC dc, const RECT& box, unsigned state) const {
 }
 
 void Skin::GroupFrame(HDC dc, const RECT& r, const std::wstring& caption, bool enabled) const {
-  HGDIOBJ old = SelectObject(dc, active_ ? boldFont_ : font_);
+  Selected font(dc, active_ ? BoldFont() : Font());
   SIZE ts{};
   GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &ts);
   RECT frame{r.left, r.top + ts.cy / 2, r.right, r.bottom};
@@ -431,7 +409,6 @@ void Skin::GroupFrame(HDC dc, const RECT& r, const std::wstring& caption, bool e
     tr.left += 2;
     DrawTextW(dc, caption.c_str(), -1, &tr, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
   }
-  SelectObject(dc, old);
 }
 
 void Skin::Bevel(HDC dc, const RECT& r) const {
@@ -449,7 +426,7 @@ void Skin::Bevel(HDC dc, const RECT& r) const {
 
 void Skin::Text(HDC dc, const std::wstring& text, RECT r, UINT format, unsigned state,
                 HFONT font) const {
-  HGDIOBJ old = SelectObject(dc, font ? font : font_);
+  Selected selected(dc, font ? font : Font());
   SetBkMode(dc, TRANSPARENT);
   if ((state & kDisabled) && !active_) {
     // The system look: embossed grey text.
@@ -462,7 +439,6 @@ void Skin::Text(HDC dc, const std::wstring& text, RECT r, UINT format, unsigned 
     SetTextColor(dc, (state & kDisabled) ? Color(SkinColor::DisabledText) : Color(SkinColor::Text));
   }
   DrawTextW(dc, text.c_str(), -1, &r, format);
-  SelectObject(dc, old);
 }
 
 void Skin::Tab(HDC dc, const RECT& r, const std::wstring& text, bool selected, bool focused) const {
@@ -473,21 +449,19 @@ void Skin::Tab(HDC dc, const RECT& r, const std::wstring& text, bool selected, b
     DrawEdge(dc, &t, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_SOFT);
   } else {
     if (!selected) t.top += 2;
-    HRGN rgn = CreateRoundRectRgn(t.left, t.top, t.right + 1, t.bottom + 8, 8, 8);
-    SelectClipRgn(dc, rgn);
+    GdiRegion rgn(CreateRoundRectRgn(t.left, t.top, t.right + 1, t.bottom + 8, 8, 8));
+    SelectClipRgn(dc, rgn.get());
     if (selected)
       Gradient(dc, t, Color(SkinColor::Light), Color(SkinColor::Face));
     else
       Gradient(dc, t, Mix(Color(SkinColor::TabFace), Color(SkinColor::Light), 40),
                Color(SkinColor::TabFace));
     SelectClipRgn(dc, nullptr);
-    DeleteObject(rgn);
     RECT o{t.left, t.top, t.right, t.bottom + 8};
-    HRGN clip = CreateRectRgn(t.left, t.top, t.right + 1, selected ? t.bottom + 1 : t.bottom);
-    SelectClipRgn(dc, clip);
+    GdiRegion clip(CreateRectRgn(t.left, t.top, t.right + 1, selected ? t.bottom + 1 : t.bottom));
+    SelectClipRgn(dc, clip.get());
     Outline(dc, o, Color(SkinColor::Border), 4);
     SelectClipRgn(dc, nullptr);
-    DeleteObject(clip);
     if (selected) {
       RECT line{t.left + 2, t.top, t.right - 2, t.top + 3};
       FillRectColor(dc, line, Color(SkinColor::Accent));
@@ -498,7 +472,7 @@ void Skin::Tab(HDC dc, const RECT& r, const std::wstring& text, bool selected, b
   RECT tr = t;
   tr.top += selected ? 2 : 0;
   Text(dc, text, tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE, kNormal,
-       selected && active_ ? boldFont_ : font_);
+       selected && active_ ? BoldFont() : Font());
   if (focused) {
     RECT f{tr.left + 4, tr.top + 3, tr.right - 4, tr.bottom - 2};
     SetTextColor(dc, Color(SkinColor::Text));
@@ -702,21 +676,25 @@ void Skin::GlyphAt(HDC dc, const RECT& r, Glyph g, COLORREF color) const {
   }
 }
 
-BufferedPaint::BufferedPaint(HWND hwnd) : hwnd_(hwnd) {
-  screen_ = BeginPaint(hwnd, &ps_);
-  GetClientRect(hwnd, &rc_);
-  mem_ = CreateCompatibleDC(screen_);
-  bmp_ =
-      CreateCompatibleBitmap(screen_, std::max<LONG>(1, rc_.right), std::max<LONG>(1, rc_.bottom));
-  old_ = static_cast<HBITMAP>(SelectObject(mem_, bmp_));
+namespace {
+RECT ClientRect(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return r;
+}
+}  // namespace
+
+PaintBuffer::PaintBuffer(HDC target, const RECT& client)
+    : target_(target),
+      rc_(client),
+      bmp_(CreateCompatibleBitmap(target, std::max<LONG>(1, rc_.right),
+                                  std::max<LONG>(1, rc_.bottom))),
+      mem_(target, bmp_.get()) {}
+
+PaintBuffer::~PaintBuffer() {
+  BitBlt(target_, 0, 0, rc_.right, rc_.bottom, mem_.get(), 0, 0, SRCCOPY);
 }
 
-BufferedPaint::~BufferedPaint() {
-  BitBlt(screen_, 0, 0, rc_.right, rc_.bottom, mem_, 0, 0, SRCCOPY);
-  SelectObject(mem_, old_);
-  DeleteObject(bmp_);
-  DeleteDC(mem_);
-  EndPaint(hwnd_, &ps_);
-}
+BufferedPaint::BufferedPaint(HWND hwnd) : paint_(hwnd), buffer_(paint_.get(), ClientRect(hwnd)) {}
 
 }  // namespace glimmer

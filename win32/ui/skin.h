@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "win32/ui/gdi_handles.h"
+
 namespace glimmer {
 
 enum class SkinColor {
@@ -76,6 +78,11 @@ enum class Glyph {
   SystemMenu
 };
 
+// The colour share/of of the way from a to b (by default in percent).
+COLORREF Mix(COLORREF a, COLORREF b, int share, int of = 100);
+// Fills the rectangle with one colour.
+void FillRectColor(HDC dc, const RECT& r, COLORREF c);
+
 class Skin {
  public:
   static Skin& Current();
@@ -89,9 +96,9 @@ class Skin {
 
   COLORREF Color(SkinColor c) const;
   HBRUSH Brush(SkinColor c) const;  // owned by the skin
-  HFONT Font() const { return font_; }
-  HFONT BoldFont() const { return boldFont_; }
-  HFONT CaptionFont() const { return captionFont_; }
+  HFONT Font() const { return font_.get(); }
+  HFONT BoldFont() const { return boldFont_.get(); }
+  HFONT CaptionFont() const { return captionFont_.get(); }
   // Metrics in pixels of the layout DPI (the skin file gives them in units).
   int CaptionHeight() const;
   int BorderWidth() const;
@@ -99,7 +106,7 @@ class Skin {
   // A DPI change: new fonts at the layout DPI; the old ones are handed back,
   // to be freed once no window uses them.
   struct FontSet {
-    HFONT fonts[3];
+    GdiFont fonts[3];
     void Free();
   };
   FontSet TakeFonts();
@@ -130,30 +137,42 @@ class Skin {
   bool active_ = false;
   std::string name_;
   COLORREF colors_[static_cast<int>(SkinColor::Count)] = {};
-  HBRUSH brushes_[static_cast<int>(SkinColor::Count)] = {};
+  GdiBrush brushes_[static_cast<int>(SkinColor::Count)];
   std::wstring fontFace_ = L"Tahoma";
   int fontSize_ = 11, captionFontSize_ = 12;
-  HFONT font_ = nullptr, boldFont_ = nullptr, captionFont_ = nullptr;
+  GdiFont font_, boldFont_, captionFont_;
   int captionHeight_ = 24, borderWidth_ = 4, radius_ = 4;
 };
 
-// Double-buffered painting of a whole window: BeginPaint, an off-screen
-// bitmap, and the copy to the screen at the end.
-class BufferedPaint {
+// Double-buffered drawing of a window's client area: an off-screen bitmap
+// of its size, copied to the target DC at the end.
+class PaintBuffer {
  public:
-  explicit BufferedPaint(HWND hwnd);
-  ~BufferedPaint();
-  BufferedPaint(const BufferedPaint&) = delete;
-  BufferedPaint& operator=(const BufferedPaint&) = delete;
-  HDC dc() const { return mem_; }
+  PaintBuffer(HDC target, const RECT& client);
+  ~PaintBuffer();
+  PaintBuffer(const PaintBuffer&) = delete;
+  PaintBuffer& operator=(const PaintBuffer&) = delete;
+  HDC dc() const { return mem_.get(); }
   const RECT& rect() const { return rc_; }
 
  private:
-  HWND hwnd_;
-  PAINTSTRUCT ps_{};
-  HDC screen_ = nullptr, mem_ = nullptr;
-  HBITMAP bmp_ = nullptr, old_ = nullptr;
-  RECT rc_{};
+  HDC target_;
+  RECT rc_;
+  GdiBitmap bmp_;
+  MemoryDC mem_;
+};
+
+// The same around one WM_PAINT of a window that is not ours (a subclassed
+// system control): BeginPaint, the buffer, EndPaint.
+class BufferedPaint {
+ public:
+  explicit BufferedPaint(HWND hwnd);
+  HDC dc() const { return buffer_.dc(); }
+  const RECT& rect() const { return buffer_.rect(); }
+
+ private:
+  PaintDC paint_;
+  PaintBuffer buffer_;
 };
 
 }  // namespace glimmer

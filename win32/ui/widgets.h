@@ -40,6 +40,8 @@ class Container : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
   virtual void Paint(HDC dc, const RECT& client);
   virtual void OnCommand(int id, int code, HWND control);
   // Return true with `result` set when handled.
@@ -49,7 +51,7 @@ class Container : public Window {
 
  private:
   COLORREF background_ = CLR_INVALID;
-  HBRUSH brush_ = nullptr;
+  GdiBrush brush_;
 };
 
 // A captioned group frame whose children lie inside it.
@@ -99,6 +101,8 @@ class SkinButton : public Window {
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   void Click();
@@ -134,7 +138,8 @@ class ImageBox : public Window {
   bool HasPicture() const { return !picture_.empty(); }
 
  protected:
-  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+  void OnPaint(HDC dc, const RECT& client) override;
+  bool OnEraseBackground(HDC) override { return true; }  // OnPaint covers it all
 
  private:
   Bitmap picture_;  // 32-bit, as a DIB takes it
@@ -154,8 +159,10 @@ class Hints {
 // Creation helpers for plain and common controls, skinned when the skin is on.
 HWND MakeLabel(HWND parent, const std::string& text, int x, int y, int width, int height,
                DWORD style = SS_LEFT);
-// A label's own text colour (instead of the skin's text colour).
+// A label's own text colour (instead of the skin's text colour), and the
+// colour it has: its own, or the fallback.
 void SetLabelColor(HWND label, COLORREF color);
+COLORREF LabelColor(HWND label, COLORREF fallback);
 HWND MakeEdit(HWND parent, int id, int x, int y, int width, int height, DWORD style = 0);
 HWND MakeListBox(HWND parent, int id, int x, int y, int width, int height);
 HWND MakeTrackBar(HWND parent, int id, int x, int y, int width, int height, int low, int high);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "win32/platform/text.h"
+#include "win32/ui/gdi_handles.h"
 
 namespace glimmer {
 
@@ -63,6 +64,26 @@ void Window::Create(const std::wstring& className, const std::string& caption, D
 
 bool Window::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
+void Window::OnPaint(HDC, const RECT&) {}
+
+bool Window::OnEraseBackground(HDC) { return false; }
+
+bool Window::DispatchPaint(UINT msg, WPARAM wp, LRESULT& result) {
+  if (msg == WM_PAINT) {
+    PaintDC paint(hwnd_);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    OnPaint(paint.get(), client);
+    result = 0;
+    return true;
+  }
+  if (msg == WM_ERASEBKGND && OnEraseBackground(reinterpret_cast<HDC>(wp))) {
+    result = 1;
+    return true;
+  }
+  return false;
+}
+
 LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   Window* self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (msg == WM_NCCREATE) {
@@ -75,7 +96,7 @@ LRESULT CALLBACK Window::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   bool handled = false;
   Guarded(hwnd, [&] {
     if (msg == WM_CREATE) self->OnCreate();
-    handled = self->OnMessage(msg, wp, lp, result);
+    handled = self->OnMessage(msg, wp, lp, result) || self->DispatchPaint(msg, wp, result);
     if (msg == WM_NCDESTROY) {
       self->OnDestroy();
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -41,9 +41,17 @@ class Window {
   virtual bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
   virtual void OnCreate() {}
   virtual void OnDestroy() {}
+  // WM_PAINT that OnMessage leaves: drawn between BeginPaint and EndPaint,
+  // with the whole client rectangle. By default nothing is drawn, as the
+  // system does.
+  virtual void OnPaint(HDC dc, const RECT& client);
+  // WM_ERASEBKGND that OnMessage leaves: true when the window draws its own
+  // background (in OnPaint, mostly); false lets the class brush fill it.
+  virtual bool OnEraseBackground(HDC dc);
 
  private:
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  bool DispatchPaint(UINT msg, WPARAM wp, LRESULT& result);
   HWND hwnd_ = nullptr;
 };
 
