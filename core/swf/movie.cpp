@@ -4,24 +4,9 @@
 
 namespace glimmer::swf {
 
-namespace {
-
-bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int Timeline::labelFrame(const std::string& label) const {
   for (const auto& l : labels)
-    if (SameText(l.first, label)) return l.second;
+    if (SameName(l.first, label, true)) return l.second;
   return 0;
 }
 

@@ -8,63 +8,9 @@
 
 namespace glimmer::swf {
 
-namespace {
-
-bool SameText(const std::string& a, const std::string& b, bool caseless) {
-  if (a.size() != b.size()) return false;
-  if (!caseless) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// Skips a PlaceObject3 filter list; throws on a damaged one.
-void SkipFilters(Reader& r) {
-  int n = r.u8();
-  for (int i = 0; i < n; ++i) {
-    int type = r.u8();
-    switch (type) {
-      case 0:
-        r.skip(23);
-        break;  // drop shadow
-      case 1:
-        r.skip(9);
-        break;  // blur
-      case 2:
-        r.skip(15);
-        break;  // glow
-      case 3:
-        r.skip(27);
-        break;   // bevel
-      case 4:    // gradient glow
-      case 7: {  // gradient bevel
-        int colors = r.u8();
-        r.skip(static_cast<std::size_t>(colors) * 5 + 19);
-        break;
-      }
-      case 5: {  // convolution
-        int x = r.u8(), y = r.u8();
-        r.skip(8 + static_cast<std::size_t>(x) * y * 4 + 5);
-        break;
-      }
-      case 6:
-        r.skip(80);
-        break;  // colour matrix
-      default:
-        throw SwfError("unknown filter");
-    }
-  }
-}
-
-}  // namespace
-
 DisplayObject* MovieClip::childNamed(const std::string& n, bool caseless) const {
   for (const auto& c : children)
-    if (!c.second->name.empty() && SameText(c.second->name, n, caseless)) return c.second.get();
+    if (!c.second->name.empty() && SameName(c.second->name, n, caseless)) return c.second.get();
   return nullptr;
 }
 
@@ -349,7 +295,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (version >= 3) {
       try {
         if (f2 & 0x01) {
-          SkipFilters(r);
+          SkipFilterList(r);
           filters = true;
         }
         if (f2 & 0x02) blend = r.u8();

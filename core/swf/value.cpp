@@ -9,22 +9,6 @@
 
 namespace glimmer::swf {
 
-namespace {
-
-bool SameName(const std::string& a, const std::string& b, bool caseless) {
-  if (a.size() != b.size()) return false;
-  if (!caseless) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string NumberToString(double n) {
   if (std::isnan(n)) return "NaN";
   if (std::isinf(n)) return n > 0 ? "Infinity" : "-Infinity";

@@ -236,43 +236,6 @@ EditText ReadEditText(Reader& r) {
   return e;
 }
 
-// A FILTERLIST, read over: filters are drawn by a later stage.
-void SkipFilterList(Reader& r) {
-  std::size_t n = r.u8();
-  for (std::size_t i = 0; i < n; ++i) {
-    switch (r.u8()) {
-      case 0:
-        r.skip(23);
-        break;  // drop shadow
-      case 1:
-        r.skip(9);
-        break;  // blur
-      case 2:
-        r.skip(15);
-        break;  // glow
-      case 3:
-        r.skip(27);
-        break;   // bevel
-      case 4:    // gradient glow
-      case 7: {  // gradient bevel
-        std::size_t colors = r.u8();
-        r.skip(colors * 5 + 19);
-        break;
-      }
-      case 5: {  // convolution
-        std::size_t x = r.u8(), y = r.u8();
-        r.skip(8 + 4 * x * y + 5);
-        break;
-      }
-      case 6:
-        r.skip(80);
-        break;  // colour matrix
-      default:
-        Damaged("a button has an unknown filter");
-    }
-  }
-}
-
 // BUTTONRECORDs up to their end byte; only the up state is kept.
 std::vector<ButtonRecord> ReadButtonRecords(Reader& r, int version) {
   std::vector<ButtonRecord> up;
