@@ -180,17 +180,17 @@ void Vm::setupDate() {
   // Each field's getter and setter, local and UTC. A setter takes the
   // field and those after it that the reference takes (setHours(h, m, s, ms)).
   enum Field { kYear, kMonth, kDate, kHours, kMinutes, kSeconds, kMs, kDay, kShortYear };
-  struct Spec {
+  struct Accessor {
     const char* name;
     Field field;
     int count;  // fields a setter takes
   };
-  const Spec specs[] = {
+  const Accessor accessors[] = {
       {"FullYear", kYear, 3},   {"Month", kMonth, 2},     {"Date", kDate, 1},
       {"Hours", kHours, 4},     {"Minutes", kMinutes, 3}, {"Seconds", kSeconds, 2},
       {"Milliseconds", kMs, 1}, {"Day", kDay, 0},         {"Year", kShortYear, 3}};
   for (bool utc : {false, true}) {
-    for (const Spec& sp : specs) {
+    for (const Accessor& sp : accessors) {
       std::string suffix = std::string(utc ? "UTC" : "") + sp.name;
       Field field = sp.field;
       native(proto, "get" + suffix, [self, utc, field](Activation&, Object* o, const auto&) {
