@@ -1737,26 +1737,45 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   return Value();
 }
 
+namespace {
+
+// The stack budget counts from the outermost script: this marks where it
+// starts unless a script is already running, and clears the mark after.
+class StackMark {
+ public:
+  explicit StackMark(const char*& slot) : slot_(slot), saved_(slot) {
+    if (!slot_) slot_ = &here_;
+  }
+  ~StackMark() { slot_ = saved_; }
+  StackMark(const StackMark&) = delete;
+  StackMark& operator=(const StackMark&) = delete;
+
+ private:
+  const char*& slot_;
+  const char* saved_;
+  char here_ = 0;
+};
+
+}  // namespace
+
+Activation Vm::clipActivation(MovieClip& clip, std::shared_ptr<const MovieDef> def, int version) {
+  Activation a;
+  a.vm = this;
+  a.version = version;
+  a.def = std::move(def);
+  a.registers.resize(4);
+  a.scope = {global_, clip.object};
+  a.base = a.target = clip.shared_from_this();
+  return a;
+}
+
 void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
                    const std::shared_ptr<const MovieDef>& def, std::size_t offset,
                    std::size_t size) {
-  Activation a;
-  a.vm = this;
-  a.version = def->version();
-  a.def = def;
-  a.registers.resize(4);
-  a.scope = {global_, clip->object};
-  a.base = a.target = clip;
+  Activation a = clipActivation(*clip, def, def->version());
   std::vector<Value> stack;
   Interp in{*this, a, stack};
-  char base;
-  const char* saved = stackBase_;
-  if (!stackBase_) stackBase_ = &base;
-  struct Restore {
-    const char*& slot;
-    const char* value;
-    ~Restore() { slot = value; }
-  } restore{stackBase_, saved};
+  StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
   } catch (const ScriptThrow&) {
@@ -1768,23 +1787,10 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
 
 void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
   if (!clip->object) return;
-  Activation a;
-  a.vm = this;
-  a.version = clip->movie ? clip->movie->version() : 6;
-  a.def = clip->movie;
-  a.registers.resize(4);
-  a.scope = {global_, clip->object};
-  a.base = a.target = clip;
+  Activation a = clipActivation(*clip, clip->movie, clip->movie ? clip->movie->version() : 6);
   std::vector<Value> stack;
   Interp in{*this, a, stack};
-  char base;
-  const char* saved = stackBase_;
-  if (!stackBase_) stackBase_ = &base;
-  struct Restore {
-    const char*& slot;
-    const char* value;
-    ~Restore() { slot = value; }
-  } restore{stackBase_, saved};
+  StackMark mark(stackBase_);
   try {
     Value fn = in.getMember(Value(clip->object), name);
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
@@ -1877,13 +1883,7 @@ std::string Vm::targetPath(const DisplayObject& obj, bool slashes) const {
 }
 
 void Vm::setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value) {
-  Activation a;
-  a.vm = this;
-  a.version = root.movie ? root.movie->version() : 6;
-  a.def = root.movie;
-  a.registers.resize(4);
-  a.scope = {global_, root.object};
-  a.base = a.target = root.shared_from_this();
+  Activation a = clipActivation(root, root.movie, root.movie ? root.movie->version() : 6);
   std::vector<Value> stack;
   Interp in{*this, a, stack};
   try {
@@ -1894,13 +1894,7 @@ void Vm::setVariableFromHost(MovieClip& root, const std::string& path, const std
 }
 
 Value Vm::getVariableFromHost(MovieClip& root, const std::string& path) {
-  Activation a;
-  a.vm = this;
-  a.version = root.movie ? root.movie->version() : 6;
-  a.def = root.movie;
-  a.registers.resize(4);
-  a.scope = {global_, root.object};
-  a.base = a.target = root.shared_from_this();
+  Activation a = clipActivation(root, root.movie, root.movie ? root.movie->version() : 6);
   std::vector<Value> stack;
   Interp in{*this, a, stack};
   try {
@@ -1910,8 +1904,6 @@ Value Vm::getVariableFromHost(MovieClip& root, const std::string& path) {
   }
   return Value();
 }
-
-namespace {}  // namespace
 
 Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
   Object* f = heap().make(functionProto_);

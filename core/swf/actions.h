@@ -92,6 +92,8 @@ class Vm {
 
  private:
   friend struct Interp;
+  // A fresh activation on a clip's timeline, the clip being this and target.
+  Activation clipActivation(MovieClip& clip, std::shared_ptr<const MovieDef> def, int version);
   void setupGlobals();
   // One per family of built-ins, each in a builtins_*.cpp of its own.
   void setupArray();
