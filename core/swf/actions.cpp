@@ -1420,33 +1420,22 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x2A:
         throw ScriptThrow{pop()};
-      case 0x9B: {  // DefineFunction
+      case 0x9B:    // DefineFunction
+      case 0x8E: {  // DefineFunction2: registers and preload flags too
         std::string name = r.cstring();
         uint16_t n = r.u16();
         ScriptFunction f;
         f.name = name;
-        for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, r.cstring());
-        std::size_t size = r.u16();
-        if (size > end - next) return Flow::Normal;
-        Object* fn = makeFunction(code + next, size, std::move(f));
-        pc = next + size;
-        if (name.empty())
-          push(Value(fn));
-        else
-          defineNamed(name, Value(fn));
-        break;
-      }
-      case 0x8E: {  // DefineFunction2
-        std::string name = r.cstring();
-        uint16_t n = r.u16();
-        ScriptFunction f;
-        f.name = name;
-        f.isFunction2 = true;
-        f.registerCount = r.u8();
-        f.flags = r.u16();
-        for (uint16_t i = 0; i < n; ++i) {
-          uint8_t reg = r.u8();
-          f.params.emplace_back(reg, r.cstring());
+        if (op == 0x8E) {
+          f.isFunction2 = true;
+          f.registerCount = r.u8();
+          f.flags = r.u16();
+          for (uint16_t i = 0; i < n; ++i) {
+            uint8_t reg = r.u8();
+            f.params.emplace_back(reg, r.cstring());
+          }
+        } else {
+          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, r.cstring());
         }
         std::size_t size = r.u16();
         if (size > end - next) return Flow::Normal;
