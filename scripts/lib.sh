@@ -3,7 +3,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cache=${GLIMMER_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/glimmerdeck}
 deps="$cache/mingw-i686"
 build="$root/build"
-jobs=$(nproc)
+jobs=${GLIMMER_JOBS:-$(nproc)}
 
 configure_native() {
   [ -f "$build/native/build.ninja" ] ||
