@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/swf/builtins.h"
+#include "core/swf/graphics/drawing.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
@@ -127,8 +128,13 @@ struct Interp {
       out = 1;
     else if (n == "_soundbuftime")
       out = 5;
-    else if (n == "_xmouse" || n == "_ymouse")
-      out = 0;
+    else if (n == "_xmouse" || n == "_ymouse") {
+      // The pointer in the clip's own pixels.
+      Matrix m2 = c.matrix;
+      for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
+      Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
+      out = (n == "_xmouse" ? p.x : p.y) / 20;
+    }
     else if (n == "_droptarget")
       out = Value("");
     else
@@ -156,6 +162,7 @@ struct Interp {
       }
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
+      if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
     } else if (o.movie) {
@@ -649,6 +656,16 @@ struct Interp {
     if (d < 0 || d > 2130690045) return;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
+    if (c->characterId == 0) {
+      // A clip a script made empty: an empty copy with what it has drawn.
+      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
+      if (!m) return;
+      m->matrix = c->matrix;
+      m->colorTransform = c->colorTransform;
+      m->visible = c->visible;
+      if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
+      return;
+    }
     auto obj = p.instantiate(parent, c->characterId, d);
     if (!obj) return;
     obj->matrix = c->matrix;
@@ -658,7 +675,12 @@ struct Interp {
     obj->scriptTransformed = true;
     if (DisplayObject* old = parent.childAt(d)) p.unlink(*old);
     parent.children[d] = obj;
-    if (MovieClip* m = obj->asClip()) p.initClip(*m);
+    if (MovieClip* m = obj->asClip()) {
+      // The copy has the original's clip events and what it has drawn.
+      m->clipActions = c->clipActions;
+      if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
+      p.initClip(*m);
+    }
   }
 
   void removeClip(MovieClip* c) {
@@ -1053,19 +1075,21 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (vm.player().onTrace) vm.player().onTrace(line);
         break;
       }
-      case 0x27: {  // StartDrag: no pointer to follow in a screen saver
-        pop();
-        pop();
-        if (boolean(pop())) {
-          pop();
-          pop();
-          pop();
-          pop();
-        }
+      case 0x27: {  // StartDrag
+        Value target = pop();
+        bool lock = boolean(pop());
+        double box[4];
+        bool constrained = boolean(pop());
+        if (constrained)
+          for (int i = 3; i >= 0; --i) box[i] = num(pop());
+        MovieClip* c = clipOf(target);
+        if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
+        if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
         break;
       }
-      case 0x28:
-        break;      // EndDrag
+      case 0x28:  // EndDrag
+        vm.player().stopDrag();
+        break;
       case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
         uint8_t skip = r.u8();
         Value frame = pop();
@@ -2027,6 +2051,8 @@ void Vm::setupGlobals() {
   });
 
   setupClipMethods();
+  setupDrawing();
+  setupStage();
   setupDate();
   setupTimers();
 

@@ -72,6 +72,9 @@ class Vm {
   // The `super` of a function running on `self` from prototype `home`.
   Object* makeSuper(Object* self, Object* home);
   Object* global() const { return global_; }
+  // Calls broadcastMessage(message, args...) on an AsBroadcaster object,
+  // as level 0's timeline.
+  void broadcast(Object* on, const std::string& message, const std::vector<Value>& args);
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
   Object* makeArray(const std::vector<Value>& items);
@@ -105,6 +108,12 @@ class Vm {
   void setupTimers();
   void setupMath();
   void setupObjectMethods();
+  // Built-ins of the player around the language (builtins_drawing.cpp,
+  // builtins_color.cpp, builtins_geom.cpp, builtins_stage.cpp).
+  void setupDrawing();
+  void setupColor();
+  void setupGeom();
+  void setupStage();
 
   Player& player_;
   Object* global_ = nullptr;

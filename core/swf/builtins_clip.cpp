@@ -25,6 +25,16 @@ Matrix ToStage(const DisplayObject& o) {
   return m;
 }
 
+// Unsets `mask` wherever a clip of this tree shows through it.
+void ForgetMask(MovieClip& tree, MovieClip& mask) {
+  if (tree.mask.lock().get() == &mask) {
+    tree.mask.reset();
+    mask.maskUsers = std::max(0, mask.maskUsers - 1);
+  }
+  for (auto& c : tree.children)
+    if (MovieClip* m = c.second->asClip()) ForgetMask(*m, mask);
+}
+
 }  // namespace
 
 MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth) {
@@ -59,6 +69,21 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
 }
 
 void Vm::setupClipMethods() {
+  native(clipProto_, "setMask", [](Activation&, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c) return Value();
+    if (auto old = c->mask.lock())
+      if (MovieClip* m = old->asClip()) m->maskUsers = std::max(0, m->maskUsers - 1);
+    c->mask.reset();
+    MovieClip* m = ThisClip(Arg(args, 0).object());
+    if (m && m != c) {
+      // A clip masks one clip at a time: it leaves the one it masked.
+      if (m->maskUsers > 0) ForgetMask(*c->root(), *m);
+      c->mask = m->shared_from_this();
+      ++m->maskUsers;
+    }
+    return Value(true);
+  });
   native(clipProto_, "getNextHighestDepth", [](Activation&, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);
     if (!c) return Value();

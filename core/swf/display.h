@@ -15,6 +15,9 @@ namespace glimmer::swf {
 
 class Object;
 class MovieClip;
+namespace gfx {
+class Drawing;
+}
 
 // The events of onClipEvent handlers (PlaceObject's clip actions), as the
 // bits of their flags.
@@ -22,12 +25,27 @@ enum ClipEvent : uint32_t {
   kEventLoad = 0x1,
   kEventEnterFrame = 0x2,
   kEventUnload = 0x4,
+  kEventMouseMove = 0x8,
+  kEventMouseDown = 0x10,
+  kEventMouseUp = 0x20,
+  kEventKeyDown = 0x40,
+  kEventKeyUp = 0x80,
+  kEventData = 0x100,
   kEventInitialize = 0x200,
+  kEventPress = 0x400,
+  kEventRelease = 0x800,
+  kEventReleaseOutside = 0x1000,
+  kEventRollOver = 0x2000,
+  kEventRollOut = 0x4000,
+  kEventDragOver = 0x8000,
+  kEventDragOut = 0x10000,
+  kEventKeyPress = 0x20000,
   kEventConstruct = 0x40000,
 };
 // One handler: the events it answers and its actions in the movie's bytes.
 struct ClipAction {
   uint32_t events = 0;
+  uint8_t keyCode = 0;  // for kEventKeyPress
   std::size_t offset = 0, size = 0;
 };
 
@@ -68,6 +86,12 @@ class MovieClip : public DisplayObject {
   Object* object = nullptr;
   std::map<int, std::shared_ptr<DisplayObject>> children;  // by depth
   std::vector<ClipAction> clipActions;
+  // What the drawing methods drew, beneath the children; null until then.
+  std::shared_ptr<gfx::Drawing> drawing;
+  // setMask: the clip whose shape this one shows through, and on the mask's
+  // side how many clips it masks (a mask is not drawn itself).
+  std::weak_ptr<DisplayObject> mask;
+  int maskUsers = 0;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

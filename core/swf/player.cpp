@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "core/swf/actions.h"
+#include "core/swf/graphics/drawing.h"
 #include "core/swf/graphics/graphics.h"
 
 namespace glimmer::swf {
@@ -486,25 +487,61 @@ std::string Player::getVariable(const std::string& path) {
   return Vm::ToString(act, v);
 }
 
+Matrix Player::fitStage(int width, int height) const {
+  const Rect& stage = stageMovie().file().stage;
+  double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
+  if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return Matrix::Scale(0.05, 0.05);
+  double sx = width / sw, sy = height / sh;
+  if (scaleMode_ == "noScale") {
+    sx = sy = 1;
+  } else if (scaleMode_ == "exactFit") {
+  } else if (scaleMode_ == "noBorder") {
+    sx = sy = std::max(sx, sy);
+  } else {
+    sx = sy = std::min(sx, sy);
+  }
+  auto has = [&](char c) {
+    for (char a : align_)
+      if (a == c || a == c - 'A' + 'a') return true;
+    return false;
+  };
+  double ox = (width - sw * sx) / 2, oy = (height - sh * sy) / 2;
+  if (has('L'))
+    ox = 0;
+  else if (has('R'))
+    ox = width - sw * sx;
+  if (has('T'))
+    oy = 0;
+  else if (has('B'))
+    oy = height - sh * sy;
+  return Matrix::Translate(ox, oy) * Matrix::Scale(sx / 20, sy / 20) *
+         Matrix::Translate(-stage.xMin, -stage.yMin);
+}
+
 void Player::render(Bitmap& target) const {
   Canvas canvas(target);
   canvas.clear(background());
   const Rect& stage = stageMovie().file().stage;
-  double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
-  if (sw <= 0 || sh <= 0 || target.empty()) return;
-  double scale = std::min(target.width() / sw, target.height() / sh);
-  double ox = (target.width() - sw * scale) / 2, oy = (target.height() - sh * scale) / 2;
-  Matrix toPixels = Matrix::Translate(ox, oy) * Matrix::Scale(scale / 20, scale / 20) *
-                    Matrix::Translate(-stage.xMin, -stage.yMin);
+  if (stage.width() <= 0 || stage.height() <= 0 || target.empty()) return;
+  toPixels_ = fitStage(target.width(), target.height());
   for (const auto& l : levels_) {
     const MovieClip& root = *l.second.root;
     if (!root.visible) continue;
-    drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
+    drawClip(canvas, root, toPixels_ * root.matrix, root.colorTransform);
   }
+}
+
+Matrix Player::stageMatrix(const DisplayObject& o) const {
+  Matrix m = o.matrix;
+  for (const DisplayObject* p = o.parent; p; p = p->parent) m = p->matrix * m;
+  return toPixels_ * m;
 }
 
 void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
                       const ColorTransform& cx) const {
+  // What the drawing methods drew lies beneath the children.
+  if (clip.drawing && !clip.drawing->empty())
+    canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;
@@ -515,9 +552,20 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     Matrix om = m * o.matrix;
     ColorTransform ocx = cx * o.colorTransform;
     bool mask = o.clipDepth > 0;
-    if (!mask && !o.visible) continue;
+    const MovieClip* c = const_cast<DisplayObject&>(o).asClip();
+    if (!mask && (!o.visible || (c && c->maskUsers > 0))) continue;
+    // setMask: the clip shows only inside its mask clip's shape, wherever
+    // that one stands.
+    auto scripted = c ? c->mask.lock() : nullptr;
+    const MovieClip* maskClip = scripted ? scripted->asClip() : nullptr;
+    if (maskClip && (!maskClip->parent && level(maskClip->level) != maskClip)) maskClip = nullptr;
+    if (maskClip) {
+      canvas.beginMask();
+      drawClip(canvas, *maskClip, stageMatrix(*maskClip), ColorTransform{});
+      canvas.endMask();
+    }
     if (mask) canvas.beginMask();
-    if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip())
+    if (c)
       drawClip(canvas, *c, om, ocx);
     else
       canvas.draw(o.movie->graphics(), o.characterId, om, ocx, o.ratio);
@@ -525,6 +573,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
       canvas.endMask();
       masks.push_back(o.clipDepth);
     }
+    if (maskClip) canvas.popMask();
   }
   while (!masks.empty()) {
     canvas.popMask();
