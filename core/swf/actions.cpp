@@ -1600,7 +1600,11 @@ std::string Vm::ToString(Activation& act, const Value& v) {
         return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
       }
       const Value* ts = o->lookup("toString", act.caseless());
-      if (act.vm && ts && ts->object() && ts->object()->script) {
+      // Script methods, and the native ones of classes other than Object.
+      const Value* plain = act.vm ? act.vm->objectProto()->lookup("toString", false) : nullptr;
+      bool native = ts && ts->object() && ts->object()->native && !o->isArray &&
+                    !(plain && plain->object() == ts->object());
+      if (act.vm && ts && ts->object() && (ts->object()->script || native)) {
         Value r = act.vm->call(act, *ts, o, {});
         if (!r.isObject()) return ToString(act, r);
       }
@@ -2053,6 +2057,8 @@ void Vm::setupGlobals() {
   setupClipMethods();
   setupDrawing();
   setupStage();
+  setupColor();
+  setupGeom();
   setupDate();
   setupTimers();
 
