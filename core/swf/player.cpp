@@ -95,8 +95,9 @@ void Player::advance() {
 void Player::advanceClip(MovieClip& clip) {
   if (clip.lastTick == tick_) return;
   clip.lastTick = tick_;
-  // A clip's enterFrame handlers run before the actions of its new frame.
-  if (clip.parent) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
+  // A clip's enterFrame handlers run before the actions of its new frame;
+  // a root's onEnterFrame too, from its second frame on.
+  if (clip.parent || clip.currentFrame > 0) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
       if (!clip.parent) runInitActions(clip.movie, clip);
