@@ -134,8 +134,7 @@ struct Interp {
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
       Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
       out = (n == "_xmouse" ? p.x : p.y) / 20;
-    }
-    else if (n == "_droptarget")
+    } else if (n == "_droptarget")
       out = Value("");
     else
       return false;
@@ -207,10 +206,11 @@ struct Interp {
       if (finite) c.colorTransform.am = d / 100;
     } else if (n == "_visible")
       c.visible = boolean(v);
-    else if (n == "_name")
+    else if (n == "_name") {
       c.name = str(v);
-    else if (n == "_width" || n == "_height" || n == "_quality" || n == "_highquality" ||
-             n == "_focusrect" || n == "_soundbuftime") {
+      if (c.parent) c.parent->children.touch();
+    } else if (n == "_width" || n == "_height" || n == "_quality" || n == "_highquality" ||
+               n == "_focusrect" || n == "_soundbuftime") {
     } else
       return false;
     c.scriptTransformed = true;

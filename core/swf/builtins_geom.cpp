@@ -49,9 +49,9 @@ Object* Package(Vm& vm, Object* in, const char* name) {
   return o;
 }
 
-constexpr const char* kCxNames[] = {"redMultiplier", "greenMultiplier", "blueMultiplier",
-                                    "alphaMultiplier", "redOffset", "greenOffset",
-                                    "blueOffset", "alphaOffset"};
+constexpr const char* kCxNames[] = {"redMultiplier",   "greenMultiplier", "blueMultiplier",
+                                    "alphaMultiplier", "redOffset",       "greenOffset",
+                                    "blueOffset",      "alphaOffset"};
 
 }  // namespace
 
@@ -77,13 +77,13 @@ void Vm::setupGeom() {
   };
 
   // Point.
-  auto [pointCtor, pointProto] = makeClass("Point", [](Activation& a, Object* self,
-                                                       const auto& args) {
-    if (!self) return Value();
-    self->set("x", args.empty() ? Value(0) : args[0], a.caseless());
-    self->set("y", args.empty() ? Value(0) : Arg(args, 1), a.caseless());
-    return Value();
-  });
+  auto [pointCtor, pointProto] =
+      makeClass("Point", [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        self->set("x", args.empty() ? Value(0) : args[0], a.caseless());
+        self->set("y", args.empty() ? Value(0) : Arg(args, 1), a.caseless());
+        return Value();
+      });
   auto newPoint = [this, pp = pointProto](Activation& a, Value x, Value y) {
     Object* p = heap().make(pp);
     p->set("x", std::move(x), a.caseless());
@@ -148,14 +148,14 @@ void Vm::setupGeom() {
   });
 
   // Rectangle: x, y, width, height, with the edges as accessors.
-  auto [rectCtor, rectProto] = makeClass("Rectangle", [](Activation& a, Object* self,
-                                                         const auto& args) {
-    if (!self) return Value();
-    const char* names[] = {"x", "y", "width", "height"};
-    for (std::size_t i = 0; i < 4; ++i)
-      self->set(names[i], args.empty() ? Value(0) : Arg(args, i), a.caseless());
-    return Value();
-  });
+  auto [rectCtor, rectProto] =
+      makeClass("Rectangle", [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        const char* names[] = {"x", "y", "width", "height"};
+        for (std::size_t i = 0; i < 4; ++i)
+          self->set(names[i], args.empty() ? Value(0) : Arg(args, i), a.caseless());
+        return Value();
+      });
   (void)rectCtor;
   auto newRect = [this, rp = rectProto](Activation& a, double x, double y, double w, double h) {
     Object* r = heap().make(rp);
@@ -269,20 +269,20 @@ void Vm::setupGeom() {
   edge("bottom", false, true);
 
   // Matrix: a, b, c, d, tx, ty.
-  auto [matrixCtor, matrixProto] = makeClass("Matrix", [](Activation& a, Object* self,
-                                                          const auto& args) {
-    if (!self) return Value();
-    const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
-    const double identity[] = {1, 0, 0, 1, 0, 0};
-    for (std::size_t i = 0; i < 6; ++i)
-      self->set(names[i], args.empty() ? Value(identity[i]) : Arg(args, i), a.caseless());
-    return Value();
-  });
+  auto [matrixCtor, matrixProto] =
+      makeClass("Matrix", [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
+        const double identity[] = {1, 0, 0, 1, 0, 0};
+        for (std::size_t i = 0; i < 6; ++i)
+          self->set(names[i], args.empty() ? Value(identity[i]) : Arg(args, i), a.caseless());
+        return Value();
+      });
   (void)matrixCtor;
   auto readM = [](Activation& a, Object* o) {
     Value m(o);
-    return Matrix{N(a, m, "a"), N(a, m, "b"), N(a, m, "c"), N(a, m, "d"), N(a, m, "tx"),
-                  N(a, m, "ty")};
+    return Matrix{N(a, m, "a"), N(a, m, "b"),  N(a, m, "c"),
+                  N(a, m, "d"), N(a, m, "tx"), N(a, m, "ty")};
   };
   auto writeM = [](Activation& a, Object* o, const Matrix& m) {
     if (!o) return;
@@ -296,12 +296,12 @@ void Vm::setupGeom() {
   native(matrixProto, "toString", [](Activation& a, Object* self, const auto&) {
     return Value(Fields(a, self, {"a", "b", "c", "d", "tx", "ty"}));
   });
-  native(matrixProto, "clone", [this, readM, writeM, mp = matrixProto](Activation& a, Object* self,
-                                                                       const auto&) {
-    Object* o = heap().make(mp);
-    writeM(a, o, readM(a, self));
-    return Value(o);
-  });
+  native(matrixProto, "clone",
+         [this, readM, writeM, mp = matrixProto](Activation& a, Object* self, const auto&) {
+           Object* o = heap().make(mp);
+           writeM(a, o, readM(a, self));
+           return Value(o);
+         });
   native(matrixProto, "identity", [writeM](Activation& a, Object* self, const auto&) {
     writeM(a, self, Matrix{});
     return Value();
@@ -373,13 +373,13 @@ void Vm::setupGeom() {
          });
 
   // ColorTransform: four multipliers and four offsets.
-  auto [cxCtor, cxProto] = makeClass("ColorTransform", [](Activation& a, Object* self,
-                                                          const auto& args) {
-    if (!self) return Value();
-    for (std::size_t i = 0; i < 8; ++i)
-      self->set(kCxNames[i], args.empty() ? Value(i < 4 ? 1 : 0) : Arg(args, i), a.caseless());
-    return Value();
-  });
+  auto [cxCtor, cxProto] =
+      makeClass("ColorTransform", [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        for (std::size_t i = 0; i < 8; ++i)
+          self->set(kCxNames[i], args.empty() ? Value(i < 4 ? 1 : 0) : Arg(args, i), a.caseless());
+        return Value();
+      });
   (void)cxCtor;
   native(cxProto, "toString", [](Activation& a, Object* self, const auto&) {
     return Value(Fields(a, self,

@@ -114,40 +114,47 @@ void Vm::setupStage() {
   Object* key = makeBroadcaster("Key");
   player_.keyObject_ = key;
   static const std::pair<const char*, int> kKeys[] = {
-      {"ALT", 18},   {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46},
-      {"DOWN", 40},  {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},
-      {"INSERT", 45}, {"LEFT", 37},    {"PGDN", 34},     {"PGUP", 33},    {"RIGHT", 39},
-      {"SHIFT", 16}, {"SPACE", 32},    {"TAB", 9},       {"UP", 38}};
+      {"ALT", 18},    {"BACKSPACE", 8}, {"CAPSLOCK", 20}, {"CONTROL", 17}, {"DELETEKEY", 46},
+      {"DOWN", 40},   {"END", 35},      {"ENTER", 13},    {"ESCAPE", 27},  {"HOME", 36},
+      {"INSERT", 45}, {"LEFT", 37},     {"PGDN", 34},     {"PGUP", 33},    {"RIGHT", 39},
+      {"SHIFT", 16},  {"SPACE", 32},    {"TAB", 9},       {"UP", 38}};
   for (const auto& k : kKeys) key->setHidden(k.first, Value(k.second));
   native(key, "isDown", [this](Activation& a, Object*, const auto& args) {
     double c = ToNumber(a, Arg(args, 0));
     return Value(std::isfinite(c) && player_.keyDown(static_cast<int>(c)));
   });
-  native(key, "getCode", [this](Activation&, Object*, const auto&) {
-    return Value(player_.lastKey_);
-  });
-  native(key, "getAscii", [this](Activation&, Object*, const auto&) {
-    return Value(player_.lastAscii_);
-  });
+  native(key, "getCode",
+         [this](Activation&, Object*, const auto&) { return Value(player_.lastKey_); });
+  native(key, "getAscii",
+         [this](Activation&, Object*, const auto&) { return Value(player_.lastAscii_); });
   native(key, "isToggled", [](Activation&, Object*, const auto&) { return Value(false); });
 
   // System.capabilities: a desktop player on Windows, with the view as
   // the screen.
-  Object* system = global_->lookup("System", false) ? global_->lookup("System", false)->object()
-                                                    : nullptr;
+  Object* system =
+      global_->lookup("System", false) ? global_->lookup("System", false)->object() : nullptr;
   if (!system) {
     system = heap().make(objectProto_);
     global_->setHidden("System", Value(system));
   }
   Object* caps = heap().make(objectProto_);
   system->setHidden("capabilities", Value(caps));
-  static const std::pair<const char*, bool> kFlags[] = {
-      {"avHardwareDisable", false}, {"hasAccessibility", true},   {"hasAudio", true},
-      {"hasAudioEncoder", true},    {"hasEmbeddedVideo", true},   {"hasIME", true},
-      {"hasMP3", true},             {"hasPrinting", true},        {"hasScreenBroadcast", false},
-      {"hasScreenPlayback", false}, {"hasStreamingAudio", true},  {"hasStreamingVideo", true},
-      {"hasVideoEncoder", true},    {"isDebugger", false},        {"localFileReadDisable", false},
-      {"windowlessDisable", false}};
+  static const std::pair<const char*, bool> kFlags[] = {{"avHardwareDisable", false},
+                                                        {"hasAccessibility", true},
+                                                        {"hasAudio", true},
+                                                        {"hasAudioEncoder", true},
+                                                        {"hasEmbeddedVideo", true},
+                                                        {"hasIME", true},
+                                                        {"hasMP3", true},
+                                                        {"hasPrinting", true},
+                                                        {"hasScreenBroadcast", false},
+                                                        {"hasScreenPlayback", false},
+                                                        {"hasStreamingAudio", true},
+                                                        {"hasStreamingVideo", true},
+                                                        {"hasVideoEncoder", true},
+                                                        {"isDebugger", false},
+                                                        {"localFileReadDisable", false},
+                                                        {"windowlessDisable", false}};
   for (const auto& f : kFlags) caps->set(f.first, Value(f.second), false);
   caps->set("language", Value("en"), false);
   caps->set("manufacturer", Value("Adobe Windows"), false);

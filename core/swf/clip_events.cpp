@@ -66,9 +66,8 @@ namespace glimmer::swf {
 namespace {
 
 constexpr uint32_t kButtonEvents = kEventPress | kEventRelease | kEventReleaseOutside |
-                                   kEventRollOver | kEventRollOut | kEventDragOver |
-                                   kEventDragOut;
-const char* const kButtonMethods[] = {"onPress",   "onRelease",   "onReleaseOutside", "onRollOver",
+                                   kEventRollOver | kEventRollOut | kEventDragOver | kEventDragOut;
+const char* const kButtonMethods[] = {"onPress",   "onRelease",  "onReleaseOutside", "onRollOver",
                                       "onRollOut", "onDragOver", "onDragOut"};
 
 bool Alive(const MovieClip& c, const Player& p) {
@@ -119,12 +118,13 @@ MovieClip* Player::mouseTarget(MovieClip& clip, const Matrix& toStage, int depth
       }
   if (!handles) return nullptr;
   if (clip.object)
-    if (const Value* e = clip.object->lookup("enabled", false); e && e->isBoolean() && !e->boolean())
+    if (const Value* e = clip.object->lookup("enabled", false);
+        e && e->isBoolean() && !e->boolean())
       return nullptr;
   Rect r;
   if (!vm_->clipBounds(clip, toStage, r)) return nullptr;
   return mouseX_ >= r.xMin && mouseX_ <= r.xMax && mouseY_ >= r.yMin && mouseY_ <= r.yMax ? &clip
-                                                                                           : nullptr;
+                                                                                          : nullptr;
 }
 
 MovieClip* Player::mouseTarget() {
@@ -226,10 +226,9 @@ void Player::key(bool down, int code, int ascii) {
     queueEverywhere(*l.second.root, down ? kEventKeyDown : kEventKeyUp, nullptr);
   if (down) {
     // on(keyPress): the arrows and other keys have codes of their own below 32.
-    static const std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},
-                                                   {45, 5},  {46, 6},  {8, 8},   {13, 13},
-                                                   {38, 14}, {40, 15}, {33, 16}, {34, 17},
-                                                   {9, 18},  {27, 19}};
+    static const std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
+                                                   {46, 6},  {8, 8},   {13, 13}, {38, 14}, {40, 15},
+                                                   {33, 16}, {34, 17}, {9, 18},  {27, 19}};
     int press = ascii;
     for (const auto& k : kSpecial)
       if (k.first == code) press = k.second;

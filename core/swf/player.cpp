@@ -9,10 +9,39 @@
 
 namespace glimmer::swf {
 
+namespace {
+
+std::string Folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+DisplayObject* DisplayList::named(const std::string& n, bool caseless) const {
+  if (!indexed_) {
+    byName_.clear();
+    for (const auto& c : map_)
+      if (!c.second->name.empty())
+        byName_.emplace(Folded(c.second->name), std::make_pair(c.first, c.second.get()));
+    indexed_ = true;
+  }
+  // Folded names gather every spelling; the lowest depth that matches wins.
+  auto range = byName_.equal_range(Folded(n));
+  DisplayObject* best = nullptr;
+  int bestDepth = 0;
+  for (auto it = range.first; it != range.second; ++it)
+    if ((!best || it->second.first < bestDepth) && SameName(it->second.second->name, n, caseless)) {
+      best = it->second.second;
+      bestDepth = it->second.first;
+    }
+  return best;
+}
+
 DisplayObject* MovieClip::childNamed(const std::string& n, bool caseless) const {
-  for (const auto& c : children)
-    if (!c.second->name.empty() && SameName(c.second->name, n, caseless)) return c.second.get();
-  return nullptr;
+  return children.named(n, caseless);
 }
 
 MovieClip* MovieClip::root() {
@@ -186,7 +215,7 @@ void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
     // their instance (a running sprite is not restarted); scripted ones
     // (depths from 16384 up) stay as they are.
     std::map<int, std::shared_ptr<DisplayObject>> old;
-    old.swap(clip.children);
+    old.swap(clip.children.map());
     for (auto it = old.begin(); it != old.end();)
       if (it->first >= 16384) {
         clip.children.insert(*it);
@@ -317,7 +346,10 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
     if (hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = cx;
     if (hasRatio) o.ratio = ratio;
-    if (hasName) o.name = name;
+    if (hasName && o.name != name) {
+      o.name = name;
+      if (o.parent) o.parent->children.touch();
+    }
     if (hasClip) o.clipDepth = clipDepth;
     if (blend >= 0) o.blendMode = static_cast<uint8_t>(blend);
     if (filters) o.hasFilters = true;

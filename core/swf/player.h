@@ -155,6 +155,7 @@ class Player {
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
   void runQueue();
+
  public:
   // startDrag: the clip follows the pointer (its origin, or where it was
   // taken when not locked to the centre), within a box of its parent's
@@ -219,7 +220,7 @@ class Player {
   struct Drag {
     std::weak_ptr<DisplayObject> clip;
     bool lockCenter = false, constrained = false;
-    double offsetX = 0, offsetY = 0;             // pointer to the clip's origin, parent twips
+    double offsetX = 0, offsetY = 0;                  // pointer to the clip's origin, parent twips
     double left = 0, top = 0, right = 0, bottom = 0;  // parent twips
   } drag_;
   // Stage, Mouse and Key: the objects their listeners are kept on.
