@@ -31,6 +31,7 @@ enum : uint8_t {
   kSetMember = 0x4F,
   kIncrement = 0x50,
   kCallMethod = 0x52,
+  kCallFunction = 0x3D,
 };
 
 inline Actions& Get(Actions& a, const std::string& name) { return a.push(name).getVariable(); }
@@ -70,8 +71,10 @@ inline void Export(Bytes& out, uint16_t id, const std::string& name) {
 
 // Snow: one flake clip duplicated `flakes` times; each falls by its own
 // speed and drifts with Math.random in onEnterFrame, coming back at the
-// top when it leaves the stage at the bottom. Dark blue 640 x 480, 30 fps.
-inline std::vector<uint8_t> SnowMovie(int flakes = 120) {
+// top when it leaves the stage at the bottom. Dark blue 640 x 480, 30 fps;
+// the timeline runs on through `frames` empty frames (a saver plays a
+// movie to its end), the flakes made in the first.
+inline std::vector<uint8_t> SnowMovie(int flakes = 120, int frames = 900) {
   using namespace script;
   Bytes tags;
   SetBackgroundColor(tags, 10, 20, 60);
@@ -136,16 +139,15 @@ inline std::vector<uint8_t> SnowMovie(int flakes = 120) {
   Get(a, "i").op(kIncrement).setVariable();
   a.jump("loop");
   a.label("end");
-  a.stop();
   DoAction(tags, a);
-  ShowFrame(tags);
-  return Movie(6, {0, 640 * 20, 0, 480 * 20}, 30, 1, tags.b);
+  for (int f = 0; f < frames; ++f) ShowFrame(tags);
+  return Movie(6, {0, 640 * 20, 0, 480 * 20}, 30, frames, tags.b);
 }
 
 // A clock: a face drawn with the drawing methods, and hour, minute and
 // second hands (clips h, m, s) that onEnterFrame turns to the local time
-// from Date. Light grey 400 x 400, 12 fps.
-inline std::vector<uint8_t> ClockMovie() {
+// from Date. Light grey 400 x 400, 12 fps, through `frames` frames.
+inline std::vector<uint8_t> ClockMovie(int frames = 360) {
   using namespace script;
   Bytes tags;
   SetBackgroundColor(tags, 230, 230, 230);
@@ -228,10 +230,10 @@ inline std::vector<uint8_t> ClockMovie() {
   a.defineFunction("tick", {}, tick);
   Get(a, "this").push("onEnterFrame");
   Get(a, "tick").op(kSetMember);
-  a.stop();
+  a.push(0).push("tick").op(kCallFunction).op(kPop);
   DoAction(tags, a);
-  ShowFrame(tags);
-  return Movie(6, {0, 400 * 20, 0, 400 * 20}, 12, 1, tags.b);
+  for (int f = 0; f < frames; ++f) ShowFrame(tags);
+  return Movie(6, {0, 400 * 20, 0, 400 * 20}, 12, frames, tags.b);
 }
 
 // `clips` copies of a small gradient dot attached by linkage name, each
