@@ -204,14 +204,18 @@ void Player::mouseButton(bool down) {
     }
   } else if (auto pressed = pressed_.lock()) {
     pressed_.reset();
-    if (MovieClip* p = pressed->asClip(); p && Alive(*p, *this)) {
+    MovieClip* p = pressed->asClip();
+    if (p && Alive(*p, *this)) {
       if (p == over)
         queueButtonEvent(*p, kEventRelease, "onRelease");
       else
         queueButtonEvent(*p, kEventReleaseOutside, "onReleaseOutside");
     }
-    hovered_.reset();
-    hoverTo(over);
+    // Released elsewhere: what is under the pointer now is rolled over.
+    if (p != over) {
+      hovered_.reset();
+      hoverTo(over);
+    }
   }
   afterInput();
 }
