@@ -236,8 +236,9 @@ struct Interp {
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findOwn(name, caseless())) return readProperty(o, o, name);
       if (c) {
+        // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
-          if (MovieClip* cc = child->asClip()) return Value(cc->object);
+          return Value(child->asClip() ? child->asClip()->object : c->object);
         Value out;
         if (getClipProperty(*c, name, out)) return out;
       }
@@ -1093,7 +1094,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
         uint8_t skip = r.u8();
         Value frame = pop();
-        if (frame.isNumber() && frame.number() > 16001) pc = skipActions(code, pc, end, skip);
+        // Only a whole number names a frame past those a timeline can have
+        // (as a 0-based index wrapped to 32 bits); fractions, infinities and
+        // other values count as loaded, as in the reference.
+        double f = frame.isNumber() ? frame.number() : 0;
+        auto index = static_cast<int32_t>(static_cast<uint32_t>(ToInt32(f)) - 1u);
+        if (std::isfinite(f) && f == std::trunc(f) && index > 16000)
+          pc = skipActions(code, pc, end, skip);
         break;
       }
       case 0x30: {  // RandomNumber
