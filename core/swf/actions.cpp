@@ -1552,7 +1552,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
 
 namespace glimmer::swf {
 
-Vm::Vm(Player& player) : player_(player) { setupGlobals(); }
+Vm::Vm(Player& player) : player_(player) {
+  setupGlobals();
+  builtinObjects_ = liveAfterCollect_ = heap().size();
+}
 
 Heap& Vm::heap() { return player_.heap_; }
 

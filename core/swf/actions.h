@@ -53,6 +53,10 @@ class Vm {
   void beginFrame();
   // Calls the setInterval/setTimeout functions that are due.
   void runTimers();
+  // Between frames, with no script running: frees the objects no script
+  // can reach any more, once the heap has grown enough since the last time
+  // (collect.cpp). Objects made while the built-ins were set up stay.
+  void collect(bool always = false);
 
   // The host's variable access, relative to a root.
   void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
@@ -138,6 +142,7 @@ class Vm {
   };
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
+  std::size_t builtinObjects_ = 0, liveAfterCollect_ = 0;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

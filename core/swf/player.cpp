@@ -105,6 +105,8 @@ void Player::gotoFrame(int frame, bool play) {
   runQueue();
 }
 
+void Player::collectGarbage() { vm_->collect(true); }
+
 void Player::warn(const std::string& text) {
   if (warnings_.size() < 100) warnings_.push_back(text);
 }
@@ -119,6 +121,7 @@ void Player::advance() {
   vm_->runTimers();
   runQueue();
   runLoads();
+  vm_->collect();
 }
 
 void Player::advanceClip(MovieClip& clip) {

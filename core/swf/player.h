@@ -114,6 +114,10 @@ class Player {
 
   MovieClip* level(int n) const;
   std::vector<int> levelNumbers() const;
+  // The script objects alive now, and a collection of those unreachable
+  // at once (advance() collects as the heap grows).
+  std::size_t objectCount() const { return heap_.size(); }
+  void collectGarbage();
   // Messages of scripts stopped by a limit, and of loads that failed.
   const std::vector<std::string>& warnings() const { return warnings_; }
 

@@ -390,5 +390,41 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
 }
 
+// Handlers that run every frame make objects on every call; those no
+// script reaches are freed between frames, and what a closure or a
+// variable holds stays.
+TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
+  Actions a;
+  a.push("box").push(0).push("Object").op(0x40).setVariable();
+  Set(a, "box", "n", 0.0);
+  Actions bump;
+  bump.push("t").push(0).push("Object").op(0x40).op(kDefineLocal);
+  Path(bump, "box").push("n");
+  Path(bump, "box.n").push(1).op(0x47).op(kSetMember);
+  a.defineFunction("bump", {}, bump);
+  Actions inner;
+  inner.push("c").push("c").getVariable().push(1).op(0x47).setVariable();
+  inner.push("c").getVariable().op(0x3E);
+  Actions counter;
+  counter.push("c").push(0).op(kDefineLocal).defineFunction("", {}, inner).op(0x3E);
+  a.defineFunction("makeCounter", {}, counter);
+  a.push("keep").push(0).push("makeCounter").op(0x3D).setVariable();
+  for (int i = 0; i < 50; ++i) {
+    std::string name = "c" + std::to_string(i);
+    EmptyClip(a, name, i);
+    a.push(name).getVariable().push("onEnterFrame").push("bump").getVariable().op(kSetMember);
+  }
+  Actions tick;
+  tick.push("last").push(0).push("keep").op(0x3D).setVariable();
+  a.push("this").getVariable().push("onEnterFrame").defineFunction("", {}, tick).op(kSetMember);
+  Drawn d(a);
+  for (int f = 1; f < 2000; ++f) d.run.player.advance();
+  EXPECT_EQ(d.run.player.getVariable("box.n"), "99950");
+  EXPECT_EQ(d.run.player.getVariable("last"), "1999");
+  // Three objects a call, 100,000 calls: without collecting, 300,000.
+  EXPECT_LT(d.run.player.objectCount(), 60000u);
+  EXPECT_TRUE(d.run.player.warnings().empty());
+}
+
 }  // namespace
 }  // namespace glimmer::swf
