@@ -3,6 +3,7 @@
 // to anything), and Transform, which reads and writes a clip's matrix and
 // colour transform.
 #include <cmath>
+#include <tuple>
 
 #include "core/swf/builtins.h"
 #include "core/swf/player.h"
@@ -77,7 +78,8 @@ void Vm::setupGeom() {
   };
 
   // Point.
-  auto [pointCtor, pointProto] =
+  Object *pointCtor, *pointProto;
+  std::tie(pointCtor, pointProto) =
       makeClass("Point", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value();
         self->set("x", args.empty() ? Value(0) : args[0], a.caseless());
@@ -148,7 +150,8 @@ void Vm::setupGeom() {
   });
 
   // Rectangle: x, y, width, height, with the edges as accessors.
-  auto [rectCtor, rectProto] =
+  Object* rectProto;
+  std::tie(std::ignore, rectProto) =
       makeClass("Rectangle", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value();
         const char* names[] = {"x", "y", "width", "height"};
@@ -156,7 +159,6 @@ void Vm::setupGeom() {
           self->set(names[i], args.empty() ? Value(0) : Arg(args, i), a.caseless());
         return Value();
       });
-  (void)rectCtor;
   auto newRect = [this, rp = rectProto](Activation& a, double x, double y, double w, double h) {
     Object* r = heap().make(rp);
     r->set("x", x, a.caseless());
@@ -269,7 +271,8 @@ void Vm::setupGeom() {
   edge("bottom", false, true);
 
   // Matrix: a, b, c, d, tx, ty.
-  auto [matrixCtor, matrixProto] =
+  Object* matrixProto;
+  std::tie(std::ignore, matrixProto) =
       makeClass("Matrix", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value();
         const char* names[] = {"a", "b", "c", "d", "tx", "ty"};
@@ -278,7 +281,6 @@ void Vm::setupGeom() {
           self->set(names[i], args.empty() ? Value(identity[i]) : Arg(args, i), a.caseless());
         return Value();
       });
-  (void)matrixCtor;
   auto readM = [](Activation& a, Object* o) {
     Value m(o);
     return Matrix{N(a, m, "a"), N(a, m, "b"),  N(a, m, "c"),
@@ -373,14 +375,14 @@ void Vm::setupGeom() {
          });
 
   // ColorTransform: four multipliers and four offsets.
-  auto [cxCtor, cxProto] =
+  Object* cxProto;
+  std::tie(std::ignore, cxProto) =
       makeClass("ColorTransform", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value();
         for (std::size_t i = 0; i < 8; ++i)
           self->set(kCxNames[i], args.empty() ? Value(i < 4 ? 1 : 0) : Arg(args, i), a.caseless());
         return Value();
       });
-  (void)cxCtor;
   native(cxProto, "toString", [](Activation& a, Object* self, const auto&) {
     return Value(Fields(a, self,
                         {kCxNames[0], kCxNames[1], kCxNames[2], kCxNames[3], kCxNames[4],
@@ -422,11 +424,12 @@ void Vm::setupGeom() {
       });
 
   // Transform(clip): its matrix and colour transform, as copies.
-  auto [trCtor, trProto] = makeClass("Transform", [](Activation&, Object* self, const auto& args) {
-    if (self && ThisClip(Arg(args, 0).object())) self->setHidden("__clip", Arg(args, 0));
-    return Value();
-  });
-  (void)trCtor;
+  Object* trProto;
+  std::tie(std::ignore, trProto) =
+      makeClass("Transform", [](Activation&, Object* self, const auto& args) {
+        if (self && ThisClip(Arg(args, 0).object())) self->setHidden("__clip", Arg(args, 0));
+        return Value();
+      });
   auto clipOf = [](Object* self) {
     const Value* v = self ? self->lookup("__clip", false) : nullptr;
     return v ? ThisClip(v->object()) : nullptr;
@@ -498,13 +501,12 @@ void Vm::setupGeom() {
         t->setHidden("__clip", Value(self));
         return Value(t);
       },
-      [this](Activation& a, Object* self, const auto& args) {
+      [](Activation&, Object* self, const auto& args) {
         // Assigning a Transform copies its matrix and colour transform.
         MovieClip* c = ThisClip(self);
         Object* t = Arg(args, 0).object();
         const Value* from = t ? t->lookup("__clip", false) : nullptr;
         MovieClip* src = from ? ThisClip(from->object()) : nullptr;
-        (void)a;
         if (c && src) {
           c->matrix = src->matrix;
           c->colorTransform = src->colorTransform;
