@@ -47,6 +47,10 @@ class Vm {
                  std::size_t offset, std::size_t size);
   // Calls the clip's method of this name, if it has one, with no arguments.
   void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
+  // The class Object.registerClass gave the character's linkage name, or
+  // null; and its constructor run on a clip (builtins_clip.cpp).
+  Object* registeredClass(const MovieDef& def, uint16_t characterId) const;
+  void construct(const std::shared_ptr<MovieClip>& clip, Object* cls);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.

@@ -63,9 +63,34 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
     m->currentFrame = 1;
     m->lastTick = player_.tick_;
   } else {
-    player_.initClip(*m);
+    player_.initClip(*m, false);
   }
   return m;
+}
+
+Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
+  if (registeredClasses_.empty() || characterId == 0) return nullptr;
+  for (const auto& e : def.exports()) {
+    if (e.second != characterId) continue;
+    auto it = registeredClasses_.find(e.first);
+    if (it == registeredClasses_.end())
+      for (auto r = registeredClasses_.begin(); r != registeredClasses_.end(); ++r)
+        if (Lower(r->first) == Lower(e.first)) it = r;
+    if (it != registeredClasses_.end() && it->second) return it->second;
+  }
+  return nullptr;
+}
+
+void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
+  if (!clip->object) return;
+  Activation a = clipActivation(*clip, clip->movie, clip->movie ? clip->movie->version() : 6);
+  try {
+    call(a, Value(cls), clip->object, {});
+  } catch (const ScriptLimit&) {
+    throw;
+  } catch (...) {
+    // A constructor's error ends it; the clip plays on.
+  }
 }
 
 void Vm::setupClipMethods() {

@@ -130,7 +130,8 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           break;
         case kDoInitAction: {
           uint16_t id = r.u16();
-          initActions_.push_back({id, tag.bodyOffset + 2, tag.length - 2u});
+          initActions_.push_back({id, tag.bodyOffset + 2, tag.length - 2u,
+                                  static_cast<int>(timeline.frameStarts.size())});
           break;
         }
         case kExportAssets: {

@@ -37,6 +37,7 @@ struct Timeline {
 struct InitAction {
   uint16_t spriteId;
   std::size_t offset, size;
+  int frame = 1;  // of the root timeline, where the tag stands
 };
 
 class MovieDef {

@@ -132,7 +132,6 @@ void Player::advanceClip(MovieClip& clip) {
   if (clip.parent || clip.currentFrame > 0) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
-      if (!clip.parent) runInitActions(clip.movie, clip);
       runFrame(clip, 1, true);
     } else if (clip.playing) {
       int total = clip.totalFrames();
@@ -150,9 +149,21 @@ void Player::advanceClip(MovieClip& clip) {
     if (MovieClip* m = k->asClip(); m && m->parent == &clip) advanceClip(*m);
 }
 
-void Player::runInitActions(const std::shared_ptr<const MovieDef>& def, MovieClip& root) {
-  auto self = std::static_pointer_cast<DisplayObject>(root.shared_from_this());
-  for (const auto& a : def->initActions()) queue_.push_back({self, def, a.offset, a.size});
+void Player::runInitActions(MovieClip& root, int frame) {
+  // Each runs once, at once, when the timeline first reaches (or passes)
+  // its frame: the classes it registers are there for the clips the frame
+  // places.
+  auto self = std::static_pointer_cast<MovieClip>(root.shared_from_this());
+  auto def = root.movie;
+  const auto& all = def->initActions();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].frame != frame || !initRun_.insert({def, i}).second) continue;
+    try {
+      vm_->runScript(self, def, all[i].offset, all[i].size);
+    } catch (const ScriptLimit& e) {
+      warn(e.message);
+    }
+  }
 }
 
 void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
@@ -162,7 +173,10 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
   if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();
-  // The frame's own actions run before those of the clips it places.
+  // A root timeline's init actions come first (even when a goto passes
+  // the frame), then the frame's own actions, then those of the clips it
+  // places.
+  if (clip.movie && clip.timeline == &clip.movie->root()) runInitActions(clip, frame);
   std::size_t mark = queue_.size();
   std::vector<QueuedScript> own;
   TagWalker walker(d, t.frameStarts[frame - 1], t.end);
@@ -200,7 +214,11 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
       // A damaged control tag is passed over; the frame plays on.
     }
   }
-  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(mark), own.begin(), own.end());
+  // The initialize handlers and class constructors of the clips placed
+  // here run before the frame's own actions, as the reference does.
+  auto first = std::stable_partition(queue_.begin() + static_cast<std::ptrdiff_t>(mark),
+                                     queue_.end(), [](const QueuedScript& q) { return q.early; });
+  queue_.insert(first, own.begin(), own.end());
 }
 
 void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
@@ -261,7 +279,7 @@ std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t i
   return obj;
 }
 
-void Player::initClip(MovieClip& clip) {
+void Player::initClip(MovieClip& clip, bool construct) {
   clip.level = clip.parent ? clip.parent->level : 0;
   clip.nesting = clip.parent ? clip.parent->nesting + 1 : 0;
   clip.object = vm_->makeClipObject(clip);
@@ -282,7 +300,20 @@ void Player::initClip(MovieClip& clip) {
     return;
   }
   clip.lastTick = tick_;
+  std::size_t early = queue_.size();
   queueClipEvent(clip, kEventInitialize | kEventConstruct, nullptr);
+  // A sprite whose linkage name has a registered class is made as one:
+  // the class's prototype now, its constructor before the first frame's
+  // actions.
+  Object* cls = construct ? vm_->registeredClass(*clip.movie, clip.characterId) : nullptr;
+  if (cls) {
+    if (const Value* p = cls->lookup("prototype", false); p && p->object())
+      clip.object->setProto(p->object());
+    QueuedScript s{clip.shared_from_this(), clip.movie, 0, 0};
+    s.construct = cls;
+    queue_.push_back(std::move(s));
+  }
+  for (std::size_t i = early; i < queue_.size(); ++i) queue_[i].early = true;
   runFrame(clip, 1, true);
   queueClipEvent(clip, kEventLoad, "onLoad");
 }
@@ -445,7 +476,9 @@ void Player::runQueue() {
       bool removed = !clip->parent && level(clip->level) != clip;
       if (removed && !s.evenIfRemoved) continue;
       auto c = std::static_pointer_cast<MovieClip>(obj);
-      if (!s.method.empty())
+      if (s.construct)
+        vm_->construct(c, s.construct);
+      else if (!s.method.empty())
         vm_->runMethod(c, s.method);
       else
         vm_->runScript(c, s.def, s.offset, s.size);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,10 @@ class Player {
     // it alive until they have.
     bool evenIfRemoved = false;
     std::shared_ptr<DisplayObject> keep = {};
+    // Instead: the registered class whose constructor makes the clip.
+    Object* construct = nullptr;
+    // Initialize handlers and constructors: before the placing frame's actions.
+    bool early = false;
   };
   struct PendingLoad {
     std::string url;
@@ -147,7 +152,7 @@ class Player {
   };
 
   std::shared_ptr<MovieClip> makeRoot(std::shared_ptr<const MovieDef> def, int levelNumber);
-  void runInitActions(const std::shared_ptr<const MovieDef>& def, MovieClip& root);
+  void runInitActions(MovieClip& root, int frame);
   // Timelines.
   void advanceClip(MovieClip& clip);
   void runFrame(MovieClip& clip, int frame, bool runActions);
@@ -155,7 +160,9 @@ class Player {
   void placeObject(MovieClip& clip, int version, Reader& r, int frame);
   void removeDepth(MovieClip& clip, int depth);
   std::shared_ptr<DisplayObject> instantiate(MovieClip& parent, uint16_t id, int depth);
-  void initClip(MovieClip& clip);
+  // `construct`: a registered class's constructor is queued (attachMovie
+  // calls it at once itself).
+  void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
   void runQueue();
@@ -214,6 +221,8 @@ class Player {
   Rgba background_;
   bool hasBackground_ = false;
   std::mt19937 random_{12345};
+  // The init actions that ran, by movie and their index in it.
+  std::set<std::pair<std::shared_ptr<const MovieDef>, std::size_t>> initRun_;
   // Input state: the pointer in stage twips, the keys held down.
   double mouseX_ = 0, mouseY_ = 0;
   bool mouseDown_ = false, mouseHidden_ = false;

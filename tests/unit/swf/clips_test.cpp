@@ -390,6 +390,58 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
 }
 
+// Init actions run when the timeline reaches their frame; a sprite placed
+// by the timeline whose linkage name has a registered class is made as one,
+// its constructor and initialize handler before the placing frame's
+// actions.
+TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
+  swfw::Bytes tags;
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Ball");
+  swfw::Tag(tags, 56, exports.b);
+  swfw::DoAction(tags, Actions().push("frame 1").trace());
+  swfw::ShowFrame(tags);
+  // Frame 2: the class, registered in the sprite's init actions.
+  Actions ctor;
+  ctor.push("made ").push("this").getVariable().push("_name").op(kGetMember).op(0x47).trace();
+  Actions hello;
+  hello.push("hello from ").push("this").getVariable().push("_name").op(kGetMember).op(0x47);
+  hello.trace();
+  Actions init;
+  init.push("init").trace();
+  init.push("Ball").defineFunction("", {}, ctor).setVariable();
+  Path(init, "Ball").push("prototype").push(0).push("Object").op(0x40).op(kSetMember);
+  Path(init, "Ball.prototype").push("hello").defineFunction("", {}, hello).op(kSetMember);
+  init.push("Ball").getVariable().push("Ball").push(2).push("Object").getVariable();
+  init.push("registerClass").op(kCallMethod).op(kPop);
+  swfw::Bytes initTag;
+  initTag.u16(1);
+  initTag.add(init.bytes());
+  swfw::Tag(tags, 59, initTag.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "b";
+  p.clipActions = {{kEventInitialize, Actions().push("initialize").trace().bytes()},
+                   {kEventLoad, Actions().push("load").trace().bytes()}};
+  swfw::PlaceObject(tags, p);
+  Actions frame2;
+  frame2.push("frame 2").trace();
+  Do(frame2, "b", "hello");
+  swfw::DoAction(tags, frame2);
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3));
+  run.frames(3);
+  EXPECT_EQ(run.traces,
+            (Lines{"frame 1", "init", "initialize", "made b", "frame 2", "hello from b", "load"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure or a
 // variable holds stays.
