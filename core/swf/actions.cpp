@@ -2072,27 +2072,7 @@ void Vm::setupGlobals() {
   setupDate();
   setupTimers();
 
-  // Sound: without a target clip it sets the movie's global volume.
-  soundProto_ = heap().make(objectProto_);
-  Object* soundCtor = native(global_, "Sound", [](Activation&, Object* self, const auto& args) {
-    if (self) self->setHidden("__target", Arg(args, 0));
-    return Value();
-  });
-  soundCtor->setHidden("prototype", Value(soundProto_));
-  native(soundProto_, "setVolume", [this, num](Activation& a, Object* self, const auto& args) {
-    double v = num(a, Arg(args, 0));
-    const Value* target = self ? self->lookup("__target", false) : nullptr;
-    if (std::isfinite(v) && (!target || target->isNullish()))
-      player_.volume_ = static_cast<int>(std::clamp(v, 0.0, 100.0));
-    if (self) self->setHidden("__volume", Value(v));
-    return Value();
-  });
-  native(soundProto_, "getVolume", [this](Activation&, Object* self, const auto&) {
-    const Value* v = self ? self->lookup("__volume", false) : nullptr;
-    return v ? *v : Value(static_cast<double>(player_.volume_));
-  });
-  for (const char* name : {"start", "stop", "attachSound", "loadSound", "setPan", "setTransform"})
-    native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
+  setupSound();
 }
 
 }  // namespace glimmer::swf

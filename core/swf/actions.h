@@ -61,6 +61,9 @@ class Vm {
   // can reach any more, once the heap has grown enough since the last time
   // (collect.cpp). Objects made while the built-ins were set up stay.
   void collect(bool always = false);
+  // Calls onSoundComplete of the Sound objects whose sound has ended
+  // (builtins_sound.cpp).
+  void pollSounds();
 
   // The host's variable access, relative to a root.
   void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
@@ -122,6 +125,7 @@ class Vm {
   void setupColor();
   void setupGeom();
   void setupStage();
+  void setupSound();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -147,6 +151,8 @@ class Vm {
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
   std::size_t builtinObjects_ = 0, liveAfterCollect_ = 0;
+  // Sound objects whose started sound may still play.
+  std::vector<Object*> playingSounds_;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

@@ -6,10 +6,9 @@
 // Runs between frames only, when no activation holds objects on the C++
 // stack. The roots: the objects of the built-ins (native functions keep
 // some of them in their closures), every clip in the levels, the timers,
-// the registered classes, Stage, Mouse and Key, and the clips the pointer
-// and a drag hold. A clip's object keeps the objects of its whole subtree
-// (a removed clip still answers for its children), and a function keeps
-// the clip it was defined on.
+// the registered classes, the Sound objects playing, Stage, Mouse and Key, and the clips the
+// pointer and a drag hold. A clip's object keeps the objects of its whole subtree (a removed clip
+// still answers for its children), and a function keeps the clip it was defined on.
 #include <unordered_map>
 
 #include "core/swf/actions.h"
@@ -29,8 +28,7 @@ void Vm::collect(bool always) {
   // Collect when the heap has doubled since the last time, and at least
   // this many objects were made: the cost stays a fraction of the work.
   constexpr std::size_t kMinGrowth = 20000;
-  if (!always && h.size() < std::max(2 * liveAfterCollect_, liveAfterCollect_ + kMinGrowth))
-    return;
+  if (!always && h.size() < std::max(2 * liveAfterCollect_, liveAfterCollect_ + kMinGrowth)) return;
   std::unordered_map<const Object*, std::size_t> index;
   index.reserve(h.size());
   for (std::size_t i = 0; i < h.size(); ++i) index.emplace(h.at(i), i);
@@ -67,6 +65,7 @@ void Vm::collect(bool always) {
     if (auto b = t.base.lock()) markClip(b.get());
   }
   for (const auto& c : registeredClasses_) mark(c.second);
+  for (const Object* s : playingSounds_) mark(s);
   mark(player_.stageObject_);
   mark(player_.mouseObject_);
   mark(player_.keyObject_);

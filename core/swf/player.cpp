@@ -119,6 +119,7 @@ void Player::advance() {
   for (auto& root : roots) advanceClip(*root);
   runQueue();
   vm_->runTimers();
+  vm_->pollSounds();
   runQueue();
   runLoads();
   vm_->collect();
