@@ -86,6 +86,7 @@ void Player::queueEverywhere(MovieClip& clip, uint32_t event, const char* method
       for (const auto& a : clip.clipActions)
         if ((a.events & kEventKeyPress) && a.keyCode == keyCode)
           queue_.push_back({self, clip.movie, a.offset, a.size});
+      queueButtonActions(clip, 0, keyCode);
     } else {
       queueClipEvent(clip, event, method);
     }
@@ -135,7 +136,30 @@ MovieClip* Player::mouseTarget() {
   return nullptr;
 }
 
+// A button's own actions for the transition: they run on the timeline the
+// button stands in.
+void Player::queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode) {
+  if (!button.isButton || !button.parent || !button.movie) return;
+  const auto* actions = button.movie->buttonActions(button.characterId);
+  if (!actions) return;
+  auto parent = button.parent->shared_from_this();
+  for (const ButtonAction& a : *actions) {
+    bool due = keyCode >= 0 ? (a.conditions >> 9) == keyCode : (a.conditions & conditions) != 0;
+    if (due) queue_.push_back({parent, button.movie, a.offset, a.size});
+  }
+}
+
 void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* method) {
+  static const std::pair<uint32_t, uint16_t> kConditions[] = {
+      {kEventPress, kButtonOverUpToOverDown | kButtonIdleToOverDown},
+      {kEventRelease, kButtonOverDownToOverUp},
+      {kEventReleaseOutside, kButtonOutDownToIdle},
+      {kEventRollOver, kButtonIdleToOverUp},
+      {kEventRollOut, kButtonOverUpToIdle},
+      {kEventDragOut, kButtonOverDownToOutDown},
+      {kEventDragOver, kButtonOutDownToOverDown}};
+  for (const auto& c : kConditions)
+    if (c.first == event) queueButtonActions(clip, c.second, -1);
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
     if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});

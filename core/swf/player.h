@@ -192,6 +192,8 @@ class Player {
   MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
   MovieClip* mouseTarget();
   void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method);
+  // keyCode >= 0: the actions of that key press instead of the conditions.
+  void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
   void hoverTo(MovieClip* now);
   void afterInput();
   void dragTo();

@@ -364,6 +364,57 @@ TEST(SwfInput, PointerAndKeysReachHandlersInOrder) {
                    "onRelease", "onRollOut", "clip keyDown", "keyPress a", "65", "true"}));
 }
 
+// A button's own condition actions (DefineButton2) run on the timeline it
+// stands in, for the pointer's transitions and for its key.
+TEST(SwfInput, ButtonConditionActionsRunOnTheirTransitions) {
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 800, 0, 800}, 0, 0, 255);
+  auto says = [](const char* s) {
+    // "this" is the timeline: its name tells.
+    return Actions().push(s).push(" on ").op(0x47).push("_name").getVariable().op(0x47).trace();
+  };
+  std::pair<uint16_t, Actions> conditions[] = {{kButtonIdleToOverUp, says("over")},
+                                               {kButtonOverUpToOverDown, says("press")},
+                                               {kButtonOverDownToOverUp, says("release")},
+                                               {13 << 9, says("enter")}};
+  swfw::Bytes button;
+  button.u16(2);
+  button.u8(0);
+  swfw::Bytes records;
+  records.u8(0x0F);  // up, over, down and hit
+  records.u16(1);
+  records.u16(1);
+  records.u8(0);  // identity matrix
+  records.u8(0);  // no colour transform
+  records.u8(0);  // end of the records
+  button.u16(static_cast<uint32_t>(2 + records.b.size()));
+  button.add(records.b);
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto code = conditions[i].second.bytes();
+    button.u16(i == 3 ? 0 : static_cast<uint32_t>(4 + code.size()));
+    button.u16(conditions[i].first);
+    button.add(code);
+  }
+  swfw::Tag(tags, 34, button.b);
+  swfw::Place p;
+  p.id = 2;
+  p.name = "btn";
+  p.hasMatrix = true;
+  p.matrix = Matrix::Translate(1000, 1000);
+  swfw::PlaceObject(tags, p);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  Bitmap image(200, 150, PixelFormat::Bgra32);
+  run.player.render(image);
+  run.player.mouseMove(60, 60);
+  run.player.mouseButton(true);
+  run.player.mouseButton(false);
+  run.player.key(true, 13, 13);
+  EXPECT_EQ(run.traces, (Lines{"over on _level0", "press on _level0", "release on _level0",
+                               "enter on _level0"}));
+}
+
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   Actions a;
   EmptyClip(a, "d", 1);
