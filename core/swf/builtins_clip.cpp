@@ -94,13 +94,28 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
 }
 
 void Vm::setupClipMethods() {
-  native(clipProto_, "setMask", [](Activation&, Object* self, const auto& args) {
+  native(clipProto_, "setMask", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c) return Value();
     if (auto old = c->mask.lock())
       if (MovieClip* m = old->asClip()) m->maskUsers = std::max(0, m->maskUsers - 1);
     c->mask.reset();
-    MovieClip* m = ThisClip(Arg(args, 0).object());
+    Value arg = Arg(args, 0);
+    MovieClip* m = ThisClip(arg.object());
+    if (!m && !arg.isNullish()) {
+      // A path from the calling timeline, or a variable of it holding a clip.
+      MovieClip* from = a.target ? a.target->asClip() : nullptr;
+      std::string path = ToString(a, arg);
+      // "target:name" names a variable of that target.
+      if (std::size_t colon = path.rfind(':'); colon != std::string::npos) {
+        from = resolveTarget(a, from, path.substr(0, colon));
+        path = path.substr(colon + 1);
+      }
+      m = from ? resolveTarget(a, from, path) : nullptr;
+      if (!m && from && from->object)
+        if (const Value* v = from->object->lookup(path, a.caseless())) m = ThisClip(v->object());
+      if (!m) return Value(false);
+    }
     if (m && m != c) {
       // A clip masks one clip at a time: it leaves the one it masked.
       if (m->maskUsers > 0) ForgetMask(*c->root(), *m);
