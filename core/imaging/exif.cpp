@@ -111,7 +111,7 @@ std::optional<CalendarDate> ExifDateTaken(const uint8_t* tiff, std::size_t size)
   // "YYYY:MM:DD HH:MM:SS" and its terminating zero: longer than the entry's
   // own four bytes, so the value lies at an offset.
   const uint32_t count = t.U32(e + 4), offset = t.U32(e + 8);
-  if (count < 10 || offset > t.size() || t.size() - offset < 10) return std::nullopt;
+  if (count < 10 || offset > t.size() || t.size() - offset < count) return std::nullopt;
   const uint8_t* v = t.at(offset);
   const CalendarDate d{Digits(v, 4), Digits(v + 5, 2), Digits(v + 8, 2)};
   if (!IsValidDate(d)) return std::nullopt;
