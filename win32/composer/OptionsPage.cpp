@@ -36,14 +36,14 @@ void OptionsPage::CreateControls() {
   resolutionGroup_.Create(hwnd(), "Best screen resolution:  ", 204, 8, 193, 98);
   // The table's sizes, then "Screen of this computer" at the top end.
   screenSizeBar_ =
-      MakeTrackBar(resolutionGroup_.hwnd(), kScreenSize, 8, 18, 177, 26, 0, kScreenOfThisComputer);
+      MakeTrackBar(resolutionGroup_.hwnd(), kScreenSize, 8, 16, 177, 26, 0, kScreenOfThisComputer);
   // Two lines: the screen choice names itself above its size.
   screenSizeLabel_ =
-      MakeLabel(resolutionGroup_.hwnd(), "1024 x 768 Pixels", 8, 45, 177, 27, SS_CENTER);
+      MakeLabel(resolutionGroup_.hwnd(), "1024 x 768 Pixels", 8, 43, 177, 28, SS_CENTER);
   SendMessageW(screenSizeLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().BoldFont()),
                FALSE);
   fitScreenCheck_.Create(resolutionGroup_.hwnd(), kFitScreen, ButtonKind::Check,
-                         "Always fit to screen", 10, 73, 165, 20);
+                         "Always fit to screen", 10, 74, 165, 20);
 
   // Below the resolution, ending with the interval group on the left.
   showGroup_.Create(hwnd(), " Show ", 204, 110, 193, 102);
