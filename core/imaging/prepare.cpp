@@ -22,7 +22,7 @@ Rect DrawnRect(int width, int height, int targetWidth, int targetHeight) {
 
 PictureSize PanZoomCanvas(int width, int height, int targetWidth, int targetHeight) {
   const int64_t W = width, H = height, TW = targetWidth, TH = targetHeight;
-  if (W <= TW && H <= TH) return {targetWidth, targetHeight};
+  if ((W <= TW && H <= TH) || TW <= 0 || TH <= 0) return {targetWidth, targetHeight};
   const int64_t PW = TW * kPanZoomScaleNumerator / kPanZoomScaleDenominator;
   const int64_t PH = TH * kPanZoomScaleNumerator / kPanZoomScaleDenominator;
   const Rect d = DrawnRect(width, height, int(PW), int(PH));

@@ -13,5 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   glimmer::WriteWholeFile(path, data, size);
   const std::vector<uint8_t> block = glimmer::ReadJpegExifBlock(path);
   glimmer::ExifDateTaken(block.data(), block.size());
+  glimmer::RemoveFile(path);
   return 0;
 }
