@@ -117,8 +117,11 @@ void Vm::setupClipMethods() {
       if (!m) return Value(false);
     }
     if (m && m != c) {
-      // A clip masks one clip at a time: it leaves the one it masked.
+      // A clip masks one clip at a time: it leaves the one it masked. Both
+      // stop being timeline masks (clip depths) if they were.
       if (m->maskUsers > 0) ForgetMask(*c->root(), *m);
+      m->clipDepth = 0;
+      c->clipDepth = 0;
       c->mask = m->shared_from_this();
       ++m->maskUsers;
     }
