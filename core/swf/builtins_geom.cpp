@@ -54,6 +54,18 @@ constexpr const char* kCxNames[] = {"redMultiplier",   "greenMultiplier", "blueM
                                     "alphaMultiplier", "redOffset",       "greenOffset",
                                     "blueOffset",      "alphaOffset"};
 
+// A ColorTransform's field: its own number, or for any other object the
+// property of that name.
+double CxGet(Activation& a, const Value& o, int i) {
+  Object* obj = o.object();
+  if (!obj) return std::nan("");
+  if (const Value* v = obj->lookup(std::string("__") + kCxNames[i], false))
+    return Vm::ToNumber(a, *v);
+  return N(a, o, kCxNames[i]);
+}
+
+void CxSet(Object* o, int i, double v) { o->setHidden(std::string("__") + kCxNames[i], Value(v)); }
+
 }  // namespace
 
 void Vm::setupGeom() {
@@ -374,54 +386,69 @@ void Vm::setupGeom() {
            return Value();
          });
 
-  // ColorTransform: four multipliers and four offsets.
+  // ColorTransform: four multipliers and four offsets, kept as numbers
+  // behind accessors of the prototype (all of them enumerable there, as in
+  // the reference, which lists them last-defined first).
   Object* cxProto;
   std::tie(std::ignore, cxProto) =
       makeClass("ColorTransform", [](Activation& a, Object* self, const auto& args) {
         if (!self) return Value();
-        for (std::size_t i = 0; i < 8; ++i)
-          self->set(kCxNames[i], args.empty() ? Value(i < 4 ? 1 : 0) : Arg(args, i), a.caseless());
+        for (int i = 0; i < 8; ++i)
+          CxSet(self, i, args.empty() ? (i < 4 ? 1 : 0) : ToNumber(a, Arg(args, i)));
         return Value();
       });
-  native(cxProto, "toString", [](Activation& a, Object* self, const auto&) {
-    return Value(Fields(a, self,
-                        {kCxNames[0], kCxNames[1], kCxNames[2], kCxNames[3], kCxNames[4],
-                         kCxNames[5], kCxNames[6], kCxNames[7]}));
-  });
+  static const int kDefinitionOrder[] = {3, 0, 1, 2, 7, 4, 5, 6};
+  for (int i : kDefinitionOrder) {
+    accessor(
+        cxProto, kCxNames[i],
+        [i](Activation& a, Object* self, const auto&) { return Value(CxGet(a, Value(self), i)); },
+        [i](Activation& a, Object* self, const auto& args) {
+          if (self) CxSet(self, i, ToNumber(a, Arg(args, 0)));
+          return Value();
+        });
+    cxProto->findOwn(kCxNames[i], false)->dontEnum = false;
+  }
+  accessor(
+      cxProto, "rgb",
+      [](Activation& a, Object* self, const auto&) {
+        Value me(self);
+        return Value(static_cast<double>((ToInt32(CxGet(a, me, 4)) & 0xFF) << 16 |
+                                         (ToInt32(CxGet(a, me, 5)) & 0xFF) << 8 |
+                                         (ToInt32(CxGet(a, me, 6)) & 0xFF)));
+      },
+      [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        auto c = static_cast<uint32_t>(ToInt32(ToNumber(a, Arg(args, 0))));
+        for (int i = 0; i < 3; ++i) CxSet(self, i, 0);
+        CxSet(self, 4, c >> 16 & 0xFF);
+        CxSet(self, 5, c >> 8 & 0xFF);
+        CxSet(self, 6, c & 0xFF);
+        return Value();
+      });
+  cxProto->findOwn("rgb", false)->dontEnum = false;
   native(cxProto, "concat", [](Activation& a, Object* self, const auto& args) {
     Value o = Arg(args, 0), me(self);
     if (!self || !o.object()) return Value();
     double m[8], n[8];
     for (int i = 0; i < 8; ++i) {
-      m[i] = N(a, me, kCxNames[i]);
-      n[i] = N(a, o, kCxNames[i]);
+      m[i] = CxGet(a, me, i);
+      n[i] = CxGet(a, o, i);
     }
     // This transform applied after the other one.
     for (int i = 0; i < 4; ++i) {
-      self->set(kCxNames[4 + i], m[4 + i] + m[i] * n[4 + i], a.caseless());
-      self->set(kCxNames[i], m[i] * n[i], a.caseless());
+      CxSet(self, 4 + i, m[4 + i] + m[i] * n[4 + i]);
+      CxSet(self, i, m[i] * n[i]);
     }
     return Value();
   });
-  accessor(
-      cxProto, "rgb",
-      [](Activation& a, Object* self, const auto&) {
-        Value me(self);
-        return Value(static_cast<double>((ToInt32(N(a, me, "redOffset")) & 0xFF) << 16 |
-                                         (ToInt32(N(a, me, "greenOffset")) & 0xFF) << 8 |
-                                         (ToInt32(N(a, me, "blueOffset")) & 0xFF)));
-      },
-      [](Activation& a, Object* self, const auto& args) {
-        if (!self) return Value();
-        auto c = static_cast<uint32_t>(ToInt32(ToNumber(a, Arg(args, 0))));
-        self->set("redMultiplier", 0, a.caseless());
-        self->set("greenMultiplier", 0, a.caseless());
-        self->set("blueMultiplier", 0, a.caseless());
-        self->set("redOffset", static_cast<double>(c >> 16 & 0xFF), a.caseless());
-        self->set("greenOffset", static_cast<double>(c >> 8 & 0xFF), a.caseless());
-        self->set("blueOffset", static_cast<double>(c & 0xFF), a.caseless());
-        return Value();
-      });
+  native(cxProto, "toString", [](Activation& a, Object* self, const auto&) {
+    std::string out = "(";
+    for (int i = 0; i < 8; ++i)
+      out += std::string(i ? ", " : "") + kCxNames[i] + "=" +
+             Vm::ToString(a, Value(CxGet(a, Value(self), i)));
+    return Value(out + ")");
+  });
+  for (const char* n : {"concat", "toString"}) cxProto->findOwn(n, false)->dontEnum = false;
 
   // Transform(clip): its matrix and colour transform, as copies.
   Object* trProto;
@@ -470,13 +497,13 @@ void Vm::setupGeom() {
            });
   accessor(
       trProto, "colorTransform",
-      [this, clipOf, cp = cxProto](Activation& a, Object* self, const auto&) {
+      [this, clipOf, cp = cxProto](Activation&, Object* self, const auto&) {
         MovieClip* c = clipOf(self);
         if (!c) return Value();
         const ColorTransform& t = c->colorTransform;
         const double v[8] = {t.rm, t.gm, t.bm, t.am, t.ra, t.ga, t.ba, t.aa};
         Object* o = heap().make(cp);
-        for (int i = 0; i < 8; ++i) o->set(kCxNames[i], v[i], a.caseless());
+        for (int i = 0; i < 8; ++i) CxSet(o, i, v[i]);
         return Value(o);
       },
       [clipOf](Activation& a, Object* self, const auto& args) {
@@ -485,7 +512,7 @@ void Vm::setupGeom() {
         if (!c || !o.object()) return Value();
         double v[8];
         for (int i = 0; i < 8; ++i) {
-          v[i] = N(a, o, kCxNames[i]);
+          v[i] = CxGet(a, o, i);
           if (!std::isfinite(v[i])) v[i] = i < 4 ? 1 : 0;
         }
         c->colorTransform = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
