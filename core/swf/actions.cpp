@@ -92,11 +92,11 @@ struct Interp {
     else if (n == "_y")
       out = m.ty / 20;
     else if (n == "_xscale")
-      out = std::sqrt(m.a * m.a + m.b * m.b) * 100;
+      out = c.axesCurrent() ? c.axes.xscale : std::sqrt(m.a * m.a + m.b * m.b) * 100;
     else if (n == "_yscale")
-      out = std::sqrt(m.c * m.c + m.d * m.d) * 100;
+      out = c.axesCurrent() ? c.axes.yscale : std::sqrt(m.c * m.c + m.d * m.d) * 100;
     else if (n == "_rotation")
-      out = std::atan2(m.b, m.a) * 180 / kPi;
+      out = c.axesCurrent() ? c.axes.rotation : std::atan2(m.b, m.a) * 180 / kPi;
     else if (n == "_alpha")
       out = c.colorTransform.am * 100;
     else if (n == "_visible")
@@ -175,11 +175,24 @@ struct Interp {
     Matrix& m = c.matrix;
     double sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
     double rot = std::atan2(m.b, m.a);
+    DisplayObject::Axes axes{sx * 100, sy * 100, rot * 180 / kPi};
+    if (c.axesCurrent()) {
+      axes = c.axes;
+      sx = axes.xscale / 100;
+      sy = axes.yscale / 100;
+      rot = axes.rotation * kPi / 180;
+    }
     auto recompose = [&] {
       m.a = sx * std::cos(rot);
       m.b = sx * std::sin(rot);
       m.c = -sy * std::sin(rot);
       m.d = sy * std::cos(rot);
+      axes.a = m.a;
+      axes.b = m.b;
+      axes.c = m.c;
+      axes.d = m.d;
+      c.axes = axes;
+      c.hasAxes = true;
     };
     double d = num(v);
     bool finite = std::isfinite(d);
@@ -190,16 +203,23 @@ struct Interp {
     } else if (n == "_xscale") {
       if (finite) {
         sx = d / 100;
+        axes.xscale = d;
         recompose();
       }
     } else if (n == "_yscale") {
       if (finite) {
         sy = d / 100;
+        axes.yscale = d;
         recompose();
       }
     } else if (n == "_rotation") {
       if (finite) {
-        rot = std::fmod(d, 360) * kPi / 180;
+        // Kept within -180 .. 180 as the reference reads it back.
+        double deg = std::fmod(d, 360);
+        if (deg > 180) deg -= 360;
+        if (deg < -180) deg += 360;
+        rot = deg * kPi / 180;
+        axes.rotation = deg;
         recompose();
       }
     } else if (n == "_alpha") {
