@@ -441,6 +441,36 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
 }
 
+// Scale and rotation read back as a script set them (rotation within
+// -180 .. 180), not as they come out of the matrix again; a matrix the
+// timeline or a Transform sets is read as it is.
+TEST(SwfClips, ScaleAndRotationReadBackAsSet) {
+  struct Case {
+    const char* property;
+    double set;
+    const char* read;
+  } cases[] = {{"_rotation", 190, "-170"}, {"_rotation", -181, "179"}, {"_rotation", 540, "180"},
+               {"_rotation", 98, "98"},    {"_xscale", 33.3, "33.3"},  {"_yscale", -20, "-20"}};
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "d", 1);
+    Set(a, "d", "_xscale", 150.0);
+    Set(a, "d", c.property, c.set);
+    Trace(a, std::string("d.") + c.property);
+    EXPECT_EQ(TraceOf(a), Lines{c.read}) << c.property << " = " << c.set;
+  }
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Set(a, "d", "_rotation", 30.0);
+  a.push("m");  // new flash.geom.Matrix(2, 0, 0, 1, 0, 0)
+  a.push(0).push(0).push(1).push(0).push(0).push(2).push(6);
+  Path(a, "flash.geom").push("Matrix").op(kNewMethod).op(kDefineLocal);
+  Path(a, "d.transform").push("matrix").push("m").getVariable().op(kSetMember);
+  Trace(a, "d._rotation");
+  Trace(a, "d._xscale");
+  EXPECT_EQ(TraceOf(a), (Lines{"0", "200"}));
+}
+
 // Init actions run when the timeline reaches their frame; a sprite placed
 // by the timeline whose linkage name has a registered class is made as one,
 // its constructor and initialize handler before the placing frame's
