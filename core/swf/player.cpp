@@ -223,7 +223,8 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
 }
 
 void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
-  if (!clip.timeline) return;
+  // A clip taken off the stage keeps its frame.
+  if (!clip.timeline || (!clip.parent && level(clip.level) != &clip)) return;
   frame = std::clamp(frame, 1, clip.totalFrames());
   if (frame == clip.currentFrame) {
     clip.playing = play;
