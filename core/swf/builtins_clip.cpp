@@ -145,18 +145,22 @@ void Vm::setupClipMethods() {
     MovieClip* m = o->asClip();
     return Value(m ? m->object : c->object);
   });
-  native(clipProto_, "swapDepths", [](Activation& a, Object* self, const auto& args) {
+  native(clipProto_, "swapDepths", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
-    if (!c || !c->parent || args.empty()) return Value();
+    if (!c || !c->parent || args.empty() || args[0].isUndefined()) return Value();
     MovieClip& p = *c->parent;
     int to;
-    if (MovieClip* other = ThisClip(args[0].object())) {
+    // A clip, a path to one from this clip, or a depth: whole numbers
+    // wrapped to 32 bits (what is not a number is depth 0) below 2130690045.
+    MovieClip* other = ThisClip(args[0].object());
+    if (!other && args[0].isString()) other = resolveTarget(a, c, args[0].string());
+    if (other) {
       if (other->parent != &p) return Value();
       to = other->depth;
     } else {
-      double d = ToNumber(a, args[0]);
-      if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-      to = static_cast<int>(std::floor(d)) + kDepthBias;
+      int32_t d = ToInt32(ToNumber(a, args[0]));
+      if (d < -kDepthBias || d >= 2130690045) return Value();
+      to = d + kDepthBias;
     }
     int from = c->depth;
     if (from == to) return Value();
