@@ -146,8 +146,8 @@ void Player::advanceClip(MovieClip& clip) {
   }
   std::vector<std::shared_ptr<DisplayObject>> kids;
   for (auto& c : clip.children) kids.push_back(c.second);
-  for (auto& k : kids)
-    if (MovieClip* m = k->asClip(); m && m->parent == &clip) advanceClip(*m);
+  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+    if (MovieClip* m = (*k)->asClip(); m && m->parent == &clip) advanceClip(*m);
 }
 
 void Player::runInitActions(MovieClip& root, int frame) {
