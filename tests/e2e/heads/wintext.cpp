@@ -1,5 +1,6 @@
 // Prints the texts a person sees in a top-level window: its own caption,
-// then the text of each visible child window, one per line (UTF-8).
+// then the text of each visible child window, and the items of a visible
+// list box each on a line of its own after "item: " (UTF-8).
 //   wintext TITLE
 #include <windows.h>
 
@@ -15,8 +16,24 @@ void Print(const wchar_t* text) {
 }
 
 BOOL CALLBACK Child(HWND w, LPARAM) {
+  if (!IsWindowVisible(w)) return TRUE;
+  // Asked of the control itself: an edit's or a status bar's text is not
+  // the window caption that GetWindowText reads across processes.
   wchar_t text[512] = L"";
-  if (IsWindowVisible(w) && GetWindowTextW(w, text, 512) > 0) Print(text);
+  DWORD_PTR got = 0;
+  if (SendMessageTimeoutW(w, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                          5000, &got) &&
+      got > 0)
+    Print(text);
+  wchar_t cls[32] = L"";
+  GetClassNameW(w, cls, 32);
+  if (lstrcmpiW(cls, L"ListBox") != 0) return TRUE;
+  const LRESULT n = SendMessageW(w, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(w, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    SendMessageW(w, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+    Print((L"item: " + std::wstring(item.c_str())).c_str());
+  }
   return TRUE;
 }
 
