@@ -239,7 +239,7 @@ struct Canvas::Impl {
   // Filter work left for this canvas (pixels times passes): past it,
   // objects are drawn without their filters, so no movie can make a frame
   // take without end.
-  long long filterBudget = 400'000'000;
+  long long filterBudget = 200'000'000;
 
   Surface& cur() { return surfaces.back(); }
   const Surface& cur() const { return surfaces.back(); }

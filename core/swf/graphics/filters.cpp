@@ -270,7 +270,13 @@ inline uint32_t Narrow(__m128i sum, __m128i edges, __m128i edgeWeight, __m128 in
   return static_cast<uint32_t>(_mm_cvtsi128_si32(v));
 }
 
-void BlurRows(Image& img, const Box& b) {
+// Which sides of the image continue past it as their edge pixels (the
+// layer cut the content there) rather than as transparency.
+struct Edges {
+  bool left = false, right = false, top = false, bottom = false;
+};
+
+void BlurRows(Image& img, const Box& b, const Edges& edges) {
   const int w = img.w, pad = b.m + 1;
   std::vector<uint32_t> row(static_cast<std::size_t>(w + 2 * pad + 1), 0);
   const __m128i weight = _mm_set1_epi32(b.edge);
@@ -278,6 +284,8 @@ void BlurRows(Image& img, const Box& b) {
   for (int y = 0; y < img.h; ++y) {
     uint32_t* out = &img.px[static_cast<std::size_t>(y) * w];
     std::memcpy(&row[pad], out, static_cast<std::size_t>(w) * 4);
+    if (edges.left) std::fill(row.begin(), row.begin() + pad, out[0]);
+    if (edges.right) std::fill(row.begin() + pad + w, row.end(), out[w - 1]);
     const uint32_t* in = &row[pad];
     __m128i sum = _mm_setzero_si128();
     for (int k = -b.m; k <= b.m; ++k) sum = _mm_add_epi32(sum, Expand(in[k]));
@@ -289,11 +297,13 @@ void BlurRows(Image& img, const Box& b) {
   }
 }
 
-void BlurColumns(Image& img, const Box& b) {
+void BlurColumns(Image& img, const Box& b, const Edges& edges) {
   const int w = img.w, h = img.h;
   const std::vector<uint32_t> src = img.px;
   auto rowOf = [&](int y) -> const uint32_t* {
-    return y < 0 || y >= h ? nullptr : &src[static_cast<std::size_t>(y) * w];
+    if (y < 0) return edges.top ? &src[0] : nullptr;
+    if (y >= h) return edges.bottom ? &src[static_cast<std::size_t>(h - 1) * w] : nullptr;
+    return &src[static_cast<std::size_t>(y) * w];
   };
   // Four 32-bit sums a column, as SSE2 words.
   std::vector<int32_t> store(static_cast<std::size_t>(w) * 4 + 4, 0);
@@ -326,9 +336,13 @@ void Blur(Image& img, double sizeX, double sizeY, int passes, const IntRect& lim
   if (passes <= 0 || (!rx && !ry)) return;
   img = Reframe(img, RectOf(img).grow(rx * passes, ry * passes).intersect(limit));
   if (img.w <= 0 || img.h <= 0) return;
+  // Content the layer cut off goes on as its last pixels: a backdrop wider
+  // than the layer must not fade in from the cut.
+  const Edges edges{img.x == limit.x0, img.x + img.w == limit.x1, img.y == limit.y0,
+                    img.y + img.h == limit.y1};
   for (int p = 0; p < passes; ++p) {
-    if (rx) BlurRows(img, MakeBox(sizeX));
-    if (ry) BlurColumns(img, MakeBox(sizeY));
+    if (rx) BlurRows(img, MakeBox(sizeX), edges);
+    if (ry) BlurColumns(img, MakeBox(sizeY), edges);
   }
 }
 
@@ -594,7 +608,7 @@ void Convolution(const Filter& f, Image& img) {
 void BoxBlurRgba(Image& img, double size, bool horizontal) {
   if (size <= 1 || img.w <= 0 || img.h <= 0) return;
   size = std::min(size, 255.0);
-  horizontal ? BlurRows(img, MakeBox(size)) : BlurColumns(img, MakeBox(size));
+  horizontal ? BlurRows(img, MakeBox(size), {}) : BlurColumns(img, MakeBox(size), {});
 }
 
 void ApplyFilter(const Filter& f, double scale, Image& img, const IntRect& limit) {

@@ -1,0 +1,217 @@
+// Filters and blend modes as movies place them: PlaceObject3's lists drawn
+// around the shapes, the colour transform over the filtered result, blend
+// modes against what lies below, alpha and erase needing a layer, masks
+// over filtered objects, and hostile lists that must stay cheap.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/swf/player.h"
+#include "tests/unit/swf/swf_fixtures.h"
+
+namespace glimmer::swf {
+namespace {
+
+using fixtures::MakeMovie;
+
+struct Px {
+  int r, g, b;
+};
+
+Px At(const Bitmap& b, int x, int y) {
+  const uint8_t* p = b.at(x, y);
+  return {p[2], p[1], p[0]};
+}
+
+::testing::AssertionResult Near(Px got, Px want, int tol = 2) {
+  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+      std::abs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << "," << got.g << "," << got.b << "), want (" << want.r << ","
+         << want.g << "," << want.b << ")";
+}
+
+// Pixels to twips for rectangles.
+Rect R(int x0, int y0, int x1, int y1) { return {x0 * 20, x1 * 20, y0 * 20, y1 * 20}; }
+
+Bitmap Render(const swfw::Bytes& tags, int frames = 1) {
+  fixtures::MovieRun run(MakeMovie(tags, frames));
+  run.frames(frames);
+  Bitmap target(200, 150, PixelFormat::Bgra32);
+  run.player.render(target);
+  return target;
+}
+
+swfw::Place Placed(uint16_t id, uint16_t depth) {
+  swfw::Place p;
+  p.id = id;
+  p.depth = depth;
+  return p;
+}
+
+Filter Glow(Rgba color, double blur, double strength) {
+  Filter f;
+  f.kind = Filter::Kind::Glow;
+  f.color = color;
+  f.blurX = f.blurY = blur;
+  f.strength = strength;
+  return f;
+}
+
+TEST(SwfLayers, AGlowFromPlaceObject3SurroundsItsShapeAndFadesWithIt) {
+  for (bool faded : {false, true}) {
+    swfw::Bytes tags;
+    swfw::SetBackgroundColor(tags, 255, 255, 255);
+    swfw::DefineRectShape(tags, 1, R(80, 55, 120, 95), 255, 0, 0);
+    swfw::Place p = Placed(1, 1);
+    p.hasFilters = true;
+    p.filters = {Glow({0, 0, 255, 255}, 9, 2)};
+    if (faded) {
+      p.hasColor = true;
+      p.color.am = 0.5;
+    }
+    swfw::PlaceObject(tags, p, 3);
+    swfw::ShowFrame(tags);
+    Bitmap out = Render(tags);
+    // Inside: the shape; well outside: the stage; just outside: the glow at
+    // the blurred alpha of the edge (about half) times the strength.
+    int k = faded ? 128 : 255;
+    EXPECT_TRUE(Near(At(out, 100, 75), {255, 255 - k, 255 - k})) << faded;
+    EXPECT_TRUE(Near(At(out, 160, 75), {255, 255, 255})) << faded;
+    Px edge = At(out, 121, 75);
+    EXPECT_EQ(edge.r, edge.g) << faded;
+    EXPECT_GT(edge.b, 250) << faded;
+    EXPECT_LT(edge.r, faded ? 200 : 100) << faded;
+    // The glow fades out over the blur's reach.
+    EXPECT_GT(At(out, 124, 75).r, edge.r) << faded;
+    EXPECT_TRUE(Near(At(out, 126, 75), {255, 255, 255})) << faded;
+  }
+}
+
+TEST(SwfLayers, BlendModesMixWithWhatIsBelow) {
+  struct Case {
+    BlendMode mode;
+    Px want;  // a (100, 200, 50) square over (200, 100, 150)
+  } cases[] = {
+      {BlendMode::Normal, {100, 200, 50}},
+      {BlendMode::Multiply, {78, 78, 29}},
+      {BlendMode::Screen, {222, 222, 171}},
+      {BlendMode::Lighten, {200, 200, 150}},
+      {BlendMode::Darken, {100, 100, 50}},
+      {BlendMode::Difference, {100, 100, 100}},
+      {BlendMode::Add, {255, 255, 200}},
+      {BlendMode::Subtract, {100, 0, 100}},
+      {BlendMode::Invert, {55, 155, 105}},
+      // Alpha and erase work on a layer; over the stage they draw nothing.
+      {BlendMode::Alpha, {200, 100, 150}},
+      {BlendMode::Erase, {200, 100, 150}},
+  };
+  for (const Case& c : cases) {
+    swfw::Bytes tags;
+    swfw::SetBackgroundColor(tags, 255, 255, 255);
+    swfw::DefineRectShape(tags, 1, R(0, 0, 200, 150), 200, 100, 150);
+    swfw::DefineRectShape(tags, 2, R(50, 50, 100, 100), 100, 200, 50);
+    swfw::PlaceObject(tags, Placed(1, 1), 3);
+    swfw::Place top = Placed(2, 2);
+    top.blendMode = static_cast<int>(c.mode);
+    swfw::PlaceObject(tags, top, 3);
+    swfw::ShowFrame(tags);
+    Bitmap out = Render(tags);
+    EXPECT_TRUE(Near(At(out, 75, 75), c.want)) << BlendModeName(c.mode);
+    EXPECT_TRUE(Near(At(out, 150, 75), {200, 100, 150})) << BlendModeName(c.mode);
+  }
+}
+
+TEST(SwfLayers, EraseAndAlphaCutIntoTheirParentsLayer) {
+  for (BlendMode cut : {BlendMode::Erase, BlendMode::Alpha}) {
+    swfw::Bytes tags;
+    swfw::SetBackgroundColor(tags, 255, 255, 255);
+    swfw::DefineRectShape(tags, 1, R(40, 40, 120, 120), 255, 0, 0);
+    swfw::DefineRectShape(tags, 2, R(60, 60, 80, 80), 0, 0, 0);
+    swfw::Bytes inner;
+    swfw::PlaceObject(inner, Placed(1, 1), 3);
+    swfw::Place hole = Placed(2, 2);
+    hole.blendMode = static_cast<int>(cut);
+    hole.hasColor = true;
+    hole.color.am = 0.25;
+    swfw::PlaceObject(inner, hole, 3);
+    swfw::ShowFrame(inner);
+    swfw::DefineSprite(tags, 3, 1, inner.b);
+    swfw::Place sprite = Placed(3, 1);
+    sprite.blendMode = static_cast<int>(BlendMode::Layer);
+    swfw::PlaceObject(tags, sprite, 3);
+    swfw::ShowFrame(tags);
+    Bitmap out = Render(tags);
+    // A quarter-opaque square: erase takes a quarter of the layer's alpha
+    // away under it, alpha leaves only a quarter; outside it neither
+    // touches the layer.
+    Px inside = At(out, 70, 70), rest = At(out, 100, 100);
+    if (cut == BlendMode::Erase)
+      EXPECT_TRUE(Near(inside, {255, 64, 64}));
+    else
+      EXPECT_TRUE(Near(inside, {255, 191, 191}));
+    EXPECT_TRUE(Near(rest, {255, 0, 0})) << BlendModeName(cut);
+  }
+}
+
+TEST(SwfLayers, AMaskCutsAFilteredObjectAfterItsFilter) {
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, R(0, 0, 100, 150), 0, 0, 0);  // the mask: left half
+  swfw::DefineRectShape(tags, 2, R(90, 50, 110, 100), 0, 0, 255);
+  swfw::Place mask = Placed(1, 1);
+  mask.clipDepth = 2;
+  swfw::PlaceObject(tags, mask, 3);
+  swfw::Place blurred = Placed(2, 2);
+  blurred.hasFilters = true;
+  Filter blur;
+  blur.kind = Filter::Kind::Blur;
+  blur.blurX = blur.blurY = 10;
+  blurred.filters = {blur};
+  swfw::PlaceObject(tags, blurred, 3);
+  swfw::ShowFrame(tags);
+  Bitmap out = Render(tags);
+  // The blur spreads left of the square inside the mask, and nothing shows
+  // right of the mask's edge.
+  Px spread = At(out, 87, 75);
+  EXPECT_LT(spread.r, 250);
+  EXPECT_TRUE(Near(At(out, 105, 75), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(out, 95, 75), {0, 0, 255}, 40));
+}
+
+TEST(SwfLayers, HostileFilterListsStayCheap) {
+  // 255 filters of the largest blur at the best quality each, on a shape
+  // that covers the stage: the frame's filter budget lets a few run, the
+  // frame ends, and the shape's colour stays (what the layer cut off goes
+  // on as the colour at the cut).
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, R(-500, -500, 700, 650), 0, 128, 0);
+  swfw::Place p = Placed(1, 1);
+  p.hasFilters = true;
+  Filter huge;
+  huge.kind = Filter::Kind::Blur;
+  huge.blurX = huge.blurY = 255;
+  huge.passes = 15;
+  p.filters.assign(255, huge);
+  swfw::PlaceObject(tags, p, 3);
+  // A lying count on another depth: the one filter present still draws,
+  // the fields after the damaged list are lost.
+  swfw::DefineRectShape(tags, 2, R(20, 20, 40, 40), 255, 0, 0);
+  swfw::Bytes body;
+  body.u8(0x02);  // character
+  body.u8(0x01);  // filter list
+  body.u16(2);
+  body.u16(2);
+  swfw::PutFilterList(body, {Glow({0, 0, 255, 255}, 4, 1)}, 40);
+  swfw::Tag(tags, 70, body.b);
+  swfw::ShowFrame(tags);
+  Bitmap out = Render(tags);
+  EXPECT_TRUE(Near(At(out, 100, 75), {0, 128, 0}, 3));
+  EXPECT_TRUE(Near(At(out, 30, 30), {255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
