@@ -215,3 +215,158 @@ TEST(SwfLayers, HostileFilterListsStayCheap) {
 
 }  // namespace
 }  // namespace glimmer::swf
+
+// ---- flash.filters and the clip's properties ------------------------------------
+
+namespace glimmer::swf {
+namespace {
+
+// A little of the assembler for these scripts.
+struct Script {
+  swfw::Actions a;
+  Script& var(const std::string& n) {
+    a.push(n).getVariable();
+    return *this;
+  }
+  Script& get(const std::string& member) {
+    a.push(member).op(0x4E);
+    return *this;
+  }
+  // new flash.filters.KIND(args...), the arguments already pushed last first.
+  Script& make(const std::string& kind, int argc) {
+    a.push(argc);
+    var("flash").get("filters");
+    a.push(kind).op(0x53);
+    return *this;
+  }
+  Script& store(const std::string& n) {  // value on the stack into variable n
+    a.push(n).op(0x4D).setVariable();    // StackSwap: name under the value
+    return *this;
+  }
+  Script& trace(const std::string& obj, const std::string& member) {
+    var(obj).get(member);
+    a.trace();
+    return *this;
+  }
+  // obj.member = value (pushed by `value`).
+  template <class F>
+  Script& set(const std::string& obj, const std::string& member, F value) {
+    var(obj);
+    a.push(member);
+    value(a);
+    a.op(0x4F);
+    return *this;
+  }
+};
+
+TEST(SwfFilterScripts, FilterObjectsKeepTheirSettingsInRange) {
+  Script s;
+  s.a.push(20).push(2.5).push(300);
+  s.make("BlurFilter", 3).store("f");
+  s.trace("f", "blurX").trace("f", "blurY").trace("f", "quality");
+  s.a.push(300).push(8).push(8).push(2).push(0x00FF00);
+  s.make("GlowFilter", 5).store("g");
+  s.trace("g", "alpha").trace("g", "strength").trace("g", "color").trace("g", "inner");
+  s.a.push(405).push(5);
+  s.make("DropShadowFilter", 2).store("d");
+  s.trace("d", "angle").trace("d", "distance").trace("d", "blurX");
+  s.make("BevelFilter", 0).store("b");
+  s.trace("b", "type");
+  s.set("b", "type", [](swfw::Actions& a) { a.push("full"); }).trace("b", "type");
+  s.set("b", "type", [](swfw::Actions& a) { a.push("bogus"); }).trace("b", "type");
+  // clone() copies: the original keeps its blur.
+  s.a.push(0);
+  s.var("f").a.push("clone").op(0x52);
+  s.store("c");
+  s.set("c", "blurX", [](swfw::Actions& a) { a.push(3); });
+  s.trace("f", "blurX").trace("c", "blurX");
+  // Gradient stops: ratios in 0..255 set how many stops there are, and
+  // alphas come only for those (opaque by default).
+  s.make("GradientGlowFilter", 0).store("gg");
+  // InitArray takes the first element last: [-5, 300, 1].
+  s.set("gg", "ratios", [](swfw::Actions& a) { a.push(1).push(300).push(-5).push(3).op(0x42); });
+  s.var("gg").get("ratios");
+  s.a.trace();
+  s.var("gg").get("alphas");
+  s.a.trace();
+  std::vector<std::string> want = {"255",   "2.5", "15", "1",       "255",   "65280",
+                                   "false", "45",  "5",  "4",       "inner", "full",
+                                   "full",  "255", "3",  "0,255,1", "1,1,1"};
+  EXPECT_EQ(fixtures::TraceOf(s.a), want);
+}
+
+TEST(SwfFilterScripts, AClipsFiltersAndBlendModeAreCopiesAndNames) {
+  Script s;
+  s.a.push(4).push(4).push(4);
+  s.make("BlurFilter", 3).store("f");
+  // _root.filters = [f, "not a filter", f]
+  s.set("_root", "filters", [](swfw::Actions& a) {
+    a.push("f").getVariable().push("not a filter").push("f").getVariable().push(3).op(0x42);
+  });
+  s.var("_root").get("filters").get("length");
+  s.a.trace();
+  // Changing an element of the list read back changes nothing on the clip.
+  s.var("_root").get("filters").store("list");
+  s.var("list").a.push(0).op(0x4E);
+  s.store("first");
+  s.set("first", "blurX", [](swfw::Actions& a) { a.push(100); });
+  s.var("_root").get("filters").a.push(0).op(0x4E);
+  s.get("blurX");
+  s.a.trace();
+  s.trace("_root", "cacheAsBitmap");
+  for (auto v : {std::string("n3"), std::string("screen"), std::string("3"), std::string("n99"),
+                 std::string("u")}) {
+    s.set("_root", "blendMode", [&](swfw::Actions& a) {
+      if (v == "n3")
+        a.push(3);
+      else if (v == "n99")
+        a.push(99);
+      else if (v == "u")
+        a.pushUndefined();
+      else
+        a.push(v);
+    });
+    s.trace("_root", "blendMode");
+  }
+  std::vector<std::string> want = {"2",      "4",      "true",   "multiply",
+                                   "screen", "screen", "screen", "normal"};
+  EXPECT_EQ(fixtures::TraceOf(s.a), want);
+
+  // Before version 8 these are a clip's own variables.
+  Script old;
+  old.set("_root", "filters", [](swfw::Actions& a) { a.push(5); });
+  old.trace("_root", "filters");
+  old.trace("_root", "blendMode");
+  EXPECT_EQ(fixtures::TraceOf(old.a, 6), (std::vector<std::string>{"5", "undefined"}));
+}
+
+TEST(SwfFilterScripts, AFilterSetByScriptDraws) {
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, R(80, 55, 120, 95), 255, 0, 0);
+  swfw::Bytes inner;
+  swfw::PlaceObject(inner, Placed(1, 1));
+  swfw::ShowFrame(inner);
+  swfw::DefineSprite(tags, 2, 1, inner.b);
+  swfw::Place p = Placed(2, 1);
+  p.name = "box";
+  swfw::PlaceObject(tags, p);
+  Script s;
+  s.set("box", "filters", [](swfw::Actions& a) {
+    a.push(2).push(9).push(9).push(1).push(0x0000FF).push(5);
+    a.push("flash").getVariable().push("filters").op(0x4E).push("GlowFilter").op(0x53);
+    a.push(1).op(0x42);
+  });
+  s.set("box", "blendMode", [](swfw::Actions& a) { a.push("multiply"); });
+  swfw::DoAction(tags, s.a);
+  swfw::ShowFrame(tags);
+  Bitmap out = Render(tags);
+  EXPECT_TRUE(Near(At(out, 100, 75), {255, 0, 0}));
+  Px edge = At(out, 121, 75);
+  EXPECT_GT(edge.b, 250);
+  EXPECT_LT(edge.r, 100);
+  EXPECT_TRUE(Near(At(out, 160, 75), {255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
