@@ -346,40 +346,156 @@ void Blur(Image& img, double sizeX, double sizeY, int passes, const IntRect& lim
   }
 }
 
-// The alpha of img alone (in every channel, so one blur serves it).
-Image AlphaOf(const Image& img) {
-  Image a = img;
-  for (uint32_t& p : a.px) p = p >> 24 | (p >> 24) << 8 | (p >> 24) << 16 | (p & 0xFF000000u);
-  return a;
+// An 8-bit plane (the alpha of an image) placed like an image, its rows
+// padded to whole groups of four for the column blur.
+struct Plane {
+  int x = 0, y = 0, w = 0, h = 0, stride = 0;
+  std::vector<uint8_t> v;
+  void resize(int nx, int ny, int nw, int nh) {
+    x = nx, y = ny, w = std::max(nw, 0), h = std::max(nh, 0);
+    stride = (w + 3) & ~3;
+    v.assign(static_cast<std::size_t>(stride) * h + 4, 0);
+  }
+  uint8_t* row(int sy) { return &v[static_cast<std::size_t>(sy) * stride]; }
+  const uint8_t* row(int sy) const { return &v[static_cast<std::size_t>(sy) * stride]; }
+  int at(int sx, int sy) const {  // surface coordinates; 0 outside
+    sx -= x, sy -= y;
+    return static_cast<unsigned>(sx) >= static_cast<unsigned>(w) ||
+                   static_cast<unsigned>(sy) >= static_cast<unsigned>(h)
+               ? 0
+               : row(sy)[sx];
+  }
+  IntRect rect() const { return {x, y, x + w, y + h}; }
+};
+
+Plane AlphaPlane(const Image& img, const IntRect& r) {
+  Plane p;
+  p.resize(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  IntRect both = r.intersect(RectOf(img));
+  for (int y = both.y0; y < both.y1; ++y) {
+    const uint32_t* src = &img.px[static_cast<std::size_t>(y - img.y) * img.w];
+    uint8_t* dst = p.row(y - p.y);
+    for (int x = both.x0; x < both.x1; ++x)
+      dst[x - p.x] = static_cast<uint8_t>(src[x - img.x] >> 24);
+  }
+  return p;
 }
 
-// Samples of an alpha image at a fixed fractional offset, bilinear.
+inline int Narrow1(int sum, int edges, const Box& b) {
+  return static_cast<int>(static_cast<float>(255 * sum + b.edge * edges) * b.inverse);
+}
+
+void BlurPlaneRows(Plane& p, const Box& b, const Edges& edges) {
+  const int w = p.w, pad = b.m + 1;
+  std::vector<int> row(static_cast<std::size_t>(w + 2 * pad + 1), 0);
+  for (int y = 0; y < p.h; ++y) {
+    uint8_t* out = p.row(y);
+    for (int x = 0; x < w; ++x) row[pad + x] = out[x];
+    if (edges.left) std::fill(row.begin(), row.begin() + pad, out[0]);
+    if (edges.right) std::fill(row.begin() + pad + w, row.end(), out[w - 1]);
+    const int* in = &row[pad];
+    int sum = 0;
+    for (int k = -b.m; k <= b.m; ++k) sum += in[k];
+    for (int x = 0; x < w; ++x) {
+      out[x] = static_cast<uint8_t>(Narrow1(sum, in[x - b.m - 1] + in[x + b.m + 1], b));
+      sum += in[x + b.m + 1] - in[x - b.m];
+    }
+  }
+}
+
+inline __m128i Four(const uint8_t* p) {
+  int v;
+  std::memcpy(&v, p, 4);
+  __m128i x = _mm_unpacklo_epi8(_mm_cvtsi32_si128(v), _mm_setzero_si128());
+  return _mm_unpacklo_epi16(x, _mm_setzero_si128());
+}
+
+// Four columns at a time, each lane a column's running sum.
+void BlurPlaneColumns(Plane& p, const Box& b, const Edges& edges) {
+  const int h = p.h, groups = p.stride / 4;
+  const std::vector<uint8_t> src = p.v;
+  auto rowOf = [&](int y) -> const uint8_t* {
+    if (y < 0) return edges.top ? &src[0] : nullptr;
+    if (y >= h) return edges.bottom ? &src[static_cast<std::size_t>(h - 1) * p.stride] : nullptr;
+    return &src[static_cast<std::size_t>(y) * p.stride];
+  };
+  std::vector<int32_t> store(static_cast<std::size_t>(groups) * 4 + 4, 0);
+  __m128i* sums = reinterpret_cast<__m128i*>((reinterpret_cast<uintptr_t>(store.data()) + 15) &
+                                             ~static_cast<uintptr_t>(15));
+  for (int k = -b.m; k <= b.m; ++k)
+    if (const uint8_t* r = rowOf(k))
+      for (int g = 0; g < groups; ++g) sums[g] = _mm_add_epi32(sums[g], Four(r + 4 * g));
+  const __m128i weight = _mm_set1_epi32(b.edge);
+  const __m128 inverse = _mm_set1_ps(b.inverse);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* above = rowOf(y - b.m - 1);
+    const uint8_t* below = rowOf(y + b.m + 1);
+    const uint8_t* leaving = rowOf(y - b.m);
+    uint8_t* out = p.row(y);
+    for (int g = 0; g < groups; ++g) {
+      __m128i a = above ? Four(above + 4 * g) : _mm_setzero_si128();
+      __m128i c = below ? Four(below + 4 * g) : _mm_setzero_si128();
+      uint32_t packed = Narrow(sums[g], _mm_add_epi32(a, c), weight, inverse);
+      std::memcpy(out + 4 * g, &packed, 4);
+      if (below) sums[g] = _mm_add_epi32(sums[g], c);
+      if (leaving) sums[g] = _mm_sub_epi32(sums[g], Four(leaving + 4 * g));
+    }
+  }
+}
+
+// The blurred alpha of img for the shadow and glow family, as large as
+// the blur spreads it (never past `limit`).
+Plane BlurredAlpha(const Image& img, double sizeX, double sizeY, int passes, const IntRect& limit) {
+  int rx = BoxReach(sizeX), ry = BoxReach(sizeY);
+  if (passes <= 0) rx = ry = 0;
+  Plane p = AlphaPlane(img, RectOf(img).grow(rx * passes, ry * passes).intersect(limit));
+  if (p.w <= 0 || p.h <= 0 || (!rx && !ry)) return p;
+  const Edges edges{p.x == limit.x0, p.x + p.w == limit.x1, p.y == limit.y0, p.y + p.h == limit.y1};
+  for (int i = 0; i < passes; ++i) {
+    if (rx) BlurPlaneRows(p, MakeBox(sizeX), edges);
+    if (ry) BlurPlaneColumns(p, MakeBox(sizeY), edges);
+  }
+  return p;
+}
+
+// Samples of a plane at a fixed offset, bilinear where it is fractional.
 class Shifted {
  public:
-  Shifted(const Image& img, double dx, double dy) : img_(img) {
+  Shifted(const Plane& p, double dx, double dy) : p_(p) {
     ix_ = static_cast<int>(std::floor(dx));
     iy_ = static_cast<int>(std::floor(dy));
     fx_ = static_cast<float>(dx - ix_);
     fy_ = static_cast<float>(dy - iy_);
+    if (fx_ < 1e-6f) fx_ = 0;
+    if (fy_ < 1e-6f) fy_ = 0;
+    whole_ = fx_ == 0 && fy_ == 0;
   }
-  // Alpha (0..1) at x + dx, y + dy.
-  float at(int x, int y) const {
-    auto a = [&](int sx, int sy) { return static_cast<float>(img_.at(sx, sy) >> 24); };
+  bool whole() const { return whole_; }
+  // The level 0..255 at x + dx, y + dy, rounded.
+  int level(int x, int y) const {
+    if (whole_) return p_.at(x + ix_, y + iy_);
+    return static_cast<int>(value(x, y) * 255 + 0.5f);
+  }
+  // 0..1 at x + dx, y + dy.
+  float value(int x, int y) const {
     int sx = x + ix_, sy = y + iy_;
-    float top = a(sx, sy) * (1 - fx_) + a(sx + 1, sy) * fx_;
+    if (whole_) return p_.at(sx, sy) / 255.0f;
+    float top = p_.at(sx, sy) * (1 - fx_) + p_.at(sx + 1, sy) * fx_;
     if (fy_ == 0) return top / 255.0f;
-    float bottom = a(sx, sy + 1) * (1 - fx_) + a(sx + 1, sy + 1) * fx_;
+    float bottom = p_.at(sx, sy + 1) * (1 - fx_) + p_.at(sx + 1, sy + 1) * fx_;
     return (top * (1 - fy_) + bottom * fy_) / 255.0f;
   }
+  // Where it can be non-zero.
   IntRect rect() const {
-    IntRect r = RectOf(img_);
-    return {r.x0 - ix_ - 1, r.y0 - iy_ - 1, r.x1 - ix_ + 1, r.y1 - iy_ + 1};
+    IntRect r = p_.rect();
+    return {r.x0 - ix_ - (fx_ > 0), r.y0 - iy_ - (fy_ > 0), r.x1 - ix_, r.y1 - iy_};
   }
 
  private:
-  const Image& img_;
+  const Plane& p_;
   int ix_, iy_;
   float fx_, fy_;
+  bool whole_;
 };
 
 struct Px {
@@ -434,48 +550,76 @@ std::vector<Px> GradientTable(const Filter& f) {
   return lut;
 }
 
+inline uint32_t Div255(uint32_t v) { return (v * 257 + 32896) >> 16; }  // round(v / 255)
+
+// Every channel of a premultiplied pixel times k / 255 (two at a time).
+inline uint32_t ScalePx(uint32_t p, uint32_t k) {
+  k += k >> 7;  // 0..256
+  uint32_t rb = ((p & 0x00FF00FFu) * k >> 8) & 0x00FF00FFu;
+  uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k & 0xFF00FF00u;
+  return rb | ag;
+}
+// s over d, premultiplied.
+inline uint32_t Over(uint32_t s, uint32_t d) { return s + ScalePx(d, 255 - (s >> 24)); }
+
+// Premultiplied integer colour of a gradient table.
+uint32_t Pack(Px c) { return Store(c); }
+
 // Drop shadow, glow and gradient glow: a colour laid over the blurred
 // alpha (shifted for shadows), outside the object or, inner, inside it.
+// Integer arithmetic: these run on every filtered clip of every frame.
 void Glow(const Filter& f, double scale, Image& img, const IntRect& limit) {
   using K = Filter::Kind;
-  Image blurred = AlphaOf(img);
-  Blur(blurred, ScaledBlur(f.blurX, scale), ScaledBlur(f.blurY, scale), f.passes, limit);
+  Plane blurred =
+      BlurredAlpha(img, ScaledBlur(f.blurX, scale), ScaledBlur(f.blurY, scale), f.passes, limit);
   double d = f.kind == K::Glow ? 0 : std::clamp(f.distance * scale, -kMaxDistance, kMaxDistance);
   // The shadow falls `d` along the angle: each pixel reads the blur back there.
   Shifted shadow(blurred, -std::cos(f.angle) * d, -std::sin(f.angle) * d);
   const bool gradient = f.kind == K::GradientGlow;
-  std::vector<Px> lut;
-  if (gradient) lut = GradientTable(f);
-  const Px color = Premul(f.color);
-  const float strength = static_cast<float>(f.strength);
+  std::vector<uint32_t> lut;
+  if (gradient)
+    for (const Px& c : GradientTable(f)) lut.push_back(Pack(c));
+  const uint32_t strength = static_cast<uint32_t>(std::lround(f.strength * 256));
+  // The glow's premultiplied colour for each blurred level.
+  uint32_t glowAt[256];
+  for (uint32_t b = 0; b < 256; ++b) {
+    const uint32_t level = std::min(255u, (b * strength + 128) >> 8);
+    if (gradient) {
+      glowAt[b] = lut[level];
+    } else {
+      const uint32_t ga = Div255(level * f.color.a);
+      glowAt[b] = Div255(f.color.b * ga) | Div255(f.color.g * ga) << 8 |
+                  Div255(f.color.r * ga) << 16 | ga << 24;
+    }
+  }
   const bool full = gradient && f.onTop;
   const bool inner = !full && f.inner;
   IntRect out = inner ? RectOf(img) : Union(RectOf(img), shadow.rect()).intersect(limit);
   Image result;
   result.resize(out.x0, out.y0, out.x1 - out.x0, out.y1 - out.y0);
-  for (int y = out.y0; y < out.y1; ++y)
-    for (int x = out.x0; x < out.x1; ++x) {
-      Px s = Load(img.at(x, y));
-      float b = shadow.at(x, y);
-      float level = Sat((inner ? 1 - b : b) * strength);
-      Px g = gradient ? lut[static_cast<int>(level * 255 + 0.5f)] : Scale(color, level);
-      Px o;
+  const IntRect source = RectOf(img);
+  for (int y = out.y0; y < out.y1; ++y) {
+    uint32_t* o = &result.px[static_cast<std::size_t>(y - out.y0) * result.w];
+    const uint32_t* srow = y >= source.y0 && y < source.y1
+                               ? &img.px[static_cast<std::size_t>(y - img.y) * img.w]
+                               : nullptr;
+    for (int x = out.x0; x < out.x1; ++x, ++o) {
+      const uint32_t s = srow && x >= source.x0 && x < source.x1 ? srow[x - img.x] : 0;
+      const uint32_t b = static_cast<uint32_t>(shadow.level(x, y));
+      const uint32_t g = glowAt[inner ? 255 - b : b];
+      const uint32_t sa = s >> 24, ga = g >> 24;
       if (full) {
-        o = f.knockout ? g : Add(g, Scale(s, 1 - g.a));
+        *o = f.knockout ? g : Over(g, s);
       } else if (inner) {
-        if (f.knockout || f.hideObject)
-          o = Scale(g, s.a);
-        else
-          o = Add(Scale(g, s.a), Scale(s, 1 - g.a));
-      } else if (f.knockout) {
-        o = Scale(g, 1 - s.a);
+        const uint32_t lit = ScalePx(g, sa);
+        *o = f.knockout || f.hideObject ? lit : lit + ScalePx(s, 255 - ga);
       } else if (f.hideObject) {
-        o = g;
+        *o = g;
       } else {
-        o = Add(Scale(g, 1 - s.a), s);
+        *o = f.knockout ? ScalePx(g, 255 - sa) : Over(s, g);  // the object over its glow
       }
-      result.px[static_cast<std::size_t>(y - out.y0) * result.w + (x - out.x0)] = Store(o);
     }
+  }
   img = std::move(result);
 }
 
@@ -484,8 +628,8 @@ void Glow(const Filter& f, double scale, Image& img, const IntRect& limit) {
 // the shadow where the far side is.
 void Bevel(const Filter& f, double scale, Image& img, const IntRect& limit) {
   const bool gradient = f.kind == Filter::Kind::GradientBevel;
-  Image blurred = AlphaOf(img);
-  Blur(blurred, ScaledBlur(f.blurX, scale), ScaledBlur(f.blurY, scale), f.passes, limit);
+  Plane blurred =
+      BlurredAlpha(img, ScaledBlur(f.blurX, scale), ScaledBlur(f.blurY, scale), f.passes, limit);
   double d = std::clamp(f.distance * scale, -kMaxDistance, kMaxDistance);
   double dx = std::cos(f.angle) * d, dy = std::sin(f.angle) * d;
   Shifted lit(blurred, dx, dy), dark(blurred, -dx, -dy);
@@ -502,7 +646,7 @@ void Bevel(const Filter& f, double scale, Image& img, const IntRect& limit) {
   for (int y = out.y0; y < out.y1; ++y)
     for (int x = out.x0; x < out.x1; ++x) {
       Px s = Load(img.at(x, y));
-      float diff = (lit.at(x, y) - dark.at(x, y)) * strength;
+      float diff = (lit.value(x, y) - dark.value(x, y)) * strength;
       Px g;
       if (gradient) {
         float t = std::clamp(diff, -1.0f, 1.0f);
@@ -691,14 +835,6 @@ Px Blend(BlendMode mode, Px s, Px d) {
     default:
       return Add(s, Scale(d, 1 - s.a));
   }
-}
-
-inline uint32_t Over(uint32_t s, uint32_t d) {
-  uint32_t keep = 255 - (s >> 24);
-  keep += keep >> 7;  // 0..256
-  uint32_t rb = ((d & 0x00FF00FFu) * keep >> 8) & 0x00FF00FFu;
-  uint32_t ag = ((d >> 8) & 0x00FF00FFu) * keep & 0xFF00FF00u;
-  return s + (rb | ag);
 }
 
 uint32_t Transform(uint32_t p, const ColorTransform& cx) {
