@@ -9,6 +9,7 @@
 
 #include "core/swf/player.h"
 #include "tests/unit/swf/swf_fixtures.h"
+#include "tools/swfwriter/look_movie.h"
 
 namespace glimmer::swf {
 namespace {
@@ -366,6 +367,30 @@ TEST(SwfFilterScripts, AFilterSetByScriptDraws) {
   EXPECT_GT(edge.b, 250);
   EXPECT_LT(edge.r, 100);
   EXPECT_TRUE(Near(At(out, 160, 75), {255, 255, 255}));
+}
+
+}  // namespace
+}  // namespace glimmer::swf
+
+namespace glimmer::swf {
+namespace {
+
+TEST(SwfLayers, TheMovieOfEveryFilterAndBlendModePlays) {
+  fixtures::MovieRun run(swfw::LookMovie());
+  run.frames(1);
+  Bitmap out(640, 500, PixelFormat::Bgra32);
+  run.player.render(out);
+  // The glow's yellow ring around the second circle.
+  Px ring = At(out, 273, 50);
+  EXPECT_GT(ring.r, 200);
+  EXPECT_GT(ring.g, 200);
+  EXPECT_LT(ring.b, 120);
+  // Subtract: white taken from the backdrop leaves black.
+  EXPECT_TRUE(Near(At(out, 400, 350), {0, 0, 0}));
+  // Erase cuts through its layer to the backdrop (which only changes
+  // along x), and leaves the rest of the blue circle.
+  EXPECT_TRUE(Near(At(out, 572, 450), At(out, 572, 412)));
+  EXPECT_TRUE(Near(At(out, 537, 450), {40, 80, 200}));
 }
 
 }  // namespace
