@@ -29,12 +29,14 @@ void Player::drawLayered(Canvas& canvas, const DisplayObject& obj, const Matrix&
     f.reach(scale, rx, ry);
     margin = std::min(Canvas::kMaxLayerMargin, margin + std::max(rx, ry));
   }
-  canvas.beginLayer(margin);
+  const bool layered = canvas.beginLayer(margin);
+  // Without a layer (nested too deep) the colour transform applies as usual.
+  const ColorTransform inside = layered ? ColorTransform{} : cx;
   if (const MovieClip* c = const_cast<DisplayObject&>(obj).asClip())
-    drawClip(canvas, *c, m, ColorTransform{});
+    drawClip(canvas, *c, m, inside);
   else
-    canvas.draw(obj.movie->graphics(), obj.characterId, m, ColorTransform{}, obj.ratio);
-  canvas.endLayer(obj.filters, scale, obj.blendMode, cx);
+    canvas.draw(obj.movie->graphics(), obj.characterId, m, inside, obj.ratio);
+  if (layered) canvas.endLayer(obj.filters, scale, obj.blendMode, cx);
 }
 
 }  // namespace glimmer::swf

@@ -684,10 +684,11 @@ namespace {
 thread_local std::vector<std::vector<uint8_t>> layerStore;
 }  // namespace
 
-void Canvas::beginLayer(int margin) {
+bool Canvas::beginLayer(int margin) {
   Impl& im = *impl_;
   margin = std::clamp(margin, 0, kMaxLayerMargin);
   const std::size_t depth = im.surfaces.size() - 1;
+  if (depth >= static_cast<std::size_t>(kMaxLayers)) return false;
   if (layerStore.size() <= depth) layerStore.resize(depth + 1);
   Impl::Surface s;
   s.margin = margin;
@@ -700,6 +701,7 @@ void Canvas::beginLayer(int margin) {
   s.pixels = store.data();
   im.surfaces.push_back(std::move(s));
   im.attach();
+  return true;
 }
 
 void Canvas::endLayer(const std::vector<Filter>& filters, double filterScale, BlendMode mode,

@@ -88,8 +88,12 @@ class Canvas {
   // onto what is below through the colour transform and the blend mode.
   // `filterScale` is the stage's scale, which filter sizes follow. Layers
   // nest; the masks that were active at beginLayer() apply as it ends.
+  // Layers nest at most kMaxLayers deep (each is the target's size):
+  // beginLayer() is false past that, and the object draws as if it had
+  // no filters and no blend mode.
   static constexpr int kMaxLayerMargin = 256;
-  void beginLayer(int margin);
+  static constexpr int kMaxLayers = 6;
+  bool beginLayer(int margin);
   void endLayer(const std::vector<Filter>& filters, double filterScale, BlendMode mode,
                 const ColorTransform& colorTransform);
   bool inLayer() const;

@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     canvas.beginMask();
     canvas.draw(lib, id, matrices[0], {}, 0);
     canvas.endMask();
-    canvas.beginLayer(margin);
+    if (!canvas.beginLayer(margin)) break;
     canvas.draw(lib, id, matrices[1], tint, 0);
-    canvas.beginLayer(margin / 2);
-    canvas.draw(lib, id, matrices[0], {}, 0);
-    canvas.endLayer(filters, 1.5, mode, tint);
+    if (canvas.beginLayer(margin / 2)) {
+      canvas.draw(lib, id, matrices[0], {}, 0);
+      canvas.endLayer(filters, 1.5, mode, tint);
+    }
     canvas.endLayer(filters, 1, BlendMode::Layer, {});
     canvas.popMask();
   }

@@ -375,6 +375,38 @@ TEST(SwfFilterScripts, AFilterSetByScriptDraws) {
 namespace glimmer::swf {
 namespace {
 
+TEST(SwfLayers, LayersNestedPastTheLimitDrawAsPlainObjects) {
+  // Twelve sprites, each inside the last with a small blur; the innermost
+  // holds a red square at half alpha. The layers stop at the limit, and what
+  // is deeper still draws with its colour transform.
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, R(90, 65, 110, 85), 255, 0, 0);
+  uint16_t inner = 1;
+  for (uint16_t id = 2; id <= 13; ++id) {
+    swfw::Bytes body;
+    swfw::Place p = Placed(inner, 1);
+    p.hasFilters = true;
+    Filter blur;
+    blur.kind = Filter::Kind::Blur;
+    blur.blurX = blur.blurY = 3;  // a whole box keeps a flat colour exactly
+    p.filters = {blur};
+    if (inner == 1) {
+      p.hasColor = true;
+      p.color.am = 0.5;
+    }
+    swfw::PlaceObject(body, p, 3);
+    swfw::ShowFrame(body);
+    swfw::DefineSprite(tags, id, 1, body.b);
+    inner = id;
+  }
+  swfw::PlaceObject(tags, Placed(inner, 1), 3);
+  swfw::ShowFrame(tags);
+  Bitmap out = Render(tags);
+  EXPECT_TRUE(Near(At(out, 100, 75), {255, 128, 128}, 3));
+  EXPECT_TRUE(Near(At(out, 150, 75), {255, 255, 255}));
+}
+
 TEST(SwfLayers, TheMovieOfEveryFilterAndBlendModePlays) {
   fixtures::MovieRun run(swfw::LookMovie());
   run.frames(1);
