@@ -91,6 +91,38 @@ TEST(SwfLayers, AGlowFromPlaceObject3SurroundsItsShapeAndFadesWithIt) {
   }
 }
 
+TEST(SwfLayers, ALayerLeavesNothingBehindForTheNextFrame) {
+  // A glowing square moves between frames; where it was, the next frame
+  // shows only the stage (the layer's pixels are kept between frames).
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, R(0, 0, 20, 20), 255, 0, 0);
+  swfw::Place p = Placed(1, 1);
+  p.hasMatrix = true;
+  p.matrix = Matrix::Translate(20 * 20, 20 * 20);
+  p.hasFilters = true;
+  p.filters = {Glow({0, 0, 255, 255}, 6, 2)};
+  swfw::PlaceObject(tags, p, 3);
+  swfw::ShowFrame(tags);
+  swfw::Place moved;
+  moved.depth = 1;
+  moved.move = true;
+  moved.hasMatrix = true;
+  moved.matrix = Matrix::Translate(150 * 20, 100 * 20);
+  swfw::PlaceObject(tags, moved);
+  swfw::ShowFrame(tags);
+  fixtures::MovieRun run(MakeMovie(tags, 2));
+  Bitmap target(200, 150, PixelFormat::Bgra32);
+  run.frames(1);
+  run.player.render(target);
+  EXPECT_TRUE(Near(At(target, 30, 30), {255, 0, 0}));
+  EXPECT_LT(At(target, 42, 30).r, 250);  // the glow
+  run.frames(1);
+  run.player.render(target);
+  for (int x : {30, 42, 17}) EXPECT_TRUE(Near(At(target, x, 30), {255, 255, 255})) << x;
+  EXPECT_TRUE(Near(At(target, 160, 110), {255, 0, 0}));
+}
+
 TEST(SwfLayers, BlendModesMixWithWhatIsBelow) {
   struct Case {
     BlendMode mode;
