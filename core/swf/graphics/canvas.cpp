@@ -1,7 +1,9 @@
 // The canvas: each shape layer's edges go into AGG's compound rasterizer
 // with their left and right fill styles, and one scanline sweep paints every
 // fill of the layer; strokes follow in a second sweep. Masks are 8-bit
-// coverage buffers the size of the target.
+// coverage buffers the size of what they are drawn into: the target, or a
+// layer (filters, blend modes), which is the target's size plus a margin
+// and keeps the bounds of what was drawn into it.
 #include <agg_alpha_mask_u8.h>
 #include <agg_math_stroke.h>
 #include <agg_pixfmt_amask_adaptor.h>
@@ -219,7 +221,7 @@ struct Canvas::Impl {
     std::vector<std::unique_ptr<MaskLevel>> masks;
     bool building = false;
     IntRect dirty;  // the pixels drawn so far (layers)
-    gfx::IntRect rect() const { return {0, 0, w, h}; }
+    IntRect rect() const { return {0, 0, w, h}; }
   };
 
   Bitmap& target;
