@@ -507,7 +507,10 @@ void Player::render(Bitmap& target) const {
   for (const auto& l : levels_) {
     const MovieClip& root = *l.second.root;
     if (!root.visible) continue;
-    drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
+    if (NeedsLayer(root))
+      drawLayered(canvas, root, toPixels * root.matrix, root.colorTransform);
+    else
+      drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
   }
 }
 

@@ -399,6 +399,25 @@ TEST(SwfFilterScripts, AFilterSetByScriptDraws) {
   EXPECT_GT(edge.b, 250);
   EXPECT_LT(edge.r, 100);
   EXPECT_TRUE(Near(At(out, 160, 75), {255, 255, 255}));
+
+  // The root's own filters blur the whole level.
+  Script root;
+  root.set("_root", "filters", [](swfw::Actions& a) {
+    a.push(1).push(12).push(12).push(3);
+    a.push("flash").getVariable().push("filters").op(0x4E).push("BlurFilter").op(0x53);
+    a.push(1).op(0x42);
+  });
+  swfw::Bytes plain;
+  swfw::SetBackgroundColor(plain, 255, 255, 255);
+  swfw::DefineRectShape(plain, 1, R(80, 55, 120, 95), 255, 0, 0);
+  swfw::PlaceObject(plain, Placed(1, 1));
+  swfw::DoAction(plain, root.a);
+  swfw::ShowFrame(plain);
+  Bitmap blurred = Render(plain);
+  Px outside = At(blurred, 122, 75), inside = At(blurred, 118, 75);
+  EXPECT_LT(outside.g, 250);
+  EXPECT_GT(inside.g, 5);
+  EXPECT_TRUE(Near(At(blurred, 100, 75), {255, 0, 0}));
 }
 
 }  // namespace
