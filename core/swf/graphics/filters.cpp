@@ -856,6 +856,25 @@ void Composite(const Image& src, const ColorTransform& cx, BlendMode mode, uint8
   if (r.empty()) return;
   const bool plain = cx.isIdentity();
   const bool normal = mode == BlendMode::Normal || mode == BlendMode::Layer;
+  if (plain && normal && !mask) {  // the common case: source over, nothing else
+    for (int y = r.y0; y < r.y1; ++y) {
+      const uint32_t* s = &src.px[static_cast<std::size_t>(y - src.y) * src.w + (r.x0 - src.x)];
+      uint8_t* d = dst + y * dstStride + 4 * r.x0;
+      for (int x = r.x0; x < r.x1; ++x, ++s, d += 4) {
+        const uint32_t sp = *s;
+        if (!sp) continue;
+        if (sp >= 0xFF000000u) {
+          std::memcpy(d, &sp, 4);
+        } else {
+          uint32_t dp;
+          std::memcpy(&dp, d, 4);
+          dp = Over(sp, dp);
+          std::memcpy(d, &dp, 4);
+        }
+      }
+    }
+    return;
+  }
   for (int y = r.y0; y < r.y1; ++y) {
     const uint32_t* s = &src.px[static_cast<std::size_t>(y - src.y) * src.w];
     uint8_t* drow = dst + y * dstStride;
