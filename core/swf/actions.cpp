@@ -2089,6 +2089,7 @@ void Vm::setupGlobals() {
   setupStage();
   setupColor();
   setupGeom();
+  setupFilters();
   setupDate();
   setupTimers();
 

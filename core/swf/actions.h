@@ -126,6 +126,7 @@ class Vm {
   void setupGeom();
   void setupStage();
   void setupSound();
+  void setupFilters();
 
   Player& player_;
   Object* global_ = nullptr;

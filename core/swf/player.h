@@ -20,6 +20,7 @@
 namespace glimmer::swf {
 
 class Vm;
+class Canvas;
 
 struct LoadedMovie {
   std::vector<uint8_t> bytes;
@@ -205,6 +206,11 @@ class Player {
   // The object's twips to the target's pixels in the render under way.
   Matrix stageMatrix(const DisplayObject& o) const;
   mutable Matrix toPixels_ = Matrix::Scale(0.05, 0.05);
+  // Filters and blend modes (display_layers.cpp): an object drawn into a
+  // layer of its own.
+  static bool NeedsLayer(const DisplayObject& obj);
+  void drawLayered(Canvas& canvas, const DisplayObject& obj, const Matrix& m,
+                   const ColorTransform& cx) const;
 
   PlayerLimits limits_;
   Heap heap_;  // before the levels, so clips never outlive their objects
