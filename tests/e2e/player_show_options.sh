@@ -14,7 +14,7 @@ crop() { convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$2"; }
 # changed A B: how many pixels differ clearly between two pictures.
 changed() { compare -metric AE -fuzz 12% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # A 1024 x 768 saver on the 1280 x 1024 screen: the PictureArea is (128, 128)
-# to (1152, 896).
+# to (1152, 896). QuitMode 3: a key ends each show.
 area() { crop "$1" "$2" 1024 768 128 128; }
 
 # moving_within SECS FIRST: polls screenshots until the PictureArea differs
@@ -33,7 +33,7 @@ moving_within() {
 
 # 1. Pan and zoom: one striped picture prepared at 1.25 times the
 # resolution, a minute's interval, effect 0 (no transition after the first).
-show_saver pan.scr pictures=1 interval=60 effects=0 panzoom=1 picwidth=1280 picheight=960 stripes=24
+show_saver pan.scr pictures=1 quit=3 interval=60 effects=0 panzoom=1 picwidth=1280 picheight=960 stripes=24
 wine_start "$E2E_DIR/pan.txt" 'C:\pan.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "pan: no show window"
 wait_colour 20 300 760 $RED || fail "pan: no picture ($(pixel "$E2E_DIR/poll.png" 300 760))"
@@ -52,12 +52,12 @@ done
 # And it goes on moving: a later screenshot differs from this one again.
 area "$f" "$E2E_DIR/later_area.png"
 moving_within 20 "$E2E_DIR/later_area.png" || fail "pan: the picture stopped"
-xdotool mousemove 300 300 mousemove 600 600 mousemove 900 700
+xdotool key a
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "pan: the show ended with $WINE_RC"
 
 # The same saver without the option stands still.
-show_saver still.scr pictures=1 interval=60 effects=0 picwidth=1280 picheight=960 stripes=24
+show_saver still.scr pictures=1 quit=3 interval=60 effects=0 picwidth=1280 picheight=960 stripes=24
 wine_start "$E2E_DIR/still.txt" 'C:\still.scr' /s
 wait_window '^Glimmerdeck$' 60 >/dev/null || fail "still: no show window"
 wait_colour 20 300 760 $RED || fail "still: no picture"
@@ -65,7 +65,7 @@ area "$E2E_DIR/poll.png" "$E2E_DIR/still_first.png"
 start=$SECONDS
 if moving_within 3 "$E2E_DIR/still_first.png"; then fail "still: the picture moved"; fi
 [ $((SECONDS - start)) -ge 3 ] || fail "still: waited less than the watch"
-xdotool mousemove 300 300 mousemove 600 600 mousemove 900 700
+xdotool key a
 wine_wait 60
 
 # 2. Captions over a dark picture, bottom left and then bottom right.
@@ -76,7 +76,7 @@ bright() {
 }
 for position in 0 1; do
   name=caption$position
-  show_saver $name.scr pictures=1 interval=60 effects=0 shade=30 caption=1 position=$position
+  show_saver $name.scr pictures=1 quit=3 interval=60 effects=0 shade=30 caption=1 position=$position
   wine_start "$E2E_DIR/$name.txt" "C:\\$name.scr" /s
   wait_window '^Glimmerdeck$' 60 >/dev/null || fail "$name: no show window"
   wait_colour 20 300 300 30 30 30 || fail "$name: no picture"
@@ -96,8 +96,7 @@ for position in 0 1; do
   # Nothing bright above the caption's band but the white square.
   n=$(bright "$E2E_OUT/$name.png" 128 128 1024 200)
   [ "$n" = 0 ] || fail "$name: $n bright pixels at the top of the picture"
-  # The shadow: just below the text the picture is darker than its grey.
-  xdotool mousemove 300 300 mousemove 600 600 mousemove 900 700
+  xdotool key a
   wine_wait 60
   [ "$WINE_RC" = 0 ] || fail "$name: the show ended with $WINE_RC"
 done

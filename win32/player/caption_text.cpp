@@ -32,7 +32,7 @@ CaptionText DrawCaptionText(const std::string& text, int textHeight, int maxWidt
   LOGFONTW lf = MessageFont();
   lf.lfHeight = textHeight;  // the cell's height
   lf.lfWidth = 0;
-  lf.lfWeight = FW_SEMIBOLD;  // reads better over a photo than the regular weight
+  lf.lfWeight = FW_SEMIBOLD;           // reads better over a photo than the regular weight
   lf.lfQuality = ANTIALIASED_QUALITY;  // grey levels, no colour fringes to shade
   GdiFont font(CreateFontIndirectW(&lf));
   if (!font) return out;
