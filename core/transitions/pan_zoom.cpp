@@ -92,7 +92,10 @@ namespace {
 
 constexpr int kFraction = 7;  // positions and weights in 1/128 pixel
 constexpr int kOne = 1 << kFraction;
-constexpr int kRound = 1 << (2 * kFraction - 1);
+// Half of the last step, added to each blended row value: the horizontal
+// weights sum to kOne, so every frame pixel gets kOne * kHalf, half of the
+// final divisor, and rounds without an add of its own.
+constexpr int kHalf = kOne / 2;
 constexpr uint32_t kBlack = 0xFF000000u;
 
 // Where each frame pixel of one axis samples the picture.
@@ -122,9 +125,10 @@ Axis MakeAxis(int frameLength, int pictureLength, double start, double length) {
   return a;
 }
 
-// mid = r0 * (128 - w) + r1 * w per byte, n pixels.
+// mid = r0 * (128 - w) + r1 * w + 64 per byte, n pixels.
 void VerticalScalar(const uint8_t* r0, const uint8_t* r1, int n, int w, uint16_t* mid) {
-  for (int i = 0; i < n * 4; ++i) mid[i] = static_cast<uint16_t>(r0[i] * (kOne - w) + r1[i] * w);
+  for (int i = 0; i < n * 4; ++i)
+    mid[i] = static_cast<uint16_t>(r0[i] * (kOne - w) + r1[i] * w + kHalf);
 }
 
 // Frame pixels first..last from the blended row.
@@ -135,7 +139,7 @@ void HorizontalScalar(const uint16_t* mid, const Axis& ax, int base, uint32_t* o
     uint32_t v = 0;
     for (int c = 0; c < 4; ++c) {
       const int h = p[c] * (kOne - w) + p[c + 4] * w;
-      v |= static_cast<uint32_t>((h + kRound) >> (2 * kFraction)) << (8 * c);
+      v |= static_cast<uint32_t>(h >> (2 * kFraction)) << (8 * c);
     }
     out[x] = v;
   }
@@ -146,6 +150,7 @@ void VerticalSimd(const uint8_t* r0, const uint8_t* r1, int n, int w, uint16_t* 
   const __m128i zero = _mm_setzero_si128();
   const __m128i w0 = _mm_set1_epi16(static_cast<short>(kOne - w));
   const __m128i w1 = _mm_set1_epi16(static_cast<short>(w));
+  const __m128i half = _mm_set1_epi16(kHalf);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + i * 4));
@@ -154,33 +159,38 @@ void VerticalSimd(const uint8_t* r0, const uint8_t* r1, int n, int w, uint16_t* 
                                      _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1));
     const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w0),
                                      _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), w1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i * 4), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i * 4 + 8), hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i * 4), _mm_add_epi16(lo, half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i * 4 + 8), _mm_add_epi16(hi, half));
   }
   VerticalScalar(r0 + i * 4, r1 + i * 4, n - i, w, mid + i * 4);
 }
 
+// A column's two weights, spread over the four channel pairs.
+struct Weights {
+  __m128i lanes;
+};
+
 // One frame pixel as four 32-bit sums: the two neighbours' channels side by
 // side, weighted in one multiply-add.
-inline __m128i Sample(const uint16_t* mid, int offset, int weights) {
+inline __m128i Sample(const uint16_t* mid, int offset, const __m128i& weights) {
   const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + offset));
   const __m128i pairs = _mm_unpacklo_epi16(q, _mm_srli_si128(q, 8));
-  const __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32(weights));
-  return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(kRound)), 2 * kFraction);
+  return _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 2 * kFraction);
 }
 
-void HorizontalSimd(const uint16_t* mid, const int* offsets, const int* weights, int first,
+void HorizontalSimd(const uint16_t* mid, const int* offsets, const Weights* weights, int first,
                     int last, uint32_t* out) {
   int x = first;
   for (; x + 4 <= last + 1; x += 4) {
-    const __m128i a = _mm_packs_epi32(Sample(mid, offsets[x], weights[x]),
-                                      Sample(mid, offsets[x + 1], weights[x + 1]));
-    const __m128i b = _mm_packs_epi32(Sample(mid, offsets[x + 2], weights[x + 2]),
-                                      Sample(mid, offsets[x + 3], weights[x + 3]));
+    const __m128i a = _mm_packs_epi32(Sample(mid, offsets[x], weights[x].lanes),
+                                      Sample(mid, offsets[x + 1], weights[x + 1].lanes));
+    const __m128i b = _mm_packs_epi32(Sample(mid, offsets[x + 2], weights[x + 2].lanes),
+                                      Sample(mid, offsets[x + 3], weights[x + 3].lanes));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
   }
   for (; x <= last; ++x) {
-    const __m128i a = _mm_packs_epi32(Sample(mid, offsets[x], weights[x]), _mm_setzero_si128());
+    const __m128i a =
+        _mm_packs_epi32(Sample(mid, offsets[x], weights[x].lanes), _mm_setzero_si128());
     out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
   }
 }
@@ -208,13 +218,15 @@ void Render(const Bitmap& picture, const ViewRect& view, Bitmap& out, bool simd)
   const int end = std::min(ax.index[std::size_t(ax.last)] + 1, pw - 1);  // last column blended
   const int columns = end - base + 1;
   std::vector<uint16_t> mid(static_cast<std::size_t>(columns + 2) * 4);
-  std::vector<int> offsets(static_cast<std::size_t>(ow)), weights(static_cast<std::size_t>(ow));
-  for (int x = ax.first; x <= ax.last; ++x) {
+#if defined(__SSE2__)
+  std::vector<int> offsets(static_cast<std::size_t>(ow));
+  std::vector<Weights> weights(static_cast<std::size_t>(ow));
+  for (int x = ax.first; simd && x <= ax.last; ++x) {
     const int w = ax.weight[std::size_t(x)];
     offsets[std::size_t(x)] = (ax.index[std::size_t(x)] - base) * 4;
-    weights[std::size_t(x)] = (w << 16) | (kOne - w);
+    weights[std::size_t(x)].lanes = _mm_set1_epi32((w << 16) | (kOne - w));
   }
-#if !defined(__SSE2__)
+#else
   simd = false;
 #endif
   for (int y = 0; y < oh; ++y) {
