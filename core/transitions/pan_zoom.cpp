@@ -165,32 +165,31 @@ void VerticalSimd(const uint8_t* r0, const uint8_t* r1, int n, int w, uint16_t* 
   VerticalScalar(r0 + i * 4, r1 + i * 4, n - i, w, mid + i * 4);
 }
 
-// A column's two weights, spread over the four channel pairs.
-struct Weights {
-  __m128i lanes;
-};
-
 // One frame pixel as four 32-bit sums: the two neighbours' channels side by
 // side, weighted in one multiply-add.
-inline __m128i Sample(const uint16_t* mid, int offset, const __m128i& weights) {
+// `weights` holds the column's two weights four times over, one pair per
+// channel; it is read unaligned, since a 32-bit Windows heap only promises
+// 8-byte alignment.
+inline __m128i Sample(const uint16_t* mid, int offset, const int32_t* weights) {
   const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mid + offset));
   const __m128i pairs = _mm_unpacklo_epi16(q, _mm_srli_si128(q, 8));
-  return _mm_srai_epi32(_mm_madd_epi16(pairs, weights), 2 * kFraction);
+  const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+  return _mm_srai_epi32(_mm_madd_epi16(pairs, w), 2 * kFraction);
 }
 
-void HorizontalSimd(const uint16_t* mid, const int* offsets, const Weights* weights, int first,
+void HorizontalSimd(const uint16_t* mid, const int* offsets, const int32_t* weights, int first,
                     int last, uint32_t* out) {
   int x = first;
   for (; x + 4 <= last + 1; x += 4) {
-    const __m128i a = _mm_packs_epi32(Sample(mid, offsets[x], weights[x].lanes),
-                                      Sample(mid, offsets[x + 1], weights[x + 1].lanes));
-    const __m128i b = _mm_packs_epi32(Sample(mid, offsets[x + 2], weights[x + 2].lanes),
-                                      Sample(mid, offsets[x + 3], weights[x + 3].lanes));
+    const __m128i a = _mm_packs_epi32(Sample(mid, offsets[x], weights + (x)*4),
+                                      Sample(mid, offsets[x + 1], weights + (x + 1) * 4));
+    const __m128i b = _mm_packs_epi32(Sample(mid, offsets[x + 2], weights + (x + 2) * 4),
+                                      Sample(mid, offsets[x + 3], weights + (x + 3) * 4));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
   }
   for (; x <= last; ++x) {
     const __m128i a =
-        _mm_packs_epi32(Sample(mid, offsets[x], weights[x].lanes), _mm_setzero_si128());
+        _mm_packs_epi32(Sample(mid, offsets[x], weights + (x)*4), _mm_setzero_si128());
     out[x] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(a, a)));
   }
 }
@@ -220,11 +219,11 @@ void Render(const Bitmap& picture, const ViewRect& view, Bitmap& out, bool simd)
   std::vector<uint16_t> mid(static_cast<std::size_t>(columns + 2) * 4);
 #if defined(__SSE2__)
   std::vector<int> offsets(static_cast<std::size_t>(ow));
-  std::vector<Weights> weights(static_cast<std::size_t>(ow));
+  std::vector<int32_t> weights(static_cast<std::size_t>(ow) * 4);
   for (int x = ax.first; simd && x <= ax.last; ++x) {
     const int w = ax.weight[std::size_t(x)];
     offsets[std::size_t(x)] = (ax.index[std::size_t(x)] - base) * 4;
-    weights[std::size_t(x)].lanes = _mm_set1_epi32((w << 16) | (kOne - w));
+    std::fill_n(&weights[std::size_t(x) * 4], 4, (w << 16) | (kOne - w));
   }
 #else
   simd = false;
