@@ -551,28 +551,47 @@ struct Interp {
 
   Value returnValue;
 
+  // Calls the object's method of that name with no arguments; undefined
+  // when it has none, as the reference player has it for conversions.
+  Value callOwnMethod(Object* o, const char* name) {
+    Value fn = getMember(Value(o), name);
+    return fn.object() && fn.object()->isFunction() ? vm.call(act, fn, o, {}) : Value();
+  }
+
+  // The value for arithmetic and comparison: an object's valueOf(), which
+  // may still be an object. Clips stay themselves.
+  Value primitiveNum(const Value& v) {
+    Object* o = v.object();
+    if (!o || o->isDisplay) return v;
+    return callOwnMethod(o, "valueOf");
+  }
+  // A primitive as a number; an object left over is NaN (0 before version 5).
+  double primitiveAsNumber(const Value& v) {
+    if (v.isObject()) return act.version < 5 ? 0 : std::nan("");
+    return num(v);
+  }
+
+  // Add2's operand: valueOf() (toString() for a Date from version 6), or
+  // the object itself when that gives no primitive.
   Value toPrimitive(const Value& v) {
     Object* o = v.object();
     if (!o) return v;
-    if (!o->primitive.isUndefined()) return o->primitive;
-    if (o->isDisplay || o->isDate) return Value(str(v));
-    const Value* valueOf = o->lookup("valueOf", caseless());
-    if (valueOf && valueOf->object() && valueOf->object()->script) {
-      Value r = vm.call(act, *valueOf, o, {});
-      if (!r.isObject()) return r;
-    }
-    return Value(str(v));
+    if (o->isDisplay) return Value(str(v));
+    Value r = callOwnMethod(o, o->isDate && act.version > 5 ? "toString" : "valueOf");
+    return r.isObject() ? v : r;
   }
 
-  bool strictEquals(const Value& a, const Value& b) {
+  static bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
       case Value::Type::Undefined:
       case Value::Type::Null:
         return true;
       case Value::Type::Boolean:
+        return a.boolean() == b.boolean();
       case Value::Type::Number:
-        return a.number() == b.number();
+        // NaN equals NaN here, as in the reference player.
+        return a.number() == b.number() || (std::isnan(a.number()) && std::isnan(b.number()));
       case Value::Type::String:
         return a.string() == b.string();
       case Value::Type::Object:
@@ -580,34 +599,45 @@ struct Interp {
     }
     return false;
   }
+  bool strictEquals(const Value& a, const Value& b) { return sameValue(a, b); }
 
-  bool looseEquals(Value a, Value b) {
-    for (int guard = 0; guard < 4; ++guard) {
-      if (a.type() == b.type()) return strictEquals(a, b);
-      if (a.isNullish() && b.isNullish()) return true;
-      if (a.isNullish() || b.isNullish()) return false;
-      if ((a.isNumber() && b.isString()) || (a.isString() && b.isNumber())) return num(a) == num(b);
-      if (a.isBoolean()) {
-        a = Value(a.number());
-        continue;
-      }
-      if (b.isBoolean()) {
-        b = Value(b.number());
-        continue;
-      }
-      if (a.isObject() && !b.isObject()) {
-        a = toPrimitive(a);
-        if (a.isObject()) return false;
-        continue;
-      }
-      if (b.isObject() && !a.isObject()) {
-        b = toPrimitive(b);
-        if (b.isObject()) return false;
-        continue;
-      }
-      return false;
+  // Equals2: `top` was pushed last. Version 5 takes valueOf() of both first.
+  bool looseEquals(Value below, Value top) {
+    if (act.version <= 5) {
+      top = primitiveNum(top);
+      below = primitiveNum(below);
+    }
+    return equalValues(top, below, 0);
+  }
+  bool equalValues(const Value& a, const Value& b, int depth) {
+    if (a.isNullish() && b.isNullish()) return true;
+    if (a.type() == b.type()) return sameValue(a, b);
+    if (depth > 4) return false;
+    if (a.isBoolean()) return equalValues(Value(a.number()), b, depth + 1);
+    if (b.isBoolean()) return equalValues(a, Value(b.number()), depth + 1);
+    // A string against a number is compared as numbers; "NaN" is no NaN.
+    if (a.isNumber() && b.isString()) return a.number() == num(b);
+    if (a.isString() && b.isNumber()) return num(a) == b.number();
+    if (a.isObject() || b.isObject()) {
+      const Value& obj = a.isObject() ? a : b;
+      const Value& other = a.isObject() ? b : a;
+      Value p = primitiveNum(obj);
+      return !p.isObject() && equalValues(other, p, depth + 1);
     }
     return false;
+  }
+
+  // Less2: undefined when either side is NaN; false when an object has no
+  // primitive value.
+  Value lessThan(const Value& a, const Value& b) {
+    Value pa = primitiveNum(a);
+    if (pa.isObject() && !pa.object()->isDisplay) return Value(false);
+    Value pb = primitiveNum(b);
+    if (pb.isObject() && !pb.object()->isDisplay) return Value(false);
+    if (pa.isString() && pb.isString()) return Value(pa.string() < pb.string());
+    double x = primitiveAsNumber(pa), y = primitiveAsNumber(pb);
+    if (std::isnan(x) || std::isnan(y)) return Value();
+    return Value(x < y);
   }
 
   void defineNamed(const std::string& name, const Value& v) {
@@ -963,9 +993,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         callFrame(*c, f);
         break;
       }
-      case 0x1C:
-        push(getVariable(str(pop())));
+      case 0x1C: {
+        Value v = getVariable(str(pop()));
+        // Version 4 variables hold no clips.
+        if (act.version <= 4 && v.isObject() && v.object()->isDisplay) v = Value();
+        push(v);
         break;
+      }
       case 0x1D: {
         Value v = pop();
         setVariable(str(pop()), v);
@@ -1050,6 +1084,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x26: {  // Trace
         Value v = pop();
         std::string line = v.isUndefined() ? "undefined" : str(v);
+        // The log has one kind of line end.
+        std::replace(line.begin(), line.end(), '\r', '\n');
         if (vm.player().onTrace) vm.player().onTrace(line);
         break;
       }
@@ -1170,14 +1206,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         Value fn = getMember(target, str(mname));
         Object* self = target.object();
-        Object* boxed = nullptr;
-        if (!self && (target.isString() || target.isNumber() || target.isBoolean())) {
-          boxed = vm.heap().make(target.isString()   ? vm.stringProto_
-                                 : target.isNumber() ? vm.numberProto_
-                                                     : vm.booleanProto_);
-          boxed->primitive = target;
-          self = boxed;
-        }
+        if (!self && !target.isNullish()) self = vm.box(target);
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -1290,21 +1319,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           push(Value(num(a) + num(b)));
         break;
       }
-      case 0x48:    // Less2
+      case 0x48: {  // Less2
+        Value b = pop(), a = pop();
+        push(lessThan(a, b));
+        break;
+      }
       case 0x67: {  // Greater
         Value b = pop(), a = pop();
-        if (op == 0x67) std::swap(a, b);
-        a = toPrimitive(a);
-        b = toPrimitive(b);
-        if (a.isString() && b.isString()) {
-          push(Value(a.string() < b.string()));
-          break;
-        }
-        double x = num(a), y = num(b);
-        if (std::isnan(x) || std::isnan(y))
-          push(Value());
-        else
-          push(Value(x < y));
+        push(lessThan(b, a));
         break;
       }
       case 0x49: {  // Equals2
@@ -1525,6 +1547,15 @@ Vm::Vm(Player& player) : player_(player) { setupGlobals(); }
 
 Heap& Vm::heap() { return player_.heap_; }
 
+Object* Vm::box(const Value& v) {
+  Object* o = heap().make(v.isString()   ? stringProto_
+                          : v.isNumber() ? numberProto_
+                                         : booleanProto_);
+  o->primitive = v;
+  o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+  return o;
+}
+
 void Vm::beginFrame() {
   actions_ = 0;
   frameStartWall_ = player_.wallClock ? player_.wallClock() : 0;
@@ -1542,14 +1573,11 @@ double Vm::ToNumber(Activation& act, const Value& v) {
       return StringToNumber(v.string(), act.version);
     case Value::Type::Object: {
       Object* o = v.object();
-      if (!o->primitive.isUndefined()) return ToNumber(act, o->primitive);
-      if (o->isDate) return o->dateTime;
-      const Value* valueOf = o->lookup("valueOf", act.caseless());
-      if (act.vm && valueOf && valueOf->object() && valueOf->object()->script) {
-        Value r = act.vm->call(act, *valueOf, o, {});
-        if (!r.isObject()) return ToNumber(act, r);
-      }
-      return std::nan("");
+      if (o->isDisplay || !act.vm) return act.version < 5 ? 0 : std::nan("");
+      std::vector<Value> st;
+      Interp in{*act.vm, act, st};
+      Value r = in.primitiveNum(v);
+      return in.primitiveAsNumber(r);
     }
   }
   return std::nan("");
@@ -1562,6 +1590,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
     case Value::Type::Null:
       return "null";
     case Value::Type::Boolean:
+      if (act.version < 5) return v.boolean() ? "1" : "0";
       return v.boolean() ? "true" : "false";
     case Value::Type::Number:
       return NumberToString(v.number());
@@ -1569,30 +1598,20 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       return v.string();
     case Value::Type::Object: {
       Object* o = v.object();
-      if (!o->primitive.isUndefined()) return ToString(act, o->primitive);
-      if (o->isDate) return DateToString(o->dateTime);
+      // A String object is its text; a clip is its path; others are what
+      // their toString() gives, when that is a string.
+      if (o->primitive.isString()) return o->primitive.string();
       if (o->isDisplay) {
         auto d = o->display.lock();
         return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
       }
-      const Value* ts = o->lookup("toString", act.caseless());
-      if (act.vm && ts && ts->object() && ts->object()->script) {
-        Value r = act.vm->call(act, *ts, o, {});
-        if (!r.isObject()) return ToString(act, r);
+      if (act.vm) {
+        std::vector<Value> st;
+        Interp in{*act.vm, act, st};
+        Value r = in.callOwnMethod(o, "toString");
+        if (r.isString()) return r.string();
       }
-      if (o->isFunction()) return "[type Function]";
-      if (o->isArray) {
-        std::string out;
-        const Object::Property* len = o->findOwn("length", false);
-        long n = len ? Whole(Vm::ToNumber(act, len->value), 0, 1L << 30) : 0;
-        for (long i = 0; i < n && i < 100000; ++i) {
-          if (i) out += ",";
-          const Object::Property* e = o->findOwn(std::to_string(i), false);
-          out += ToString(act, e ? e->value : Value());
-        }
-        return out;
-      }
-      return "[object Object]";
+      return o->isFunction() ? "[type Function]" : "[type Object]";
     }
   }
   return {};
@@ -1905,14 +1924,21 @@ Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
 void Vm::setupGlobals() {
   objectProto_ = heap().make(nullptr);
   functionProto_ = heap().make(objectProto_);
-  global_ = heap().make(objectProto_);
+  // The global object has no prototype: `_global == undefined` holds, as
+  // its valueOf() is undefined.
+  global_ = heap().make(nullptr);
   auto native = [this](Object* on, const std::string& name, NativeFunction fn) {
     return this->native(on, name, std::move(fn));
   };
   auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
 
-  Object* objectCtor = native(global_, "Object", [this](Activation&, Object* self, const auto&) {
-    return Value(self ? self : heap().make(objectProto_));
+  // Object(v): v itself when an object, a primitive boxed, otherwise a new
+  // object.
+  Object* objectCtor = native(global_, "Object", [this](Activation&, Object*, const auto& args) {
+    Value v = Arg(args, 0);
+    if (v.isObject()) return v;
+    if (v.isNullish()) return Value(heap().make(objectProto_));
+    return Value(box(v));
   });
   objectCtor->setHidden("prototype", Value(objectProto_));
   objectProto_->setHidden("constructor", Value(objectCtor));

@@ -75,6 +75,8 @@ class Vm {
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
   Object* makeArray(const std::vector<Value>& items);
+  // A String, Number or Boolean object holding the primitive.
+  Object* box(const Value& v);
   Object* arrayProto() const { return arrayProto_; }
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }

@@ -31,27 +31,7 @@ void Vm::setupGlobalFunctions() {
   });
   native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
     if (args.empty()) return Value();
-    std::string s = Vm::ToString(a, Arg(args, 0));
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    bool digits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    if (j < s.size() && s[j] == '.') {
-      ++j;
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    }
-    if (!digits) return Value(std::nan(""));
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-      std::size_t k = j + 1;
-      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-      if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-        j = k;
-      }
-    }
-    return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
+    return Value(ParseFloatPrefix(Vm::ToString(a, args[0]), false));
   });
   native(global_, "parseInt", [num](Activation& a, Object*, const auto& args) {
     std::string s = Vm::ToString(a, Arg(args, 0));
@@ -85,8 +65,17 @@ void Vm::setupGlobalFunctions() {
   });
   native(global_, "getTimer",
          [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
-  global_->setHidden("NaN", Value(std::nan("")));
-  global_->setHidden("Infinity", Value(HUGE_VAL));
+  // NaN and Infinity are unknown to version 4 scripts.
+  for (bool nan : {true, false}) {
+    Object* getter = heap().make(functionProto_);
+    getter->native = [nan](Activation& a, Object*, const auto&) {
+      return a.version < 5 ? Value() : Value(nan ? std::nan("") : HUGE_VAL);
+    };
+    global_->setAccessor(nan ? "NaN" : "Infinity", getter, nullptr, false);
+    global_->findOwn(nan ? "NaN" : "Infinity", false)->dontEnum = true;
+  }
+  // The reference player's own start-up scripts leave a global `o` at null.
+  global_->set("o", Value::Null(), false);
 
   // escape: every byte but letters and digits as %XX; unescape undoes it.
   native(global_, "escape", [](Activation& a, Object*, const auto& args) {

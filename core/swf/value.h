@@ -53,11 +53,19 @@ class Value {
 };
 
 // The number as the reference player prints it: integers plainly, others
-// with 15 significant digits, exponents as "1e+21" and "1e-7".
+// with 15 significant digits and its rounding, exponents as "1e+21" and
+// "1e-7".
 std::string NumberToString(double n);
-// The string as a number: decimal with optional sign, fraction and
-// exponent, or "0x" hex; surrounding white space allowed; NaN otherwise.
+// The string as a number, as scripts of the version convert it: a decimal
+// after leading white space (anything after it makes NaN from version 5
+// on, and 0 before), or from version 6 "0x" hexadecimal and "0"-led octal
+// as 32-bit integers.
 double StringToNumber(const std::string& s, int swfVersion);
+// parseFloat's reading: the leading decimal, and with `strict` nothing
+// after it.
+double ParseFloatPrefix(const std::string& s, bool strict);
+// v * 10^e, rounded step by step as the reference player does.
+double DecimalShift(double v, int32_t e);
 
 class Activation;
 using NativeFunction =
