@@ -227,7 +227,7 @@ struct Interp {
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
-      if (o->findOwn(name, caseless())) return readProperty(o, o, name);
+      if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
       if (c) {
         if (DisplayObject* child = c->childNamed(name, caseless()))
           if (MovieClip* cc = child->asClip()) return Value(cc->object);
@@ -243,7 +243,7 @@ struct Interp {
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
   Value readProperty(Object* from, Object* self, const std::string& name) {
-    const Object::Property* p = from->lookupProperty(name, caseless());
+    const Object::Property* p = from->lookupProperty(name, caseless(), act.version);
     if (!p) return Value();
     if (p->getter) return vm.call(act, Value(p->getter), self, {});
     return p->value;
@@ -252,7 +252,7 @@ struct Interp {
   // A plain write to an object: through a setter up the chain, past
   // read-only properties, and through the watchers of the name.
   void writeProperty(Object* o, const std::string& name, Value v) {
-    const Object::Property* p = o->lookupProperty(name, caseless());
+    const Object::Property* p = o->lookupProperty(name, caseless(), act.version);
     if (p && (p->getter || p->setter)) {
       if (p->setter) vm.call(act, Value(p->setter), o, {v});
       return;
@@ -377,18 +377,18 @@ struct Interp {
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = *it;
       if (o->isDisplay) {
-        if (o->findOwn(name, caseless())) return readProperty(o, o, name);
+        if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
             if (MovieClip* cc = child->asClip()) return Value(cc->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto() && o->proto()->lookupProperty(name, caseless()))
+        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
           return readProperty(o->proto(), o, name);
         continue;
       }
-      if (o->lookupProperty(name, caseless())) return readProperty(o, o, name);
+      if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
     }
     if (special(name, out)) return out;
     return Value();

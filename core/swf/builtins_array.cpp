@@ -55,6 +55,13 @@ void SetArrayElements(Object* o, const std::vector<Value>& items) {
   o->setHidden("length", static_cast<double>(items.size()));
 }
 
+// A write of one element that leaves a read-only one as it is.
+void PutElement(Object* o, const std::string& key, const Value& v) {
+  const Object::Property* p = o->findOwn(key, false);
+  if (p && p->readOnly) return;
+  o->set(key, v, false);
+}
+
 }  // namespace builtins
 
 using namespace builtins;
@@ -161,12 +168,22 @@ void Vm::setupArray() {
   });
   native(arrayProto_, "shift", [](Activation& a, Object* self, const auto&) {
     if (!self) return Value();
+    long n = ArrayLength(a, self);
+    if (n <= 0) {
+      self->setHidden("length", 0.0);
+      return Value();
+    }
     auto items = ArrayElements(a, self);
-    if (items.empty()) return Value();
-    Value first = items.front();
-    items.erase(items.begin());
-    SetArrayElements(self, items);
-    return first;
+    // Each element moves down by removing and writing its new slot, so
+    // protected elements stay where they are, as in the reference player.
+    for (long i = 1; i < n; ++i) {
+      std::string to = std::to_string(i - 1);
+      self->remove(to, false);
+      PutElement(self, to, items[static_cast<std::size_t>(i)]);
+    }
+    self->remove(std::to_string(n - 1), false);
+    self->setHidden("length", static_cast<double>(n - 1));
+    return items.front();
   });
   native(arrayProto_, "unshift", [](Activation& a, Object* self, const auto& args) {
     if (!self) return Value();
@@ -193,20 +210,16 @@ void Vm::setupArray() {
   native(arrayProto_, "reverse", [](Activation& a, Object* self, const auto&) {
     if (!self) return Value();
     long n = ArrayLength(a, self);
-    std::vector<bool> present(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i) present[i] = self->findOwn(std::to_string(i), false) != nullptr;
     auto items = ArrayElements(a, self);
-    SetArrayElements(self, {});
-    // Pairs are written from the ends in; a hole in the middle stays one.
-    for (long i = 0, j = n - 1; i <= j; ++i, --j) {
-      if (i == j) {
-        if (present[i]) self->set(std::to_string(i), items[i], false);
-        break;
-      }
-      self->set(std::to_string(i), items[j], false);
-      self->set(std::to_string(j), items[i], false);
+    // Pairs from the ends in are removed and written again, holes becoming
+    // undefined; the middle element is left alone.
+    for (long i = 0, j = n - 1; i < j; ++i, --j) {
+      std::string lo = std::to_string(i), hi = std::to_string(j);
+      self->remove(lo, false);
+      self->remove(hi, false);
+      PutElement(self, lo, items[static_cast<std::size_t>(j)]);
+      PutElement(self, hi, items[static_cast<std::size_t>(i)]);
     }
-    self->setHidden("length", static_cast<double>(n));
     return Value(self);
   });
   native(arrayProto_, "concat", [this](Activation& a, Object* self, const auto& args) {

@@ -107,11 +107,12 @@ void Vm::setupObjectMethods() {
     int clear = args.size() > 3 ? ToInt32(Vm::ToNumber(a, args[3])) : 0;
     auto apply = [&](Object::Property& p) {
       int flags = (p.dontEnum ? Object::kDontEnum : 0) | (p.dontDelete ? Object::kDontDelete : 0) |
-                  (p.readOnly ? Object::kReadOnly : 0);
-      flags = (flags & ~clear) | set;
+                  (p.readOnly ? Object::kReadOnly : 0) | p.versionBits;
+      flags = ((flags & ~clear) | set) & 0xFFFF;
       p.dontEnum = flags & Object::kDontEnum;
       p.dontDelete = flags & Object::kDontDelete;
       p.readOnly = flags & Object::kReadOnly;
+      p.versionBits = static_cast<uint16_t>(flags & ~7);
     };
     if (Arg(args, 1).isNull()) {
       for (const auto& p : o->properties()) apply(*o->findOwn(p.name, false));

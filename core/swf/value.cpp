@@ -232,6 +232,7 @@ void Object::set(const std::string& name, Value v, bool caseless) {
   if (Property* p = findOwn(name, caseless)) {
     p->value = std::move(v);
     p->getter = p->setter = nullptr;
+    p->versionBits = 0;
     return;
   }
   props_.push_back({name, std::move(v), false});
@@ -259,10 +260,25 @@ const Value* Object::lookup(const std::string& name, bool caseless) const {
   return nullptr;
 }
 
-const Object::Property* Object::lookupProperty(const std::string& name, bool caseless) const {
+bool Object::Property::hiddenIn(int version) const {
+  if (!versionBits || version <= 0) return false;
+  // Which bits hide a property from the scripts of each version.
+  static const uint16_t kMasks[] = {0x7FF8, 0x7480, 0x7500, 0x7000, 0x6000, 0x4000};
+  if (version >= 10) return false;
+  return (versionBits & kMasks[version <= 4 ? 0 : version - 4]) != 0;
+}
+
+const Object::Property* Object::findVisible(const std::string& name, bool caseless,
+                                            int version) const {
+  const Property* p = findOwn(name, caseless);
+  return p && !p->hiddenIn(version) ? p : nullptr;
+}
+
+const Object::Property* Object::lookupProperty(const std::string& name, bool caseless,
+                                               int version) const {
   const Object* o = this;
   for (int i = 0; o && i < 256; ++i, o = o->proto_)
-    if (const Property* p = o->findOwn(name, caseless)) return p;
+    if (const Property* p = o->findVisible(name, caseless, version)) return p;
   return nullptr;
 }
 

@@ -111,6 +111,10 @@ class Object {
     // addProperty: read and written through these functions instead.
     Object* getter = nullptr;
     Object* setter = nullptr;
+    // ASSetPropFlags's higher bits: the property is unseen by scripts of
+    // some versions (see hiddenIn). A write clears them.
+    uint16_t versionBits = 0;
+    bool hiddenIn(int version) const;
   };
   const Property* findOwn(const std::string& name, bool caseless) const;
   Property* findOwn(const std::string& name, bool caseless);
@@ -120,8 +124,11 @@ class Object {
   const std::vector<Property>& properties() const { return props_; }
 
   // Lookup through the prototype chain (at most 256 links, so a loop ends).
+  // With a version, properties hidden from its scripts are passed over.
   const Value* lookup(const std::string& name, bool caseless) const;
-  const Property* lookupProperty(const std::string& name, bool caseless) const;
+  const Property* lookupProperty(const std::string& name, bool caseless, int version = 0) const;
+  // The own property a script of the version sees.
+  const Property* findVisible(const std::string& name, bool caseless, int version) const;
   // A getter/setter pair in place of a plain value.
   void setAccessor(const std::string& name, Object* getter, Object* setter, bool caseless);
 
