@@ -515,6 +515,7 @@ struct Interp {
     Object* p = vm.heap().make(vm.objectProto_);
     p->setHidden("constructor", Value(f));
     f->setHidden("prototype", Value(p));
+    f->findOwn("prototype", false)->dontDelete = true;
     return f;
   }
 
@@ -1236,20 +1237,33 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x42: {  // InitArray
-        std::vector<Value> items = popArgs();
+        // A count out of range takes nothing and gives undefined.
+        double n = num(pop());
+        if (!(n >= 0 && n <= 2147483647.0)) {
+          push(Value());
+          break;
+        }
+        CheckArrayLength(n);
+        std::size_t count = static_cast<std::size_t>(n), taken = std::min(count, stack.size());
         Object* a = vm.heap().make(vm.arrayProto_);
         a->isArray = true;
         a->className = "Array";
-        for (std::size_t i = 0; i < items.size(); ++i) a->set(std::to_string(i), items[i], false);
-        a->setHidden("length", static_cast<double>(items.size()));
+        for (std::size_t i = 0; i < taken; ++i) a->set(std::to_string(i), pop(), false);
+        a->setHidden("length", static_cast<double>(count));
         push(Value(a));
         break;
       }
       case 0x43: {  // InitObject
         double n = num(pop());
+        if (!(n >= 0 && n <= 2147483647.0)) {
+          push(Value());
+          break;
+        }
         Object* o = vm.heap().make(vm.objectProto_);
-        long count = n > 0 ? static_cast<long>(std::min<double>(n, stack.size() / 2.0)) : 0;
-        for (long i = 0; i < count; ++i) {
+        // Past the end of the stack every pair is (undefined, undefined):
+        // one more of them is all that can change the object.
+        std::size_t count = std::min(static_cast<std::size_t>(n), stack.size() / 2 + 1);
+        for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
           o->set(name, v, caseless());
@@ -2077,6 +2091,11 @@ void Vm::setupGlobals() {
   });
   for (const char* name : {"start", "stop", "attachSound", "loadSound", "setPan", "setTransform"})
     native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
+
+  // A class's prototype cannot be deleted.
+  for (const auto& p : global_->properties())
+    if (Object* ctor = p.value.object())
+      if (Object::Property* proto = ctor->findOwn("prototype", false)) proto->dontDelete = true;
 }
 
 }  // namespace glimmer::swf

@@ -93,10 +93,15 @@ void Vm::setupObjectMethods() {
   });
   // The class a linkage name's clips are made as.
   native(objectCtor, "registerClass", [this](Activation& a, Object*, const auto& args) {
-    if (args.size() < 2) return Value(false);
+    // A constructor registers the name, null or undefined clears it;
+    // anything else is refused.
+    if (args.size() < 2 || !(IsFunction(args[1]) || args[1].isNullish())) return Value(false);
     std::string name = ToString(a, args[0]);
     if (name.empty()) return Value(false);
-    registeredClasses_[name] = args[1].object();
+    if (args[1].isNullish())
+      registeredClasses_.erase(name);
+    else
+      registeredClasses_[name] = args[1].object();
     return Value(true);
   });
 
