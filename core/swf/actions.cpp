@@ -319,16 +319,6 @@ struct Interp {
   }
 
   // ---- variables -----------------------------------------------------------
-  // "a/b:c", "_root.a.c" and "../x" split into their target and name.
-  static bool SplitPath(const std::string& path, std::string& target, std::string& var) {
-    std::size_t i = path.find_last_of(":.");
-    if (i == std::string::npos) return false;
-    if (path[i] == '.' && i + 1 < path.size() && path[i + 1] == '.') return false;
-    target = path.substr(0, i);
-    var = path.substr(i + 1);
-    return true;
-  }
-
   bool special(const std::string& name, Value& out) {
     std::string n = Lower(name);
     if (n == "this") {
@@ -357,21 +347,112 @@ struct Interp {
     return false;
   }
 
+  // The object a path names from `start`: tokens split by '/', and from
+  // version 5 by ':' and '.' (no longer by '.' once a '/' was seen), ".."
+  // for the parent; "/" first starts at the root. Each token is a child
+  // clip or else a property. Null when a step is no object.
+  Object* resolvePath(Object* start, const std::string& path, bool first, bool handleThis) {
+    if (path.empty()) return start;
+    bool v5 = act.version >= 5;
+    std::size_t i = 0, n = path.size();
+    Object* o = start;
+    bool slashes = false;
+    if (path[0] == '/') {
+      MovieClip* c = scopeClip();
+      o = c ? c->root()->object : nullptr;
+      if (!o) return nullptr;
+      i = 1;
+      first = false;
+      slashes = true;
+    }
+    for (int steps = 0; i < n; ++steps) {
+      if (steps > 1000) return nullptr;
+      if (v5)
+        while (i < n && path[i] == ':') ++i;
+      if (i >= n) break;
+      Value v;
+      if (path.compare(i, 2, "..") == 0 &&
+          (i + 2 == n || path[i + 2] == '/' || (v5 && path[i + 2] == ':'))) {
+        if (i + 2 < n && path[i + 2] == '/') slashes = true;
+        i = std::min(n, i + 3);
+        MovieClip* c = clipOf(Value(o));
+        if (!c || !c->parent) return nullptr;
+        v = Value(c->parent->object);
+      } else {
+        std::size_t j = i;
+        for (; j < n; ++j) {
+          char ch = path[j];
+          if ((ch == ':' && v5) || (ch == '.' && v5 && !slashes)) break;
+          if (ch == '/') {
+            slashes = true;
+            break;
+          }
+        }
+        std::string name = path.substr(i, j - i);
+        i = std::min(n, j + 1);
+        std::string low = Lower(name);
+        if (v5 && handleThis && name == "this") {
+          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+        } else if (v5 && first && low == "_root") {
+          MovieClip* c = act.base ? act.base->asClip() : nullptr;
+          v = c ? Value(c->root()->object) : Value();
+        } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
+                   IsDigits(low.substr(6))) {
+          MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
+          v = l ? Value(l->object) : Value();
+        } else if (low == "_global" && act.version >= 6) {
+          v = Value(vm.global_);
+        } else {
+          // Children before properties, the other way round from members.
+          MovieClip* c = clipOf(Value(o));
+          DisplayObject* child = c ? c->childNamed(name, caseless()) : nullptr;
+          if (child && child->asClip())
+            v = Value(child->asClip()->object);
+          else if (child && c)
+            v = Value(c->object);
+          else
+            v = getMember(Value(o), name);
+        }
+      }
+      first = false;
+      o = v.object();
+      if (!o) return nullptr;
+    }
+    return o;
+  }
+
+  // Whether a member of that name is there to read.
+  bool hasMember(Object* o, const std::string& name) {
+    if (o->lookupProperty(name, caseless(), act.version)) return true;
+    if (MovieClip* c = clipOf(Value(o))) {
+      if (c->childNamed(name, caseless())) return true;
+      Value out;
+      if (getClipProperty(*c, name, out)) return true;
+    }
+    return false;
+  }
+
+  // The rightmost ':' (or from version 5 '.') splits a path from its
+  // variable.
+  std::size_t pathSplit(const std::string& name) const {
+    return name.find_last_of(act.version >= 5 ? ":." : ":");
+  }
+
   Value getVariable(const std::string& name) {
-    std::string target, var;
-    if (name.find('/') != std::string::npos || SplitPath(name, target, var)) {
-      if (!SplitPath(name, target, var)) {  // a slash path names a clip
-        MovieClip* c = vm.resolveTarget(act, scopeClip(), name);
-        return c ? Value(c->object) : Value();
-      }
-      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
-      if (!c) {
-        // "a.b" where a is an object variable.
-        Value base = getVariable(target);
-        if (base.isObject()) return getMember(base, var);
-        return Value();
-      }
-      return getMember(Value(c->object), var);
+    std::size_t sep = pathSplit(name);
+    if (sep != std::string::npos) {
+      // The path is looked for from each scope, innermost first.
+      std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+      if (target.empty()) return Value();
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, target, true, true))
+          if (hasMember(o, var)) return getMember(Value(o), var);
+      return Value();
+    }
+    if (act.version >= 5 && name.find('/') != std::string::npos) {
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, name, false, false)) return Value(o);
+      return Value();
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
@@ -395,15 +476,15 @@ struct Interp {
   }
 
   void setVariable(const std::string& name, const Value& v) {
-    std::string target, var;
-    if (SplitPath(name, target, var)) {
-      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
-      if (c) {
-        setMember(Value(c->object), var, v);
-      } else {
-        Value base = getVariable(target);
-        if (base.isObject()) setMember(base, var, v);
-      }
+    if (name.empty()) return;
+    std::size_t sep = pathSplit(name);
+    if (sep != std::string::npos) {
+      std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, target, true, true)) {
+          setMember(Value(o), var, v);
+          return;
+        }
       return;
     }
     // The innermost scope that has it; otherwise the timeline (or locals
