@@ -240,41 +240,90 @@ struct Interp {
     return readProperty(o, o, name);
   }
 
+  // A getter, setter or watcher call of one property. Past 65 of them
+  // nested for the same property the call is left out, as the reference
+  // player does, so a watcher that sets its own property ends.
+  struct PropertyCall {
+    Vm& vm;
+    std::pair<const Object*, std::string> key;
+    bool allowed;
+    PropertyCall(Vm& v, const Object* o, const std::string& name) : vm(v), key(o, Lower(name)) {
+      int& n = vm.propertyCalls_[key];
+      allowed = n < 65;
+      if (allowed) ++n;
+    }
+    ~PropertyCall() {
+      auto it = vm.propertyCalls_.find(key);
+      if (allowed && it != vm.propertyCalls_.end() && --it->second == 0)
+        vm.propertyCalls_.erase(it);
+    }
+    PropertyCall(const PropertyCall&) = delete;
+    PropertyCall& operator=(const PropertyCall&) = delete;
+  };
+
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
   Value readProperty(Object* from, Object* self, const std::string& name) {
-    const Object::Property* p = from->lookupProperty(name, caseless(), act.version);
+    const Object* holder = from;
+    const Object::Property* p = nullptr;
+    for (int i = 0; holder && i < 256 && !p; ++i) {
+      p = holder->findVisible(name, caseless(), act.version);
+      if (!p) holder = holder->proto();
+    }
     if (!p) return Value();
-    if (p->getter) return vm.call(act, Value(p->getter), self, {});
+    if (p->getter) {
+      Object* getter = p->getter;
+      Value stored = p->value;
+      PropertyCall guard(vm, holder, name);
+      if (!guard.allowed) return stored;  // too deep: the stored value
+      return vm.call(act, Value(getter), self, {});
+    }
     return p->value;
   }
 
-  // A plain write to an object: through a setter up the chain, past
-  // read-only properties, and through the watchers of the name.
+  // A plain write to an object: through the watcher of the name first, then
+  // a setter up the chain, past read-only properties.
   void writeProperty(Object* o, const std::string& name, Value v) {
-    const Object::Property* p = o->lookupProperty(name, caseless(), act.version);
-    if (p && (p->getter || p->setter)) {
-      if (p->setter) vm.call(act, Value(p->setter), o, {v});
-      return;
-    }
-    Object::Property* own = o->findOwn(name, caseless());
-    if (own && own->readOnly) return;
-    for (auto& w : o->watchers) {
-      if (w.running || !(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
-      Value old = own ? own->value : Value();
+    bool thrown = false;
+    Value thrownValue;
+    for (const auto& w : o->watchers) {
+      if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+      const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
+      Value old = stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
-      w.running = true;
-      struct Done {
-        Object* o;
-        std::string n;
-        ~Done() {
-          for (auto& x : o->watchers)
-            if (x.name == n) x.running = false;
-        }
-      } done{o, w.name};
-      v = vm.call(act, callback, o, {Value(name), old, v, data});
+      PropertyCall guard(vm, o, name);
+      if (!guard.allowed) break;
+      try {
+        v = vm.call(act, callback, o, {Value(name), old, v, data});
+      } catch (ScriptThrow& t) {
+        // A watcher that throws leaves the property undefined.
+        v = Value();
+        thrown = true;
+        thrownValue = t.value;
+      }
       break;
     }
+    storeProperty(o, name, std::move(v));
+    if (thrown) throw ScriptThrow{thrownValue};
+  }
+
+  void storeProperty(Object* o, const std::string& name, Value v) {
+    Object::Property* own = o->findOwn(name, caseless());
+    if (own && own->hiddenIn(act.version)) own = nullptr;
+    const Object::Property* p = own ? own : o->lookupProperty(name, caseless(), act.version);
+    if (p && (p->getter || p->setter)) {
+      Object* setter = p->setter;
+      const Object* holder = o;
+      while (holder && !holder->findVisible(name, caseless(), act.version))
+        holder = holder->proto();
+      if (own) own->value = v;  // what a getter too deep in recursion gives
+      if (setter) {
+        PropertyCall guard(vm, holder, name);
+        if (guard.allowed) vm.call(act, Value(setter), o, {v});
+      }
+      return;
+    }
+    if (own && own->readOnly) return;
     o->set(name, std::move(v), caseless());
   }
 

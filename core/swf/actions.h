@@ -131,6 +131,8 @@ class Vm {
   };
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
+  // Getter, setter and watcher calls in progress, per object and name.
+  std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

@@ -62,7 +62,7 @@ void Vm::setupObjectMethods() {
         return Value(true);
       }
     if (self->watchers.size() >= 4096) return Value(false);
-    self->watchers.push_back({name, args[1], Arg(args, 2), false});
+    self->watchers.push_back({name, args[1], Arg(args, 2)});
     return Value(true);
   });
   native(objectProto_, "unwatch", [](Activation& a, Object* self, const auto& args) {

@@ -137,7 +137,6 @@ class Object {
     std::string name;
     Value callback;
     Value data;
-    bool running = false;
   };
   std::vector<Watcher> watchers;
 
