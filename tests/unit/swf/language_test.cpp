@@ -220,11 +220,13 @@ TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
   a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
   a.push("o").getVariable().push("w").push(1).op(kSetMember);
   a.push("o").getVariable().push("w").op(kGetMember).trace();
-  // ASSetPropFlags(o, "w", 4): read-only, so o.w = 2 changes nothing.
+  // ASSetPropFlags(o, "w", 4): read-only, so o.w = 2 changes nothing, though
+  // the watcher still hears of it.
   a.push(4).push("w").push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
   a.op(kPop).push("o").getVariable().push("w").push(2).op(kSetMember);
   a.push("o").getVariable().push("w").op(kGetMember).trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"true", "got", "set 4", "w:undefined>1", "9", "9"}));
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"true", "got", "set 4", "w:undefined>1", "9", "w:9>2", "9"}));
 }
 
 TEST(SwfLanguage, ArraysAndStrings) {
