@@ -56,6 +56,18 @@ struct Interp {
     if (stack.size() > 1'000'000) throw ScriptLimit{"A script's stack grew past its limit."};
     stack.push_back(std::move(v));
   }
+  // A function's own registers; past them (and outside DefineFunction2
+  // functions) the four global ones.
+  Value getRegister(std::size_t id) {
+    if (id < act.registers.size()) return act.registers[id];
+    return id < Vm::kGlobalRegisters ? vm.globalRegisters_[id] : Value();
+  }
+  void setRegister(std::size_t id, Value v) {
+    if (id < act.registers.size())
+      act.registers[id] = std::move(v);
+    else if (id < Vm::kGlobalRegisters)
+      vm.globalRegisters_[id] = std::move(v);
+  }
   double num(const Value& v) { return Vm::ToNumber(act, v); }
   std::string str(const Value& v) { return Vm::ToString(act, v); }
   bool boolean(const Value& v) { return Vm::ToBoolean(act.version, v); }
@@ -794,7 +806,6 @@ struct Interp {
         a.vm = &vm;
         a.version = def->version();
         a.def = def;
-        a.registers.resize(4);
         a.scope = {vm.global_, c.object};
         a.base = a.target = self;
         a.callDepth = act.callDepth + 1;
@@ -937,7 +948,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
               break;
             case 4: {
               uint8_t reg = r.u8();
-              push(reg < act.registers.size() ? act.registers[reg] : Value());
+              push(getRegister(reg));
               break;
             }
             case 5:
@@ -1262,7 +1273,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x87: {  // StoreRegister
         uint8_t reg = r.u8();
-        if (reg < act.registers.size()) act.registers[reg] = stack.empty() ? Value() : stack.back();
+        setRegister(reg, stack.empty() ? Value() : stack.back());
         break;
       }
       case 0x3A: {  // Delete
@@ -1653,7 +1664,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         } catch (ScriptThrow& t) {
           if (flags & 0x01) {
             if (flags & 0x04) {
-              if (catchReg < act.registers.size()) act.registers[catchReg] = t.value;
+              setRegister(catchReg, t.value);
             } else {
               setVariable(catchName, t.value);
             }
@@ -1867,9 +1878,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       }
     }
   } else {
-    // A DefineFunction function works on its caller's four registers.
-    a.registers = caller.registers;
-    a.registers.resize(4);
+    // A DefineFunction function has no registers of its own: it works on
+    // the global four.
     locals->set("arguments", Value(argsArray), false);
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
@@ -1877,14 +1887,6 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   }
   std::vector<Value> stack;
   Interp in{*this, a, stack};
-  struct ShareRegisters {
-    bool share;
-    Activation& from;
-    std::vector<Value>& to;
-    ~ShareRegisters() {
-      if (share) to = from.registers;
-    }
-  } share{!f.isFunction2 && caller.registers.size() == 4, a, caller.registers};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
   return Value();
 }
@@ -1915,7 +1917,6 @@ Activation Vm::clipActivation(MovieClip& clip, std::shared_ptr<const MovieDef> d
   a.vm = this;
   a.version = version;
   a.def = std::move(def);
-  a.registers.resize(4);
   a.scope = {global_, clip.object};
   a.base = a.target = clip.shared_from_this();
   return a;

@@ -27,7 +27,7 @@ class Activation {
   int version = 0;
   std::shared_ptr<const MovieDef> def;
   std::vector<std::string> constants;
-  std::vector<Value> registers;
+  std::vector<Value> registers;           // a DefineFunction2 function's own
   std::vector<Object*> scope;             // outermost first: global, timeline, locals, with
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
@@ -131,6 +131,9 @@ class Vm {
   };
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
+  // The registers of frame scripts and DefineFunction functions.
+  static constexpr std::size_t kGlobalRegisters = 4;
+  Value globalRegisters_[kGlobalRegisters];
   // Getter, setter and watcher calls in progress, per object and name.
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // Object.registerClass: linkage name to constructor.

@@ -84,7 +84,6 @@ void Vm::runTimers() {
     a.vm = this;
     a.version = t.version;
     a.def = clip->movie;
-    a.registers.resize(4);
     a.scope = {global_, clip->object};
     a.base = a.target = clip->shared_from_this();
     try {
