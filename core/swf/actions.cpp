@@ -79,11 +79,22 @@ struct Interp {
            : act.target                     ? act.target->asClip()
                                             : nullptr;
   }
-  // Where names and paths start: the target, or the script's own clip
-  // when a tellTarget named no clip (timeline actions then do nothing).
+  // Where names and paths start: the target, or the root of the script's
+  // own clip when a tellTarget named no clip (plain timeline actions then
+  // do nothing, but gotoAndPlay and gotoAndStop move that root).
   MovieClip* scopeClip() {
     MovieClip* c = targetClip();
-    return c ? c : act.base ? act.base->asClip() : nullptr;
+    if (c) return c;
+    c = act.base ? act.base->asClip() : nullptr;
+    return c ? c->root() : nullptr;
+  }
+  // After a tellTarget names are looked up on the new target (or the root
+  // when it named no clip) in place of the timeline.
+  void retarget() {
+    if (act.timelineScope < 0 || static_cast<std::size_t>(act.timelineScope) >= act.scope.size())
+      return;
+    MovieClip* c = scopeClip();
+    if (c && c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
   }
   MovieClip* clipOf(const Value& v) {
     if (Object* o = v.object())
@@ -650,6 +661,7 @@ struct Interp {
     proto.size = size;
     proto.swfVersion = act.version;
     proto.scope = act.scope;
+    proto.timelineScope = act.timelineScope;
     proto.target = act.target;
     proto.constants = act.constants;
     f->script = std::make_unique<ScriptFunction>(std::move(proto));
@@ -807,6 +819,7 @@ struct Interp {
         a.version = def->version();
         a.def = def;
         a.scope = {vm.global_, c.object};
+        a.timelineScope = 1;
         a.base = a.target = self;
         a.callDepth = act.callDepth + 1;
         std::vector<Value> st;
@@ -920,6 +933,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           MovieClip* c = vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
           act.target = c ? c->shared_from_this() : nullptr;
         }
+        retarget();
         break;
       }
       case 0x8C: {  // GotoLabel
@@ -1157,7 +1171,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x9F: {  // GotoFrame2
         uint8_t flags = r.u8();
         int bias = (flags & 0x02) ? r.u16() : 0;
-        gotoValue(targetClip(), pop(), (flags & 0x01) != 0, bias);
+        gotoValue(scopeClip(), pop(), (flags & 0x01) != 0, bias);
         break;
       }
       case 0x20: {  // SetTarget2
@@ -1169,6 +1183,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                            : vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
         }
         act.target = c ? c->shared_from_this() : nullptr;
+        retarget();
         break;
       }
       case 0x22: {  // GetProperty
@@ -1659,9 +1674,12 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Flow f = Flow::Normal;
         bool pending = false;
         Value thrown;
+        std::size_t depth = stack.size();
         try {
           f = run(code, tryBegin, catchBegin);
         } catch (ScriptThrow& t) {
+          // A throw drops what the try block left on the stack.
+          if (stack.size() > depth) stack.resize(depth);
           if (flags & 0x01) {
             if (flags & 0x04) {
               setRegister(catchReg, t.value);
@@ -1820,6 +1838,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.def = std::static_pointer_cast<const MovieDef>(f.owner);
   a.constants = f.constants;
   a.scope = f.scope;
+  a.timelineScope = f.timelineScope;
   a.base = f.target.lock();
   if (!a.base) a.base = caller.target;
   if (f.swfVersion < 6) {
@@ -1830,7 +1849,11 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
         if (d->asClip()) a.base = d;
     MovieClip* c = a.base ? a.base->asClip() : nullptr;
     a.scope = {global_};
-    if (c && c->object) a.scope.push_back(c->object);
+    a.timelineScope = -1;
+    if (c && c->object) {
+      a.scope.push_back(c->object);
+      a.timelineScope = 1;
+    }
   }
   a.target = a.base;
   a.thisObject = thisObject;
@@ -1918,6 +1941,7 @@ Activation Vm::clipActivation(MovieClip& clip, std::shared_ptr<const MovieDef> d
   a.version = version;
   a.def = std::move(def);
   a.scope = {global_, clip.object};
+  a.timelineScope = 1;
   a.base = a.target = clip.shared_from_this();
   return a;
 }

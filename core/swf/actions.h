@@ -27,8 +27,11 @@ class Activation {
   int version = 0;
   std::shared_ptr<const MovieDef> def;
   std::vector<std::string> constants;
-  std::vector<Value> registers;           // a DefineFunction2 function's own
-  std::vector<Object*> scope;             // outermost first: global, timeline, locals, with
+  std::vector<Value> registers;  // a DefineFunction2 function's own
+  std::vector<Object*> scope;    // outermost first: global, timeline, locals, with
+  // Which entry of scope is the timeline, which tellTarget replaces; -1
+  // when there is none.
+  int timelineScope = -1;
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;

@@ -85,6 +85,7 @@ void Vm::runTimers() {
     a.version = t.version;
     a.def = clip->movie;
     a.scope = {global_, clip->object};
+    a.timelineScope = 1;
     a.base = a.target = clip->shared_from_this();
     try {
       if (t.self) {

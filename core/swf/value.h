@@ -85,6 +85,7 @@ struct ScriptFunction {
   uint8_t registerCount = 0;
   uint16_t flags = 0;  // DefineFunction2's preload/suppress flags
   std::vector<Object*> scope;
+  int timelineScope = -1;               // the timeline's entry in scope
   std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
   const uint8_t* constantsOwner = nullptr;
   std::vector<std::string> constants;  // the constant pool at definition
