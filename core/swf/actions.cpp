@@ -1641,9 +1641,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x94: {  // With
         std::size_t size = r.u16();
-        Object* o = pop().object();
+        Value target = pop();
         if (size > end - next) return Flow::Normal;
         pc = next + size;
+        // A primitive is boxed; with null or undefined the block is skipped.
+        Object* o = target.isNullish()  ? nullptr
+                    : target.isObject() ? target.object()
+                                        : vm.box(target);
         if (!o) break;
         if (act.scope.size() > 64) break;
         act.scope.push_back(o);
@@ -1726,6 +1730,7 @@ Object* Vm::box(const Value& v) {
                                          : booleanProto_);
   o->primitive = v;
   o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+  if (v.isString()) o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
   return o;
 }
 
