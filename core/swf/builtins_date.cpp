@@ -125,7 +125,11 @@ std::string DateText(double t) {
   return buf;
 }
 
-double NowMs() { return std::floor(static_cast<double>(std::time(nullptr)) * 1000); }
+// The host's date clock when it set one, otherwise the system's.
+double NowMs(Player& p) {
+  if (p.dateClock) return std::floor(p.dateClock());
+  return std::floor(static_cast<double>(std::time(nullptr)) * 1000);
+}
 
 }  // namespace
 
@@ -140,14 +144,14 @@ void Vm::setupDate() {
     double t = MakeTime(f[0], f[1], f[2], ((f[3] * 60 + f[4]) * 60 + f[5]) * 1000 + f[6]);
     return TimeClip(utc ? t : FromLocal(t));
   };
-  Object* ctor =
-      native(global_, "Date", [proto, fromArgs](Activation& a, Object* self, const auto& args) {
+  Object* ctor = native(
+      global_, "Date", [this, proto, fromArgs](Activation& a, Object* self, const auto& args) {
         // Called without new: the time now as text.
-        if (!self || self->proto() != proto || self->isDate) return Value(DateText(NowMs()));
+        if (!self || self->proto() != proto || self->isDate) return Value(DateText(NowMs(player_)));
         self->isDate = true;
         self->className = "Date";
         if (args.empty()) {
-          self->dateTime = NowMs();
+          self->dateTime = NowMs(player_);
         } else if (args.size() == 1) {
           Object* o = args[0].object();
           self->dateTime = o && o->isDate ? o->dateTime : TimeClip(ToNumber(a, args[0]));
