@@ -1262,7 +1262,19 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
         uint8_t skip = r.u8();
         Value frame = pop();
-        if (frame.isNumber() && frame.number() > 16001) pc = skipActions(code, pc, end, skip);
+        // A whole number as a 32-bit integer; anything else that is no
+        // whole number counts as frame 0, loaded.
+        double d = frame.isNumber() ? frame.number() : std::nan("");
+        if (!frame.isNumber()) {
+          std::string t = str(frame);
+          char* stop = nullptr;
+          double parsed = std::strtod(t.c_str(), &stop);
+          bool hex = t.find_first_of("xX") != std::string::npos;
+          if (!t.empty() && *stop == 0 && !hex) d = parsed;
+        }
+        int32_t n = std::isfinite(d) && d == std::trunc(d) ? ToInt32(d) : 0;
+        if (n == INT32_MIN) n = INT32_MAX;  // n - 1 wraps round, n + 1 stops at the top
+        if (n > 16001) pc = skipActions(code, pc, end, skip);
         break;
       }
       case 0x30: {  // RandomNumber
