@@ -88,6 +88,20 @@ struct Interp {
     c = act.base ? act.base->asClip() : nullptr;
     return c ? c->root() : nullptr;
   }
+  // tellTarget: a path from the script's own clip, as variables' paths
+  // are read; "" is that clip again.
+  void setTarget(const std::string& path) {
+    MovieClip* base = act.base ? act.base->asClip() : nullptr;
+    if (path.empty()) {
+      act.target = act.base;
+    } else {
+      Object* o = base ? resolvePath(base->object, path, true, false) : nullptr;
+      MovieClip* c = clipOf(Value(o));
+      act.target = c ? c->shared_from_this() : nullptr;
+    }
+    retarget();
+  }
+
   // After a tellTarget names are looked up on the new target (or the root
   // when it named no clip) in place of the timeline.
   void retarget() {
@@ -128,7 +142,7 @@ struct Interp {
     else if (n == "_totalframes" || n == "_framesloaded")
       out = c.totalFrames();
     else if (n == "_name")
-      out = Value(c.name);
+      out = Value(c.parent ? c.name : std::string());  // a root has no name
     else if (n == "_target")
       out = Value(vm.targetPath(c, true));
     else if (n == "_url")
@@ -439,9 +453,10 @@ struct Interp {
     }
     for (int steps = 0; i < n; ++steps) {
       if (steps > 1000) return nullptr;
+      // Colons in a row are one, but trailing ones leave an empty name,
+      // which names nothing.
       if (v5)
         while (i < n && path[i] == ':') ++i;
-      if (i >= n) break;
       Value v;
       if (path.compare(i, 2, "..") == 0 &&
           (i + 2 == n || path[i + 2] == '/' || (v5 && path[i + 2] == ':'))) {
@@ -524,7 +539,7 @@ struct Interp {
     if (act.version >= 5 && name.find('/') != std::string::npos) {
       for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
         if (Object* o = resolvePath(*it, name, false, false)) return Value(o);
-      return Value();
+      // Otherwise it may still be a variable with a slash in its name.
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
@@ -926,14 +941,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x8B: {  // SetTarget
-        std::string path = r.cstring();
-        if (path.empty()) {
-          act.target = act.base;
-        } else {
-          MovieClip* c = vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
-          act.target = c ? c->shared_from_this() : nullptr;
-        }
-        retarget();
+        setTarget(r.cstring());
         break;
       }
       case 0x8C: {  // GotoLabel
@@ -1176,14 +1184,17 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x20: {  // SetTarget2
         Value t = pop();
-        MovieClip* c = clipOf(t);
-        if (!c) {
-          std::string path = str(t);
-          c = path.empty() ? (act.base ? act.base->asClip() : nullptr)
-                           : vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
+        if (t.isUndefined()) {
+          // Undefined is no target from version 7; names then stay on the
+          // script's own timeline.
+          act.target = act.version > 6 ? nullptr : act.base;
+          if (act.timelineScope >= 0 &&
+              static_cast<std::size_t>(act.timelineScope) < act.scope.size())
+            if (MovieClip* c = act.target ? targetClip() : act.base ? act.base->asClip() : nullptr)
+              if (c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
+          break;
         }
-        act.target = c ? c->shared_from_this() : nullptr;
-        retarget();
+        setTarget(str(t));
         break;
       }
       case 0x22: {  // GetProperty
