@@ -85,20 +85,30 @@ struct Interp {
   MovieClip* scopeClip() {
     MovieClip* c = targetClip();
     if (c) return c;
-    c = act.base ? act.base->asClip() : nullptr;
-    return c ? c->root() : nullptr;
+    return rootOf(act.base ? act.base->asClip() : nullptr);
+  }
+  // The root of a clip's movie, also when the clip was taken off the stage.
+  MovieClip* rootOf(MovieClip* c) {
+    if (!c) return nullptr;
+    MovieClip* r = c->root();
+    Player& p = vm.player();
+    if (p.level(r->level) == r) return r;
+    for (int n : p.levelNumbers())
+      if (MovieClip* l = p.level(n); l && l->movie == c->movie) return l;
+    return p.level(0);
   }
   // tellTarget: a path from the script's own clip, as variables' paths
   // are read; "" is that clip again.
   void setTarget(const std::string& path) {
     MovieClip* base = act.base ? act.base->asClip() : nullptr;
-    if (path.empty()) {
-      act.target = act.base;
-    } else {
+    MovieClip* c = base;
+    if (!path.empty()) {
       Object* o = base ? resolvePath(base->object, path, true, false) : nullptr;
-      MovieClip* c = clipOf(Value(o));
-      act.target = c ? c->shared_from_this() : nullptr;
+      c = clipOf(Value(o));
     }
+    // A clip taken off the stage is no target.
+    bool removed = c && !c->parent && vm.player().level(c->level) != c;
+    act.target = c && !removed ? c->shared_from_this() : nullptr;
     retarget();
   }
 
