@@ -277,7 +277,8 @@ struct Interp {
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
       if (c) {
         if (DisplayObject* child = c->childNamed(name, caseless()))
-          if (MovieClip* cc = child->asClip()) return Value(cc->object);
+          // A child with no object of its own (a shape) stands for its parent.
+          return Value(child->asClip() ? child->asClip()->object : c->object);
         Value out;
         if (getClipProperty(*c, name, out)) return out;
       }
@@ -412,6 +413,18 @@ struct Interp {
     for (Object* p = o->proto(); p && links < 256; p = p->proto(), ++links)
       if (p == proto || implements(p, 0)) return true;
     return false;
+  }
+
+  // The names for..in lists of an object and its prototypes.
+  std::vector<std::string> enumerable(const Object* o, int depth) {
+    std::vector<std::string> names;
+    if (depth < 256 && o->proto())
+      for (auto& n : enumerable(o->proto(), depth + 1))
+        if (!o->findOwn(n, caseless())) names.push_back(std::move(n));
+    const auto& props = o->properties();
+    for (auto it = props.rbegin(); it != props.rend() && names.size() < 1000000; ++it)
+      if (!it->dontEnum) names.push_back(it->name);
+    return names;
   }
 
   // ---- variables -----------------------------------------------------------
@@ -559,7 +572,7 @@ struct Interp {
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
-            if (MovieClip* cc = child->asClip()) return Value(cc->object);
+            return Value(child->asClip() ? child->asClip()->object : c->object);
           if (getClipProperty(*c, name, out)) return out;
         }
         if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
@@ -605,7 +618,11 @@ struct Interp {
       }
     }
     if (act.locals == nullptr || act.scope.empty()) {
-      if (MovieClip* c = scopeClip()) setMember(Value(c->object), name, v);
+      // A frame script's timeline in the scope chain (a tellTarget's target).
+      if (act.timelineScope >= 0 && static_cast<std::size_t>(act.timelineScope) < act.scope.size())
+        setMember(Value(act.scope[static_cast<std::size_t>(act.timelineScope)]), name, v);
+      else if (MovieClip* c = scopeClip())
+        setMember(Value(c->object), name, v);
       return;
     }
     // In a function: the timeline the scope chain holds.
@@ -1498,19 +1515,16 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x55: {  // Enumerate, Enumerate2
         Value v = pop();
         Object* o = op == 0x55 ? v.object() : getVariable(str(v)).object();
-        push(Value::Null());
+        push(Value());
         if (o) {
-          std::vector<std::string> names;
-          for (const Object* p = o; p && names.size() < 100000; p = p->proto())
-            for (const auto& prop : p->properties())
-              if (!prop.dontEnum) names.push_back(prop.name);
-          if (o->isDisplay)
-            if (auto d = o->display.lock())
-              if (MovieClip* c = d->asClip())
-                for (const auto& ch : c->children)
-                  if (!ch.second->name.empty() && ch.second->asClip())
-                    names.push_back(ch.second->name);
-          for (const auto& n : names) push(Value(n));
+          // for..in sees the names in this order: the prototype's first,
+          // then the object's own from the newest, then the named children
+          // from the highest depth; the first ends on top.
+          std::vector<std::string> names = enumerable(o, 0);
+          if (MovieClip* c = clipOf(Value(o)))
+            for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
+              if (!it->second->name.empty()) names.push_back(it->second->name);
+          for (auto it = names.rbegin(); it != names.rend(); ++it) push(Value(*it));
         }
         break;
       }
