@@ -138,11 +138,11 @@ struct Interp {
     else if (n == "_y")
       out = m.ty / 20;
     else if (n == "_xscale")
-      out = std::sqrt(m.a * m.a + m.b * m.b) * 100;
+      out = transformOf(c).xscale;
     else if (n == "_yscale")
-      out = std::sqrt(m.c * m.c + m.d * m.d) * 100;
+      out = transformOf(c).yscale;
     else if (n == "_rotation")
-      out = std::atan2(m.b, m.a) * 180 / kPi;
+      out = transformOf(c).rotation;
     else if (n == "_alpha")
       out = c.colorTransform.am * 100;
     else if (n == "_visible")
@@ -210,38 +210,63 @@ struct Interp {
     }
   }
 
+  // A clip's scales and rotation as scripts last set them, while its
+  // matrix is what they made; otherwise read from the matrix.
+  Vm::ClipTransform transformOf(MovieClip& c) {
+    const Matrix& m = c.matrix;
+    auto it = vm.clipTransforms_.find(&c);
+    if (it != vm.clipTransforms_.end()) {
+      const Vm::ClipTransform& t = it->second;
+      if (t.clip.lock().get() == &c && t.a == m.a && t.b == m.b && t.c == m.c && t.d == m.d)
+        return t;
+    }
+    Vm::ClipTransform t;
+    t.xscale = std::sqrt(m.a * m.a + m.b * m.b) * 100;
+    t.yscale = std::sqrt(m.c * m.c + m.d * m.d) * 100;
+    t.rotation = std::atan2(m.b, m.a) * 180 / kPi;
+    return t;
+  }
+  void setTransform(MovieClip& c, Vm::ClipTransform t) {
+    Matrix& m = c.matrix;
+    double sx = t.xscale / 100, sy = t.yscale / 100, rot = t.rotation * kPi / 180;
+    m.a = sx * std::cos(rot);
+    m.b = sx * std::sin(rot);
+    m.c = -sy * std::sin(rot);
+    m.d = sy * std::cos(rot);
+    t.clip = c.shared_from_this();
+    t.a = m.a;
+    t.b = m.b;
+    t.c = m.c;
+    t.d = m.d;
+    if (vm.clipTransforms_.size() > 100000) vm.clipTransforms_.clear();
+    vm.clipTransforms_[&c] = std::move(t);
+  }
+
   bool setClipProperty(MovieClip& c, const std::string& rawName, const Value& v) {
     std::string n = Lower(rawName);
     if (n.empty() || n[0] != '_') return false;
     Matrix& m = c.matrix;
-    double sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-    double rot = std::atan2(m.b, m.a);
-    auto recompose = [&] {
-      m.a = sx * std::cos(rot);
-      m.b = sx * std::sin(rot);
-      m.c = -sy * std::sin(rot);
-      m.d = sy * std::cos(rot);
-    };
     double d = num(v);
     bool finite = std::isfinite(d);
     if (n == "_x") {
       if (finite) m.tx = d * 20;
     } else if (n == "_y") {
       if (finite) m.ty = d * 20;
-    } else if (n == "_xscale") {
+    } else if (n == "_xscale" || n == "_yscale" || n == "_rotation") {
       if (finite) {
-        sx = d / 100;
-        recompose();
-      }
-    } else if (n == "_yscale") {
-      if (finite) {
-        sy = d / 100;
-        recompose();
-      }
-    } else if (n == "_rotation") {
-      if (finite) {
-        rot = std::fmod(d, 360) * kPi / 180;
-        recompose();
+        Vm::ClipTransform t = transformOf(c);
+        if (n == "_xscale") {
+          t.xscale = d;
+        } else if (n == "_yscale") {
+          t.yscale = d;
+        } else {
+          // Kept within -180..180.
+          d = std::fmod(d, 360);
+          if (d > 180) d -= 360;
+          if (d < -180) d += 360;
+          t.rotation = d;
+        }
+        setTransform(c, t);
       }
     } else if (n == "_alpha") {
       if (finite) c.colorTransform.am = d / 100;

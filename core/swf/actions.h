@@ -137,6 +137,14 @@ class Vm {
   // The registers of frame scripts and DefineFunction functions.
   static constexpr std::size_t kGlobalRegisters = 4;
   Value globalRegisters_[kGlobalRegisters];
+  // The _xscale, _yscale and _rotation scripts gave a clip, with the matrix
+  // they made (a, b, c, d), so reading them back gives the same numbers.
+  struct ClipTransform {
+    std::weak_ptr<DisplayObject> clip;
+    double a = 1, b = 0, c = 0, d = 1;
+    double xscale = 100, yscale = 100, rotation = 0;
+  };
+  std::map<const DisplayObject*, ClipTransform> clipTransforms_;
   // Getter, setter and watcher calls in progress, per object and name.
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // Object.registerClass: linkage name to constructor.
