@@ -120,7 +120,151 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   valueOf.push("o").push("valueOf").defineFunction("", {}, five).push(1).op(0x43).setVariable();
   valueOf.push("o").getVariable().push(1).op(kAdd2).trace();
   cases.push_back({"add2 asks valueOf", 6, valueOf, {"6"}});
+  auto nan = [] { return Actions().push("NaN").getVariable(); };
+  cases.push_back({"NaN is unknown to version 4", 4, nan().trace(), {"undefined"}});
+  cases.push_back(
+      {"NaN equals NaN", 7, nan().push("NaN").getVariable().op(kEquals2).trace(), {"true"}});
+  cases.push_back(
+      {"the string NaN is no NaN", 7, nan().push("NaN").op(kEquals2).trace(), {"false"}});
+  // _global has no valueOf, so it equals undefined; an object's valueOf is
+  // itself, so it does not.
+  auto global = [] { return Actions().push("_global").getVariable(); };
+  for (int v : {5, 6})
+    cases.push_back(
+        {"_global == undefined", v, global().pushUndefined().op(kEquals2).trace(), {"true"}});
+  cases.push_back({"{} == undefined",
+                   7,
+                   Actions().push(0).op(0x43).pushUndefined().op(kEquals2).trace(),
+                   {"false"}});
+  // Object(1) == 1 and Object(1) == Object(1)
+  auto boxOne = [](Actions& a) -> Actions& {
+    return a.push(1).push(1).push("Object").op(kCallFunction);
+  };
+  Actions boxes;
+  boxOne(boxes).push(1).op(kEquals2).trace();
+  boxOne(boxes);
+  boxOne(boxes).op(kEquals2).trace();
+  cases.push_back({"boxed numbers", 7, boxes, {"true", "false"}});
+  cases.push_back(
+      {"{} < 1 is false", 7, Actions().push(0).op(0x43).push(1).op(kLess2).trace(), {"false"}});
+  // Strings as numbers: only leading white space; octal and hexadecimal
+  // integers from version 6, with no sign before "0x".
+  auto number = [](const char* text) { return Actions().push(text).op(kToNumber).trace(); };
+  cases.push_back({"text after a number", 5, number("5 "), {"NaN"}});
+  cases.push_back({"text after a number, version 4", 4, number("5 x"), {"5"}});
+  cases.push_back({"leading space", 7, number(" \t5"), {"5"}});
+  cases.push_back({"octal from 6", 6, number("010"), {"8"}});
+  cases.push_back({"decimal before 6", 5, number("010"), {"10"}});
+  cases.push_back({"hex wraps to 32 bits", 7, number("0xFFFFFFFF"), {"-1"}});
+  cases.push_back({"no sign before 0x", 7, number("-0x10"), {"NaN"}});
+  auto parseFloat = [](const char* text) {
+    return Actions().push(text).push(1).push("parseFloat").op(kCallFunction).trace();
+  };
+  cases.push_back({"parseFloat passes a second point", 7, parseFloat("1.5.5e3"), {"1.55"}});
+  cases.push_back({"parseFloat's exponent wraps", 7, parseFloat("1e4294967297"), {"10"}});
+  cases.push_back({"parseFloat takes the leading number", 7, parseFloat(" -3.5e1x"), {"-35"}});
+  // (NaN).toString(2): the most negative integer's digits, as the reference prints them
+  cases.push_back(
+      {"NaN in radix 2",
+       7,
+       Actions().push(2).push(1).push("NaN").getVariable().push("toString").op(kCallMethod).trace(),
+       {"-/0000000000000000000000000000000"}});
+  cases.push_back({"true prints as 1 in version 4",
+                   4,
+                   Actions().push(1).push(1).op(0x0E).push("x").op(0x21).trace(),
+                   {"1x"}});
+  cases.push_back(
+      {"a carriage return ends a traced line", 7, Actions().push("a\rb").trace(), {"a\nb"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
+}
+
+TEST(SwfLanguage, PropertyVersionBitsHideByVersion) {
+  // o.p = 1; ASSetPropFlags(o, "p", bits); trace(o.p); o.p = 2; trace(o.p)
+  struct Case {
+    int bits, version;
+    Lines expected;
+  };
+  const Case cases[] = {{0x80, 5, {"undefined", "2"}},  {0x80, 6, {"1", "2"}},
+                        {0x100, 6, {"undefined", "2"}}, {0x100, 7, {"1", "2"}},
+                        {0x400, 6, {"undefined", "2"}}, {0x1000, 7, {"undefined", "2"}},
+                        {0x1000, 8, {"1", "2"}},        {0x4000, 9, {"undefined", "2"}},
+                        {0x4000, 10, {"1", "2"}}};
+  for (const auto& c : cases) {
+    Actions a;
+    a.push("o").push(0).op(0x43).setVariable();
+    a.push("o").getVariable().push("p").push(1).op(kSetMember);
+    a.push(c.bits).push("p").push("o").getVariable().push(3).push("ASSetPropFlags");
+    a.op(kCallFunction).op(kPop);
+    a.push("o").getVariable().push("p").op(kGetMember).trace();
+    // A write makes it seen again.
+    a.push("o").getVariable().push("p").push(2).op(kSetMember);
+    a.push("o").getVariable().push("p").op(kGetMember).trace();
+    EXPECT_EQ(TraceOf(a, c.version), c.expected) << c.bits << " in " << c.version;
+  }
+}
+
+TEST(SwfLanguage, ScopesRegistersAndTheStack) {
+  // _global.a = {b: {c: "global"}}; a = {b: "timeline"};
+  // trace(eval("a.b.c")); trace(eval("a.b")): each scope is tried in turn.
+  Actions a;
+  a.push("_global").getVariable().push("a").push("b").push("c").push("global").push(1).op(0x43);
+  a.push(1).op(0x43).op(kSetMember);
+  a.push("a").push("b").push("timeline").push(1).op(0x43).setVariable();
+  a.push("a.b.c").getVariable().trace();
+  a.push("a.b").getVariable().trace();
+  // Register 3 belongs to the frame; a DefineFunction2 function with two
+  // registers reads and writes it there.
+  Actions body;
+  body.pushRegister(3).trace().push("function").storeRegister(3).op(kPop);
+  a.push("frame").storeRegister(3).op(kPop);
+  a.defineFunction2("f", {}, 2, 0, body);
+  a.push(0).push("f").op(kCallFunction).op(kPop);
+  a.pushRegister(3).trace();
+  // A throw drops what its try block pushed, and only that.
+  a.push("kept");
+  a.tryBlock(Actions().push("dropped").push("e").op(kThrow), "e", Actions(), Actions());
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"global", "timeline", "frame", "function", "kept"}));
+}
+
+TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
+  // P = {}; P.c = 3; o = {}; o.__proto__ = P; o.a = 1; o.b = 2; for (k in o) trace(k);
+  Actions a;
+  a.push("P").push(0).op(0x43).setVariable();
+  a.push("P").getVariable().push("c").push(3).op(kSetMember);
+  a.push("o").push(0).op(0x43).setVariable();
+  a.push("o").getVariable().push("__proto__").push("P").getVariable().op(kSetMember);
+  a.push("o").getVariable().push("a").push(1).op(kSetMember);
+  a.push("o").getVariable().push("b").push(2).op(kSetMember);
+  a.push("o").getVariable().op(0x55);
+  a.label("next").storeRegister(0).pushNull().op(kEquals2).branchIfTrue("done");
+  a.pushRegister(0).trace().jump("next").label("done");
+  // arr = [1, 2, 3]; element 0 read-only and undeletable: reverse and shift
+  // leave it.
+  a.push("arr").push(3).push(2).push(1).push(3).op(kInitArray).setVariable();
+  a.push(6).push("0").push("arr").getVariable().push(3).push("ASSetPropFlags");
+  a.op(kCallFunction).op(kPop);
+  a.push(0).push("arr").getVariable().push("reverse").op(kCallMethod).trace();
+  a.push(0).push("arr").getVariable().push("shift").op(kCallMethod).trace();
+  a.push("arr").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"c", "b", "a", "1,2,1", "1", "1,1"}));
+}
+
+TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
+  // n = 0; o.watch("p", function(name, old, v) { n++; o.p = v; return v; }); o.p = 1; trace(n)
+  Actions watcher;
+  watcher.push("n").push("n").getVariable().op(0x50).setVariable();
+  watcher.push("o").getVariable().push("p").push("v").getVariable().op(kSetMember);
+  watcher.push("v").getVariable().op(kReturn);
+  Actions a;
+  a.push("n").push(0).setVariable();
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"name", "old", "v"}, watcher).push("p").push(2);
+  a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("p").push(1).op(kSetMember);
+  a.push("n").getVariable().trace();
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"65", "1"}));
 }
 
 TEST(SwfLanguage, ClosuresFromVersion6Only) {
@@ -225,8 +369,7 @@ TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
   a.push(4).push("w").push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
   a.op(kPop).push("o").getVariable().push("w").push(2).op(kSetMember);
   a.push("o").getVariable().push("w").op(kGetMember).trace();
-  EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"true", "got", "set 4", "w:undefined>1", "9", "w:9>2", "9"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"true", "got", "set 4", "w:undefined>1", "9", "w:9>2", "9"}));
 }
 
 TEST(SwfLanguage, ArraysAndStrings) {
