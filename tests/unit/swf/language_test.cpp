@@ -477,8 +477,14 @@ TEST(SwfLanguage, DatesInLocalTime) {
   a.push(0).push("d").getVariable().push("getFullYear").op(kCallMethod).trace();
   a.push(2).push(0).push(1970).push(3).push("Date").getVariable().push("UTC").op(kCallMethod);
   a.trace();
-  EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002", "86400000"}));
+  // Date.UTC(99, 0) is in 1999; Date.UTC(1) needs a month; NaN is an invalid date.
+  a.push(0).push(99).push(2).push("Date").getVariable().push("UTC").op(kCallMethod).trace();
+  a.push(1).push(1).push("Date").getVariable().push("UTC").op(kCallMethod).trace();
+  a.push("n").push("NaN").getVariable().push(1).push("Date").op(kNewObject).setVariable();
+  a.push("n").getVariable().trace();
+  a.push(0).push("n").getVariable().push("getHours").op(kCallMethod).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002",
+                                  "86400000", "915148800000", "undefined", "Invalid Date", "NaN"}));
   unsetenv("TZ");
   tzset();
 }
