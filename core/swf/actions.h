@@ -150,7 +150,19 @@ class Vm {
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
+  // AddressSanitizer's frames are about ten times larger, so the budget grows
+  // with them and scripts reach the same depth.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr std::ptrdiff_t kMaxScriptStack = 12 * 384 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr std::ptrdiff_t kMaxScriptStack = 12 * 384 * 1024;
+#else
   static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+#endif
+#else
+  static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+#endif
   const char* stackBase_ = nullptr;
   long actions_ = 0;
   std::chrono::steady_clock::time_point frameStart_;
