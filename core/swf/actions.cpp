@@ -2194,21 +2194,28 @@ void Vm::setupGlobals() {
   Object* functionCtor =
       native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });
   functionCtor->setHidden("prototype", Value(functionProto_));
-  native(functionProto_, "call", [this](Activation& a, Object* self, const auto& args) {
+  // call and apply: `this` is the first argument as an object (a primitive
+  // boxed), or the global object when it is undefined or null.
+  auto thisArg = [this](const Value& v) {
+    if (v.isObject()) return v.object();
+    return v.isNullish() ? global_ : box(v);
+  };
+  native(functionProto_, "call", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    return call(a, Value(self), Arg(args, 0).object(), rest);
+    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
   });
-  native(functionProto_, "apply", [this](Activation& a, Object* self, const auto& args) {
+  native(functionProto_, "apply", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest;
     if (Object* arr = Arg(args, 1).object()) {
-      const Object::Property* len = arr->findOwn("length", false);
-      long n = len ? Whole(Vm::ToNumber(a, len->value), 0, 1L << 30) : 0;
-      for (long i = 0; i < n && i < 10000; ++i) {
-        const Object::Property* e = arr->findOwn(std::to_string(i), false);
-        rest.push_back(e ? e->value : Value());
-      }
+      std::vector<Value> st;
+      Interp in{*this, a, st};
+      // Any object with a length will do; its elements are read as members.
+      // A million arguments are the most a call takes.
+      double n = Vm::ToNumber(a, in.getMember(Value(arr), "length"));
+      long count = n > 0 ? static_cast<long>(std::min(n, 1048576.0)) : 0;
+      for (long i = 0; i < count; ++i) rest.push_back(in.getMember(Value(arr), std::to_string(i)));
     }
-    return call(a, Value(self), Arg(args, 0).object(), rest);
+    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
   });
 
   setupArray();
