@@ -175,6 +175,16 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
                    {"1x"}});
   cases.push_back(
       {"a carriage return ends a traced line", 7, Actions().push("a\rb").trace(), {"a\nb"}});
+  // f = function(x, y) { trace(typeof this); return y; }
+  // f.call(5); f.apply(null, {length: 2, 1: "b"}); trace(f.call(undefined) == undefined)
+  Actions fBody;
+  fBody.push("this").getVariable().op(kTypeOf).trace().push("y").getVariable().op(kReturn);
+  Actions callApply;
+  callApply.push("f").defineFunction("", {"x", "y"}, fBody).setVariable();
+  callApply.push(5).push(1).push("f").getVariable().push("call").op(kCallMethod).op(kPop);
+  callApply.push("length").push(2).push("1").push("b").push(2).op(0x43).pushNull().push(2);
+  callApply.push("f").getVariable().push("apply").op(kCallMethod).trace();
+  cases.push_back({"call and apply", 7, callApply, {"object", "object", "b"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
 }
 
