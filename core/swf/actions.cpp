@@ -1796,6 +1796,18 @@ Vm::Vm(Player& player) : player_(player) { setupGlobals(); }
 
 Heap& Vm::heap() { return player_.heap_; }
 
+Value Vm::getMember(Activation& act, Object* o, const std::string& name) {
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  return in.getMember(Value(o), name);
+}
+
+void Vm::setMember(Activation& act, Object* o, const std::string& name, const Value& v) {
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  in.setMember(Value(o), name, v);
+}
+
 Object* Vm::box(const Value& v) {
   Object* o = heap().make(v.isString()   ? stringProto_
                           : v.isNumber() ? numberProto_

@@ -78,6 +78,10 @@ class Vm {
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
   Object* makeArray(const std::vector<Value>& items);
+  // A script's read and write of o.name: getters, setters, watchers and
+  // clip properties included.
+  Value getMember(Activation& act, Object* o, const std::string& name);
+  void setMember(Activation& act, Object* o, const std::string& name, const Value& v);
   // A String, Number or Boolean object holding the primitive.
   Object* box(const Value& v);
   Object* arrayProto() const { return arrayProto_; }

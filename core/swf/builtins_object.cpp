@@ -128,6 +128,23 @@ void Vm::setupObjectMethods() {
     return Value();
   });
 
+  // Error: what scripts throw. Its prototype's message and name are
+  // ordinary, enumerable properties; toString gives the message.
+  Object* errorProto = heap().make(objectProto_);
+  Object* errorCtor =
+      native(global_, "Error", [this](Activation& a, Object* self, const auto& args) {
+        Value message = Arg(args, 0);
+        if (self && !message.isUndefined()) setMember(a, self, "message", message);
+        return Value();
+      });
+  errorCtor->setHidden("prototype", Value(errorProto));
+  errorProto->setHidden("constructor", Value(errorCtor));
+  errorProto->set("message", Value("Error"), false);
+  errorProto->set("name", Value("Error"), false);
+  native(errorProto, "toString", [this](Activation& a, Object* self, const auto&) {
+    return self ? getMember(a, self, "message") : Value();
+  });
+
   // AsBroadcaster: objects that keep listeners and send them messages.
   Object* broadcaster =
       native(global_, "AsBroadcaster", [](Activation&, Object*, const auto&) { return Value(); });

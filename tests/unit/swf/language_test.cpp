@@ -185,6 +185,11 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   callApply.push("length").push(2).push("1").push("b").push(2).op(0x43).pushNull().push(2);
   callApply.push("f").getVariable().push("apply").op(kCallMethod).trace();
   cases.push_back({"call and apply", 7, callApply, {"object", "object", "b"}});
+  // new Error("boom") prints its message; new Error() the prototype's.
+  Actions errors;
+  New(errors.push("boom").push(1), "Error").trace();
+  New(errors.push(0), "Error").push("name").op(kGetMember).trace();
+  cases.push_back({"Error", 7, errors, {"boom", "Error"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
 }
 
