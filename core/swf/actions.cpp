@@ -2224,8 +2224,14 @@ void Vm::setupGlobals() {
       // Any object with a length will do; its elements are read as members.
       // A million arguments are the most a call takes.
       double n = Vm::ToNumber(a, in.getMember(Value(arr), "length"));
-      long count = n > 0 ? static_cast<long>(std::min(n, 1048576.0)) : 0;
-      for (long i = 0; i < count; ++i) rest.push_back(in.getMember(Value(arr), std::to_string(i)));
+      std::size_t count = n > 0 ? static_cast<std::size_t>(std::min(n, 1048576.0)) : 0;
+      if (arr->isArray) {
+        rest = ArrayElements(a, arr);  // one pass over the elements
+        rest.resize(std::min(rest.size(), count));
+      } else {
+        for (std::size_t i = 0; i < count; ++i)
+          rest.push_back(in.getMember(Value(arr), std::to_string(i)));
+      }
     }
     return call(a, Value(self), thisArg(Arg(args, 0)), rest);
   });
