@@ -242,6 +242,36 @@ struct Interp {
     vm.clipTransforms_[&c] = std::move(t);
   }
 
+  // _width or _height: the scales that give the clip's box that size. On a
+  // rotated clip the reference player solves for the box around the
+  // rotated content, changing the other scale too; an empty clip gets
+  // both scales 0.
+  void setSize(MovieClip& c, bool width, double size) {
+    Rect b;
+    bool any = false;
+    bounds(c, Matrix{}, b, any, 0);
+    double w = any ? b.width() / 20.0 : 0, h = any ? b.height() / 20.0 : 0;
+    Vm::ClipTransform t = transformOf(c);
+    double rad = t.rotation * kPi / 180;
+    double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    double sx = t.xscale / 100, sy = t.yscale / 100;
+    double along = width ? w : h;
+    double targetX = along != 0 ? size / w : 0, targetY = along != 0 ? size / h : 0;
+    double nx, ny;
+    if (width) {
+      double ratio = h / w;
+      nx = ratio * (cs * targetX + sn * targetY) / ((cs + ratio * sn) * (ratio * cs + sn));
+      ny = (sn * sx + ratio * cs * sy) / (ratio * cs + sn);
+    } else {
+      double ratio = w / h;
+      nx = (ratio * cs * sx + sn * sy) / (ratio * cs + sn);
+      ny = ratio * (sn * targetX + cs * targetY) / ((cs + ratio * sn) * (ratio * cs + sn));
+    }
+    t.xscale = std::isfinite(nx) ? nx * 100 : 0;
+    t.yscale = std::isfinite(ny) ? ny * 100 : 0;
+    setTransform(c, t);
+  }
+
   bool setClipProperty(MovieClip& c, const std::string& rawName, const Value& v) {
     std::string n = Lower(rawName);
     if (n.empty() || n[0] != '_') return false;
@@ -274,8 +304,10 @@ struct Interp {
       c.visible = boolean(v);
     else if (n == "_name")
       c.name = str(v);
-    else if (n == "_width" || n == "_height" || n == "_quality" || n == "_highquality" ||
-             n == "_focusrect" || n == "_soundbuftime") {
+    else if (n == "_width" || n == "_height") {
+      if (finite) setSize(c, n == "_width", d);
+    } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
+               n == "_soundbuftime") {
     } else
       return false;
     c.scriptTransformed = true;

@@ -265,6 +265,47 @@ TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"c", "b", "a", "1,2,1", "1", "1,1"}));
 }
 
+TEST(SwfLanguage, ClipScalesRotationAndSize) {
+  // A 50 x 20 px rectangle in clip "c".
+  swfw::Bytes sprite;
+  swfw::Place inner;
+  inner.id = 1;
+  swfw::PlaceObject(sprite, inner);
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 1000, 0, 400}, 255, 0, 0);
+  swfw::DefineSprite(tags, 2, 1, sprite.b);
+  swfw::Place outer;
+  outer.id = 2;
+  outer.name = "c";
+  swfw::PlaceObject(tags, outer);
+  auto prop = [](Actions& a, const char* name) {
+    a.push("c").getVariable().push(name).op(kGetMember).trace();
+  };
+  auto set = [](Actions& a, const char* name, double v) {
+    a.push("c").getVariable().push(name).push(v).op(kSetMember);
+  };
+  Actions a;
+  // _rotation 182 wraps to -178 and -98 reads back exactly.
+  set(a, "_rotation", 182);
+  prop(a, "_rotation");
+  set(a, "_rotation", -98);
+  prop(a, "_rotation");
+  set(a, "_rotation", 0);
+  // _width 100 doubles the x scale and leaves y alone; _height then 10 halves y.
+  set(a, "_width", 100);
+  prop(a, "_xscale");
+  prop(a, "_yscale");
+  set(a, "_height", 10);
+  prop(a, "_height");
+  prop(a, "_yscale");
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 8));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"-178", "-98", "200", "100", "10", "50"}));
+}
+
 TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
   // n = 0; o.watch("p", function(name, old, v) { n++; o.p = v; return v; }); o.p = 1; trace(n)
   Actions watcher;
