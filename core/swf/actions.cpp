@@ -341,7 +341,7 @@ struct Interp {
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    if (name == "__proto__") return Value(o->proto());
+    if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
     return readProperty(o, o, name);
   }
 
@@ -434,7 +434,7 @@ struct Interp {
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
     Object* o = target.object();
-    if (!o) return;
+    if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
         if (MovieClip* c = d->asClip())
@@ -1085,7 +1085,17 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x0B:
       case 0x0C:
       case 0x0D: {
-        double b = num(pop()), a = num(pop());
+        // Add and Multiply convert the lower operand first, Subtract and
+        // Divide the upper one, as the reference (valueOf may see it).
+        Value top = pop(), below = pop();
+        double a, b;
+        if (op == 0x0A || op == 0x0C) {
+          a = num(below);
+          b = num(top);
+        } else {
+          b = num(top);
+          a = num(below);
+        }
         double v = op == 0x0A ? a + b : op == 0x0B ? a - b : op == 0x0C ? a * b : a / b;
         if (op == 0x0D && b == 0 && act.version < 5) {
           push(Value("#ERROR#"));
@@ -1099,8 +1109,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         push(logical(a == b));
         break;
       }
-      case 0x0F: {  // Less
-        double b = num(pop()), a = num(pop());
+      case 0x0F: {  // Less: the lower operand converts first
+        Value top = pop(), below = pop();
+        double a = num(below), b = num(top);
         push(logical(a < b));
         break;
       }
@@ -1158,11 +1169,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         push(Value(a + b));
         break;
       }
-      case 0x18: {  // ToInteger
-        double d = num(pop());
-        push(Value(std::isfinite(d) ? std::trunc(d) : (std::isnan(d) ? 0.0 : d)));
+      case 0x18:  // ToInteger: a 32-bit integer
+        push(Value(static_cast<double>(ToInt32(num(pop())))));
         break;
-      }
       case 0x32:
       case 0x36: {  // CharToAscii
         std::string s = str(pop());
@@ -1426,7 +1435,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x41: {  // DefineLocal2
         std::string name = str(pop());
         Object* o = act.locals ? act.locals : clipObject(targetClip());
-        if (o && !o->findOwn(name, caseless())) o->set(name, Value(), caseless());
+        // Left alone when there, inherited included.
+        if (o && !hasMember(o, name)) o->set(name, Value(), caseless());
         break;
       }
       case 0x3D: {  // CallFunction
@@ -1529,7 +1539,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
-          o->set(name, v, caseless());
+          if (name == "__proto__")
+            o->setProto(v.object());
+          else
+            o->set(name, v, caseless());
         }
         push(Value(o));
         break;
@@ -1846,7 +1859,10 @@ Object* Vm::box(const Value& v) {
                                          : booleanProto_);
   o->primitive = v;
   o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
-  if (v.isString()) o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+  if (v.isString()) {
+    o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+    o->findOwn("length", false)->dontDelete = true;
+  }
   return o;
 }
 
@@ -2233,7 +2249,10 @@ void Vm::setupGlobals() {
   objectCtor->setHidden("prototype", Value(objectProto_));
   objectProto_->setHidden("constructor", Value(objectCtor));
   native(objectProto_, "hasOwnProperty", [](Activation& a, Object* self, const auto& args) {
-    return Value(self && self->findOwn(ToString(a, Arg(args, 0)), a.caseless()) != nullptr);
+    if (!self || args.empty()) return Value(false);
+    std::string name = ToString(a, args[0]);
+    if (name == "__proto__") return Value(self->proto() != nullptr);  // held as one
+    return Value(self->findOwn(name, a.caseless()) != nullptr);
   });
   Object* functionCtor =
       native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });

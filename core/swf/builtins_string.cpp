@@ -17,6 +17,7 @@ void Vm::setupString() {
     if (self && self->primitive.isUndefined() && !self->isDisplay) {
       self->primitive = Value(s);
       self->setHidden("length", static_cast<double>(Utf8Chars(s).size()));
+      self->findOwn("length", false)->dontDelete = true;
     }
     return Value(s);
   });
