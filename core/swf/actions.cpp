@@ -2240,12 +2240,17 @@ void Vm::setupGlobals() {
 
   // Object(v): v itself when an object, a primitive boxed, otherwise a new
   // object.
-  Object* objectCtor = native(global_, "Object", [this](Activation&, Object*, const auto& args) {
-    Value v = Arg(args, 0);
-    if (v.isObject()) return v;
-    if (v.isNullish()) return Value(heap().make(objectProto_));
-    return Value(box(v));
-  });
+  Object* objectCtor =
+      native(global_, "Object", [this](Activation&, Object* self, const auto& args) {
+        Value v = Arg(args, 0);
+        if (v.isObject()) return v;
+        if (!v.isNullish()) return Value(box(v));
+        // new Object() is the object being made; Object() a bare one without
+        // a prototype.
+        bool constructing = self && self->proto() == objectProto_ && !self->isDisplay &&
+                            self->findOwn("__constructor__", false);
+        return Value(constructing ? self : heap().make(nullptr));
+      });
   objectCtor->setHidden("prototype", Value(objectProto_));
   objectProto_->setHidden("constructor", Value(objectCtor));
   native(objectProto_, "hasOwnProperty", [](Activation& a, Object* self, const auto& args) {
