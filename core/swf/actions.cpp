@@ -444,13 +444,56 @@ struct Interp {
       o->setProto(v.object());
       return;
     }
-    writeProperty(o, name, v);
-    if (o->isArray && IsDigits(name)) {
-      double idx = std::strtod(name.c_str(), nullptr);
-      const Object::Property* len = o->findOwn("length", false);
-      double cur = len ? len->value.number() : 0;
-      if (idx + 1 > cur) o->setHidden("length", idx + 1);
+    if (o->isArray) {
+      // An array's length and elements are 32-bit integers: a shorter
+      // length drops the elements past it, an element at or past the end
+      // lengthens it (wrapping round as the reference does).
+      int32_t index;
+      if (name == "length") {
+        dropElements(o, ToInt32(num(v)));
+      } else if (ArrayIndex(name, index) && index >= ToInt32(num(lengthOf(o)))) {
+        int32_t length = static_cast<int32_t>(static_cast<uint32_t>(index) + 1);
+        dropElements(o, length);
+        o->setHidden("length", Value(static_cast<double>(length)));
+      }
     }
+    writeProperty(o, name, v);
+  }
+
+  Value lengthOf(Object* o) {
+    const Object::Property* len = o->findOwn("length", false);
+    return len ? len->value : Value();
+  }
+  // Removes the elements from `length` to the array's present length.
+  void dropElements(Object* o, int32_t length) {
+    Value old = lengthOf(o);
+    if (!old.isNumber()) return;
+    int32_t from = std::max<int32_t>(length, 0), to = ToInt32(old.number());
+    if (from >= to) return;
+    std::vector<std::string> gone;
+    for (const auto& p : o->properties()) {
+      int32_t i;
+      if (!p.name.empty() && p.name[0] != '-' && ArrayIndex(p.name, i) && i >= from && i < to &&
+          std::to_string(i) == p.name)
+        gone.push_back(p.name);
+    }
+    for (const auto& k : gone) o->remove(k, false);
+  }
+  // A name as an element index: a decimal integer after leading space,
+  // wrapping to 32 bits.
+  static bool ArrayIndex(const std::string& name, int32_t& out) {
+    std::size_t i = 0;
+    while (i < name.size() && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < name.size() && (name[i] == '+' || name[i] == '-')) negative = name[i++] == '-';
+    if (i == name.size()) return false;
+    uint32_t v = 0;
+    for (; i < name.size(); ++i) {
+      if (name[i] < '0' || name[i] > '9') return false;
+      v = v * 10 + static_cast<uint32_t>(name[i] - '0');
+    }
+    out = static_cast<int32_t>(negative ? 0u - v : v);
+    return true;
   }
 
   // Whether `proto` is on v's prototype chain, or an interface one of the
