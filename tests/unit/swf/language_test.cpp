@@ -190,6 +190,37 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   New(errors.push("boom").push(1), "Error").trace();
   New(errors.push(0), "Error").push("name").op(kGetMember).trace();
   cases.push_back({"Error", 7, errors, {"boom", "Error"}});
+  auto parseInt = [](const char* text) {
+    return Actions().push(text).push(1).push("parseInt").op(kCallFunction).trace();
+  };
+  cases.push_back({"parseInt reads a leading 0 as octal", 7, parseInt("-0100"), {"-64"}});
+  cases.push_back({"parseInt: octal needs octal digits only", 7, parseInt("0100z"), {"100"}});
+  cases.push_back({"parseInt: no sign before 0x", 7, parseInt("-0x10"), {"NaN"}});
+  cases.push_back({"parseInt of nothing",
+                   7,
+                   Actions().push(0).push("parseInt").op(kCallFunction).trace(),
+                   {"undefined"}});
+  cases.push_back({"Math.min of nothing",
+                   7,
+                   Actions().push(0).push("Math").getVariable().push("min").op(kCallMethod).trace(),
+                   {"Infinity"}});
+  // a = [1, 2, 3]; a.length = 1; trace(a); a[3] = 4; trace(a.length); trace([2, 1].sort(true))
+  Actions lengths;
+  lengths.push("a").push(3).push(2).push(1).push(3).op(kInitArray).setVariable();
+  lengths.push("a").getVariable().push("length").push(1).op(kSetMember);
+  lengths.push("a").getVariable().trace();
+  lengths.push("a").getVariable().push("3").push(4).op(kSetMember);
+  lengths.push("a").getVariable().push("length").op(kGetMember).trace();
+  lengths.pushBool(true)
+      .push(1)
+      .push(1)
+      .push(2)
+      .push(2)
+      .op(kInitArray)
+      .push("sort")
+      .op(kCallMethod);
+  lengths.trace();
+  cases.push_back({"array lengths and sort's arguments", 7, lengths, {"1", "4", "undefined"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
 }
 
