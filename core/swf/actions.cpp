@@ -530,7 +530,10 @@ struct Interp {
   // ---- variables -----------------------------------------------------------
   bool special(const std::string& name, Value& out) {
     std::string n = Lower(name);
-    if (n == "this") {
+    // Case counts from version 7, and before 6 within a function's own scope.
+    bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
+                                      act.scope.back() == act.locals);
+    if (n == "this" && (!exact || name == "this")) {
       out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
       return true;
     }
