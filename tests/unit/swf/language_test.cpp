@@ -221,6 +221,9 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
       .op(kCallMethod);
   lengths.trace();
   cases.push_back({"array lengths and sort's arguments", 7, lengths, {"1", "4", "undefined"}});
+  auto upperThis = [] { return Actions().push("THIS").getVariable().trace(); };
+  cases.push_back({"THIS is this before 7", 6, upperThis(), {"_level0"}});
+  cases.push_back({"THIS is no name from 7", 7, upperThis(), {"undefined"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
 }
 
