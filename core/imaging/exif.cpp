@@ -4,10 +4,11 @@
 
 namespace glimmer {
 
-int ExifOrientation(const uint8_t* data, std::size_t size) {
-  if (size < 6 + 8 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
-  const uint8_t* t = data + 6;  // the TIFF header; offsets count from here
-  const std::size_t n = size - 6;
+namespace {
+
+// t: the TIFF header; offsets count from here.
+int TiffOrientation(const uint8_t* t, std::size_t n) {
+  if (n < 8) return 1;
   bool little;
   if (t[0] == 'I' && t[1] == 'I') {
     little = true;
@@ -36,6 +37,18 @@ int ExifOrientation(const uint8_t* data, std::size_t size) {
     return v >= 1 && v <= 8 ? int(v) : 1;
   }
   return 1;
+}
+
+}  // namespace
+
+int ExifOrientation(const uint8_t* data, std::size_t size) {
+  if (size < 6 + 8 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
+  return TiffOrientation(data + 6, size - 6);
+}
+
+int ExifBlockOrientation(const uint8_t* data, std::size_t size) {
+  if (size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0) return ExifOrientation(data, size);
+  return TiffOrientation(data, size);
 }
 
 }  // namespace glimmer

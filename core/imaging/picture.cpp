@@ -7,6 +7,7 @@
 #include "core/imaging/bmp_codec.h"
 #include "core/imaging/gif_codec.h"
 #include "core/imaging/jpeg_codec.h"
+#include "core/imaging/picture_codecs.h"
 #include "core/imaging/prepare.h"
 
 namespace glimmer {
@@ -35,7 +36,16 @@ Bitmap Guarded(const std::string& path, Decode decode) {
   }
 }
 
+// Filled before main runs; zero until then (constant initialisation).
+PictureDecoder registered[int(PictureFormat::Unsupported)];
+
 }  // namespace
+
+void RegisterPictureDecoder(PictureFormat format, PictureDecoder decode) {
+  if (format == PictureFormat::Png || format == PictureFormat::Webp ||
+      format == PictureFormat::Tiff || format == PictureFormat::Heif)
+    registered[int(format)] = decode;
+}
 
 PictureFormat PictureFormatOf(const std::string& path) {
   if (path.size() < 4) return PictureFormat::Unsupported;
@@ -43,12 +53,18 @@ PictureFormat PictureFormatOf(const std::string& path) {
   if (end == ".bmp") return PictureFormat::Bmp;
   if (end == ".jpg" || end == "jpeg") return PictureFormat::Jpeg;
   if (end == ".gif") return PictureFormat::Gif;
+  if (end == ".png") return PictureFormat::Png;
+  if (end == "webp") return PictureFormat::Webp;
+  if (end == ".tif" || end == "tiff") return PictureFormat::Tiff;
+  if (end == "heic" || end == "heif") return PictureFormat::Heif;
   return PictureFormat::Unsupported;
 }
 
 Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits) {
   const PictureFormat format = PictureFormatOf(path);
-  if (format == PictureFormat::Unsupported)
+  const bool builtIn =
+      format == PictureFormat::Bmp || format == PictureFormat::Jpeg || format == PictureFormat::Gif;
+  if (!builtIn && (format == PictureFormat::Unsupported || !registered[int(format)]))
     throw PictureError(Message(path, "this kind of picture is not supported"));
   return Guarded(path, [&](const std::vector<uint8_t>& b) {
     switch (format) {
@@ -56,8 +72,10 @@ Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits) {
         return DecodeBmp(b.data(), b.size(), limits);
       case PictureFormat::Gif:
         return DecodeGif(b.data(), b.size(), limits);
-      default:
+      case PictureFormat::Jpeg:
         return DecodeJpeg(b.data(), b.size(), nullptr, limits);
+      default:
+        return registered[int(format)](b.data(), b.size(), limits);
     }
   });
 }
