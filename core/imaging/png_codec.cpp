@@ -18,19 +18,26 @@ uint32_t Be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// Walks the chunks for the eXIf one; libpng's simplified reader does not
-// hand it out. 1 when there is none or the walk runs off the data.
-int PngOrientation(const uint8_t* data, std::size_t size) {
+// Walks the chunks before libpng sees them: a chunk that claims more bytes
+// than the file has left is a truncated file (libpng would allocate what it
+// claims first), and the eXIf chunk, which libpng's simplified reader does
+// not hand out, gives the orientation (1 without one).
+int CheckChunks(const uint8_t* data, std::size_t size) {
+  int orientation = 1;
+  bool exif = false;
   std::size_t at = 8;
   while (size - at >= 12) {
     const uint32_t length = Be32(data + at);
     const uint8_t* type = data + at + 4;
-    if (length > size - at - 12) return 1;
-    if (std::memcmp(type, "eXIf", 4) == 0) return ExifBlockOrientation(type + 4, length);
-    if (std::memcmp(type, "IEND", 4) == 0) return 1;
+    if (length > size - at - 12) throw DecodeError("the data is truncated");
+    if (std::memcmp(type, "eXIf", 4) == 0 && !exif) {
+      orientation = ExifBlockOrientation(type + 4, length);
+      exif = true;
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) break;
     at += 12 + std::size_t(length);
   }
-  return 1;
+  return orientation;
 }
 
 struct Image {
@@ -56,6 +63,7 @@ struct Image {
 
 Bitmap DecodePng(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) throw DecodeError("the file is not a PNG picture");
+  const int orientation = CheckChunks(data, size);
   Image img;
   png_image& image = img.image;
   if (!png_image_begin_read_from_memory(&image, data, size)) Fail(image);
@@ -88,7 +96,6 @@ Bitmap DecodePng(const uint8_t* data, std::size_t size, const DecodeLimits& limi
     }
     out = out.converted(PixelFormat::Bgr24);
   }
-  const int orientation = PngOrientation(data, size);
   return orientation == 1 ? out : Orient(out, orientation);
 }
 

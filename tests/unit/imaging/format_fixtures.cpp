@@ -10,6 +10,11 @@
 
 #include "core/base/file.h"
 
+// Debian's x265, which libheif's encoder uses for the HEIC fixtures, keeps
+// a few blocks until the process ends; the leak checker of the sanitizer
+// build is told to let those be.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\n"; }
+
 namespace glimmer::test {
 
 namespace {

@@ -180,6 +180,10 @@ TEST(DecodePng, RefusesWhatItCannotShowAndSaysWhy) {
   huge.width = huge.height = 30001;
   lying.width = lying.height = 8000;  // 192 MB of pixels from a few bytes
   const Bytes hugePng = test::MakePng(huge), lyingPng = test::MakePng(lying);
+  // A text chunk before the data claiming 1.5 GB.
+  const uint8_t text[] = {0x5D, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'a', 0, 'b'};
+  Bytes longChunk = good;
+  longChunk.insert(longChunk.begin() + 33, text, text + sizeof text);
   Bytes badCrc = good;
   badCrc[29] ^= 0xFF;  // the IHDR checksum
   const struct {
@@ -191,6 +195,7 @@ TEST(DecodePng, RefusesWhatItCannotShowAndSaysWhy) {
       {"cut short", Cut(good, 0.6), "the data is truncated"},
       {"too large", hugePng, "the picture is too large (30001 x 30001)"},
       {"lying about its size", lyingPng, "the data is truncated"},
+      {"a chunk longer than the file", longChunk, "the data is truncated"},
       {"damaged header", badCrc, "IHDR: CRC error"},
   };
   for (const auto& c : cases)
