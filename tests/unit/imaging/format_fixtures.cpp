@@ -250,7 +250,7 @@ bool CanEncodeHeif() {
   return can;
 }
 
-Bytes MakeHeif(const Bitmap& picture, int orientation, int exifOrientation) {
+Bytes MakeHeif(const Bitmap& picture, int orientation, int exifOrientation, int bits) {
   if (!CanEncodeHeif()) throw std::runtime_error("no HEVC encoder");
   const bool alpha = picture.format() == PixelFormat::Bgra32;
   auto check = [](heif_error e) {
@@ -261,18 +261,29 @@ Bytes MakeHeif(const Bitmap& picture, int orientation, int exifOrientation) {
   check(heif_context_get_encoder_for_format(ctx, heif_compression_HEVC, &encoder));
   check(heif_encoder_set_lossy_quality(encoder, 95));
   heif_image* image = nullptr;
-  check(heif_image_create(picture.width(), picture.height(), heif_colorspace_RGB,
-                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                          &image));
-  check(
-      heif_image_add_plane(image, heif_channel_interleaved, picture.width(), picture.height(), 8));
+  const bool deep = bits > 8;
+  const heif_chroma chroma =
+      deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+           : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+  check(heif_image_create(picture.width(), picture.height(), heif_colorspace_RGB, chroma, &image));
+  check(heif_image_add_plane(image, heif_channel_interleaved, picture.width(), picture.height(),
+                             bits));
   int stride = 0;
   uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
   const Bytes samples = RgbSamples(picture);
-  const std::size_t rowBytes = std::size_t(picture.width()) * (alpha ? 4 : 3);
+  const std::size_t perRow = std::size_t(picture.width()) * (alpha ? 4 : 3);
+  const unsigned top = (1u << bits) - 1;
   for (int y = 0; y < picture.height(); ++y)
-    std::memcpy(plane + std::size_t(y) * std::size_t(stride), samples.data() + y * rowBytes,
-                rowBytes);
+    for (std::size_t i = 0; i < perRow; ++i) {
+      const unsigned v = samples[std::size_t(y) * perRow + i];
+      uint8_t* row = plane + std::size_t(y) * std::size_t(stride);
+      if (deep) {
+        const unsigned d = (v * top + 127) / 255;  // little-endian samples
+        row[2 * i] = uint8_t(d), row[2 * i + 1] = uint8_t(d >> 8);
+      } else {
+        row[i] = uint8_t(v);
+      }
+    }
   heif_encoding_options* options = heif_encoding_options_alloc();
   options->image_orientation = heif_orientation(orientation);
   heif_image_handle* handle = nullptr;

@@ -54,7 +54,8 @@ Bytes TiffClaiming(uint32_t width, uint32_t height);
 // HEIC through libheif's HEVC encoder; false when this libheif has none.
 bool CanEncodeHeif();
 // Lossy, with irot/imir boxes for `orientation` and, when exifOrientation is
-// not 0, an EXIF block saying that as well. Alpha when picture is Bgra32.
-Bytes MakeHeif(const Bitmap& picture, int orientation = 1, int exifOrientation = 0);
+// not 0, an EXIF block saying that as well. Alpha when picture is Bgra32;
+// 8 or 10 bits per sample.
+Bytes MakeHeif(const Bitmap& picture, int orientation = 1, int exifOrientation = 0, int bits = 8);
 
 }  // namespace glimmer::test

@@ -376,11 +376,13 @@ TEST(DecodeTiff, RefusesWhatItCannotShowAndSaysWhy) {
 
 // ---------------------------------------------------------------- HEIF
 
-TEST(DecodeHeif, ThePrimaryImageTurnedOnceAndOverBlack) {
+TEST(DecodeHeif, ThePrimaryImageInEightOrTenBitsTurnedOnceAndOverBlack) {
   if (!test::CanEncodeHeif()) GTEST_SKIP() << "this libheif has no HEVC encoder for fixtures";
   const Bitmap q = Quadrants(64, 32);
   const Bytes plain = test::MakeHeif(q);
   ExpectQuadrants(DecodeHeif(plain.data(), plain.size()), q, 16);
+  const Bytes deep = test::MakeHeif(q, 1, 0, 10);
+  ExpectQuadrants(DecodeHeif(deep.data(), deep.size()), q, 16);
   // irot/imir say 6 and so does EXIF: turned once, by libheif.
   const Bytes turned = test::MakeHeif(q, 6, 6);
   ExpectQuadrants(DecodeHeif(turned.data(), turned.size()), Orient(q, 6), 16);
