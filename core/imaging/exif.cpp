@@ -6,8 +6,9 @@ namespace glimmer {
 
 namespace {
 
-// t: the TIFF header; offsets count from here.
-int TiffOrientation(const uint8_t* t, std::size_t n) {
+// The orientation tag of the first IFD of an EXIF block; t is its TIFF
+// header, from which offsets count.
+int IfdOrientation(const uint8_t* t, std::size_t n) {
   if (n < 8) return 1;
   bool little;
   if (t[0] == 'I' && t[1] == 'I') {
@@ -43,12 +44,12 @@ int TiffOrientation(const uint8_t* t, std::size_t n) {
 
 int ExifOrientation(const uint8_t* data, std::size_t size) {
   if (size < 6 + 8 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
-  return TiffOrientation(data + 6, size - 6);
+  return IfdOrientation(data + 6, size - 6);
 }
 
 int ExifBlockOrientation(const uint8_t* data, std::size_t size) {
   if (size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0) return ExifOrientation(data, size);
-  return TiffOrientation(data, size);
+  return IfdOrientation(data, size);
 }
 
 }  // namespace glimmer
