@@ -248,6 +248,7 @@ void ComposerState::KindClicked(SaverKind kind) {
   CurrentKind = kind;
   SetQuitModeIndex(pictures ? 0 : 2);
   intervalEnabled = pictures;
+  showOptionsEnabled = pictures;
   maskGroupEnabled = pictures;
   removeFlashSoundEnabled = !pictures;
   Changed(StateAspect::Kind);
@@ -318,6 +319,43 @@ Resolution ComposerState::ChosenResolution() const {
 void ComposerState::SetFitScreen(bool checked) {
   fitScreenChecked = checked;
   Changed(StateAspect::Options);
+}
+
+void ComposerState::SetPanZoom(bool checked) {
+  panZoomChecked = checked;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetShuffle(bool checked) {
+  shuffleChecked = checked;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetCaptionModeIndex(int index) {
+  captionModeIndex = index >= 0 && index <= int(CaptionMode::Both) ? index : 0;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetCaptionPositionIndex(int index) {
+  captionPositionIndex = index >= 0 && index <= int(CaptionPosition::BottomRight) ? index : 0;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetShowOptions(const ShowOptions& o) {
+  panZoomChecked = o.PanZoom;
+  shuffleChecked = o.Shuffle;
+  SetCaptionModeIndex(int(o.Caption));
+  SetCaptionPositionIndex(int(o.Position));
+}
+
+ShowOptions ComposerState::ChosenShowOptions() const {
+  ShowOptions o;
+  o.PanZoom = panZoomChecked;
+  o.Shuffle = shuffleChecked;
+  o.Caption = static_cast<CaptionMode>(std::clamp(captionModeIndex, 0, int(CaptionMode::Both)));
+  o.Position = static_cast<CaptionPosition>(
+      std::clamp(captionPositionIndex, 0, int(CaptionPosition::BottomRight)));
+  return o;
 }
 
 // ---- Build page ----------------------------------------------------------------

@@ -36,7 +36,8 @@ enum class StateAspect {
   Kind,         // radio buttons, enabled groups, "Remove flash sound" enabled
   SourceList,   // items, selection, hint
   MusicList,    // items, selection
-  Options,      // quit-mode item, interval text, track bar and label, fit to screen
+  Options,      // quit-mode item, interval text, track bar and label, fit to screen,
+                // the show options
   Decorate,     // frame and mask options and their enabled state
   Effects,      // the effect tree: its nodes after a catalogue load, their check states
   Build,        // output folder edit, output name, output type
@@ -132,6 +133,8 @@ class ComposerState {
   // The primary monitor's size, for "Screen of this computer"; nullopt (or
   // empty) where there is no screen to ask.
   std::function<std::optional<Resolution>()> primaryScreenSize;
+  // The captions' dates in the user's format; empty: IsoDate.
+  ShortDateFormat shortDate;
   // The resolution a build uses now: the table entry, or the primary monitor
   // at this moment. Throws with the user's message when there is no screen.
   Resolution ChosenResolution() const;
@@ -169,13 +172,20 @@ class ComposerState {
   int screenSizePosition = kDefaultResolution;        // trkbScreenSize
   std::string screenSizeLabel = "1024 x 768 Pixels";  // lblScreenSizeDisplay
   bool fitScreenChecked = true;                       // chkFitScreen
-  bool useFrameChecked = false;                       // chkUseFrame
-  bool useMaskChecked = false;                        // chkMask
-  bool maskGroupEnabled = true;                       // " Image mask "
-  std::string outPathText;                            // edtOutPath (read-only; SetOutPathText)
-  std::string outputName;                             // edtOutputName
-  int outputTypeIndex = 2;                            // RdoGpOutType: .scr, .exe, Installer
-  EffectTree effectTree;                              // vttEffectsList
+  // The show options of picture savers (" Show " group): off by default,
+  // and disabled with their choices kept while Flash is chosen.
+  bool panZoomChecked = false;     // chkPanZoom
+  bool shuffleChecked = false;     // chkShuffle
+  int captionModeIndex = 0;        // cmbCaption: none, file name, date taken, both
+  int captionPositionIndex = 0;    // cmbCaptionPosition: bottom left, bottom right
+  bool showOptionsEnabled = true;  // grpShow
+  bool useFrameChecked = false;    // chkUseFrame
+  bool useMaskChecked = false;     // chkMask
+  bool maskGroupEnabled = true;    // " Image mask "
+  std::string outPathText;         // edtOutPath (read-only; SetOutPathText)
+  std::string outputName;          // edtOutputName
+  int outputTypeIndex = 2;         // RdoGpOutType: .scr, .exe, Installer
+  EffectTree effectTree;           // vttEffectsList
   // The Decorate page's options over useFrameChecked and FramePath, and over
   // useMaskChecked and MaskPath.
   DecorationOption frameOption;
@@ -222,6 +232,17 @@ class ComposerState {
   // trkbScreenSizeChange: a table position or kScreenOfThisComputer.
   void SetScreenSizePosition(int position);
   void SetFitScreen(bool checked);
+  // The show options; an index outside its list reads as its first item
+  // (no caption, bottom left).
+  void SetPanZoom(bool checked);
+  void SetShuffle(bool checked);
+  void SetCaptionModeIndex(int index);
+  void SetCaptionPositionIndex(int index);
+  void SetShowOptions(const ShowOptions& options);
+  // The choices as the package keeps them, without the caption strings.
+  ShowOptions ChosenShowOptions() const;
+  // The position means something only with a caption.
+  bool CaptionPositionEnabled() const { return showOptionsEnabled && captionModeIndex != 0; }
 
   // ---- Build page -----------------------------------------------------------
   // edtOutPath's text; OutputFolder follows it (edtOutPathChange).

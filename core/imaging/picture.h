@@ -14,11 +14,13 @@
 // (glimmer_picture_formats), the player, whose pictures are the JPEG files
 // its package holds, does not and so stays small. Without them those
 // endings are recognised but their pictures "not supported".
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "core/imaging/bitmap.h"
 #include "core/imaging/decode.h"
+#include "core/imaging/prepare.h"
 
 namespace glimmer {
 
@@ -40,6 +42,10 @@ Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits = {});
 // (prepare.h), only faster and a little sharper: a JPEG is shrunk while it is
 // decoded, then resampled with Lanczos 3 into the same rectangle.
 Bitmap LoadScaledPicture(const std::string& path, int targetWidth, int targetHeight);
+// The same on a canvas that canvasOf chooses from the picture's own size
+// (upright), such as PanZoomCanvas.
+using CanvasChooser = std::function<PictureSize(int width, int height)>;
+Bitmap LoadScaledPicture(const std::string& path, const CanvasChooser& canvasOf);
 
 // The mask picture: decoded as JPEG whatever its ending.
 Bitmap LoadMask(const std::string& path);

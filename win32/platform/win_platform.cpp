@@ -395,4 +395,17 @@ std::optional<Resolution> PrimaryMonitorSize() {
   return Resolution{w, h};
 }
 
+std::string UserShortDate(const CalendarDate& date) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(date.year);
+  st.wMonth = static_cast<WORD>(date.month);
+  st.wDay = static_cast<WORD>(date.day);
+  wchar_t text[80];
+  const int n = IsValidDate(date) ? GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st,
+                                                    nullptr, text, 80, nullptr)
+                                  : 0;
+  if (n <= 1) return IsoDate(date);
+  return Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text), std::size_t(n - 1)));
+}
+
 }  // namespace glimmer

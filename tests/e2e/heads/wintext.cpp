@@ -1,9 +1,14 @@
 // Prints the texts a person sees in a top-level window: its own caption,
-// then the text of each visible child window, one per line (UTF-8).
-//   wintext TITLE
+// then the text of each visible child window, one per line (UTF-8). With
+// --states the texts are those the controls show (an edit's, a drop-down
+// list's choice), and a child's line ends in " (checked)" for a checked
+// button, in " (disabled)" for a window that takes no input and in
+// " (dropped)" for a drop-down list that shows its items.
+//   wintext TITLE [--states]
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -14,9 +19,27 @@ void Print(const wchar_t* text) {
   std::printf("%s\n", buf);
 }
 
-BOOL CALLBACK Child(HWND w, LPARAM) {
+BOOL CALLBACK Child(HWND w, LPARAM states) {
   wchar_t text[512] = L"";
-  if (IsWindowVisible(w) && GetWindowTextW(w, text, 512) > 0) Print(text);
+  if (!IsWindowVisible(w)) return TRUE;
+  // GetWindowText reads another program's controls by their caption alone;
+  // WM_GETTEXT asks the control, so an edit or a drop-down list tells what
+  // it shows.
+  DWORD_PTR n = 0;
+  if (states ? !SendMessageTimeoutW(w, WM_GETTEXT, 480, reinterpret_cast<LPARAM>(text),
+                                    SMTO_ABORTIFHUNG, 5000, &n) ||
+                   n == 0
+             : GetWindowTextW(w, text, 480) <= 0)
+    return TRUE;
+  if (states) {
+    if (SendMessageW(w, BM_GETCHECK, 0, 0) == BST_CHECKED) wcscat(text, L" (checked)");
+    if (!IsWindowEnabled(w)) wcscat(text, L" (disabled)");
+    wchar_t cls[32] = L"";
+    GetClassNameW(w, cls, 32);
+    if (lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0))
+      wcscat(text, L" (dropped)");
+  }
+  Print(text);
   return TRUE;
 }
 
@@ -29,7 +52,8 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t text[512] = L"";
   GetWindowTextW(w, text, 512);
   Print(text);
-  EnumChildWindows(w, &Child, 0);
+  const bool states = argc > 2 && std::wstring(argv[2]) == L"--states";
+  EnumChildWindows(w, &Child, states ? 1 : 0);
   std::fflush(stdout);
   return 0;
 }
