@@ -6,12 +6,10 @@
 
 namespace glimmer {
 
-namespace {
-
-// The orientation tag of the first IFD of an EXIF block; t is its TIFF
-// header, from which offsets count.
-int IfdOrientation(const uint8_t* t, std::size_t n) {
-  if (n < 8) return 1;
+int ExifOrientation(const uint8_t* data, std::size_t size) {
+  if (size < 6 + 8 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
+  const uint8_t* t = data + 6;  // the TIFF header; offsets count from here
+  const std::size_t n = size - 6;
   bool little;
   if (t[0] == 'I' && t[1] == 'I') {
     little = true;
@@ -40,18 +38,6 @@ int IfdOrientation(const uint8_t* t, std::size_t n) {
     return v >= 1 && v <= 8 ? int(v) : 1;
   }
   return 1;
-}
-
-}  // namespace
-
-int ExifOrientation(const uint8_t* data, std::size_t size) {
-  if (size < 6 + 8 || std::memcmp(data, "Exif\0\0", 6) != 0) return 1;
-  return IfdOrientation(data + 6, size - 6);
-}
-
-int ExifBlockOrientation(const uint8_t* data, std::size_t size) {
-  if (size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0) return ExifOrientation(data, size);
-  return IfdOrientation(data, size);
 }
 
 namespace {

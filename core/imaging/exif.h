@@ -15,10 +15,6 @@ namespace glimmer {
 // "Exif\0\0"; 1 when the segment is not EXIF, is damaged or has no valid tag.
 int ExifOrientation(const uint8_t* data, std::size_t size);
 
-// The same from an EXIF block as PNG's eXIf and WebP's EXIF chunks hold it:
-// the TIFF structure itself, or (as some writers still do) after "Exif\0\0".
-int ExifBlockOrientation(const uint8_t* data, std::size_t size);
-
 // The day a photo was taken: DateTimeOriginal (tag 0x9003 of the Exif IFD
 // that IFD0 points to) of a TIFF-structured EXIF block, given from its
 // byte-order mark ("II" or "MM") on. A JPEG's APP1 segment carries that

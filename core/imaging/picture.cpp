@@ -1,9 +1,9 @@
 #include "core/imaging/picture.h"
 
+#include <cstring>
 #include <new>
 
 #include "core/base/file.h"
-#include "core/base/text.h"
 #include "core/imaging/bmp_codec.h"
 #include "core/imaging/gif_codec.h"
 #include "core/imaging/jpeg_codec.h"
@@ -36,47 +36,52 @@ Bitmap Guarded(const std::string& path, Decode decode) {
   }
 }
 
-// Filled before main runs; zero until then (constant initialisation).
-PictureDecoder registered[int(PictureFormat::Unsupported)];
+Bitmap DecodeGifPicture(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+  return DecodeGif(data, size, limits);
+}
+Bitmap DecodeJpegPicture(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+  return DecodeJpeg(data, size, nullptr, limits);
+}
+
+struct Ending {
+  char text[4];
+  PictureFormat format;
+};
+constexpr Ending kEndings[] = {
+    {{'.', 'b', 'm', 'p'}, PictureFormat::Bmp},  {{'.', 'j', 'p', 'g'}, PictureFormat::Jpeg},
+    {{'j', 'p', 'e', 'g'}, PictureFormat::Jpeg}, {{'.', 'g', 'i', 'f'}, PictureFormat::Gif},
+    {{'.', 'p', 'n', 'g'}, PictureFormat::Png},  {{'w', 'e', 'b', 'p'}, PictureFormat::Webp},
+    {{'.', 't', 'i', 'f'}, PictureFormat::Tiff}, {{'t', 'i', 'f', 'f'}, PictureFormat::Tiff},
+    {{'h', 'e', 'i', 'c'}, PictureFormat::Heif}, {{'h', 'e', 'i', 'f'}, PictureFormat::Heif},
+};
 
 }  // namespace
 
-void RegisterPictureDecoder(PictureFormat format, PictureDecoder decode) {
-  if (format == PictureFormat::Png || format == PictureFormat::Webp ||
-      format == PictureFormat::Tiff || format == PictureFormat::Heif)
-    registered[int(format)] = decode;
-}
+// Those registered are set before main runs (zero until then: constant
+// initialisation).
+static_assert(int(PictureFormat::Bmp) == 0 && int(PictureFormat::Jpeg) == 1 &&
+              int(PictureFormat::Gif) == 2);
+PictureDecoder PictureDecoders[int(PictureFormat::Unsupported)] = {DecodeBmp, DecodeJpegPicture,
+                                                                   DecodeGifPicture};
 
 PictureFormat PictureFormatOf(const std::string& path) {
   if (path.size() < 4) return PictureFormat::Unsupported;
-  const std::string end = LowerAscii(path.substr(path.size() - 4));
-  if (end == ".bmp") return PictureFormat::Bmp;
-  if (end == ".jpg" || end == "jpeg") return PictureFormat::Jpeg;
-  if (end == ".gif") return PictureFormat::Gif;
-  if (end == ".png") return PictureFormat::Png;
-  if (end == "webp") return PictureFormat::Webp;
-  if (end == ".tif" || end == "tiff") return PictureFormat::Tiff;
-  if (end == "heic" || end == "heif") return PictureFormat::Heif;
+  char end[4];
+  for (int i = 0; i < 4; ++i) {
+    const char c = path[path.size() - 4 + std::size_t(i)];
+    end[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  for (const Ending& e : kEndings)
+    if (std::memcmp(end, e.text, 4) == 0) return e.format;
   return PictureFormat::Unsupported;
 }
 
 Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits) {
   const PictureFormat format = PictureFormatOf(path);
-  const bool builtIn =
-      format == PictureFormat::Bmp || format == PictureFormat::Jpeg || format == PictureFormat::Gif;
-  if (!builtIn && (format == PictureFormat::Unsupported || !registered[int(format)]))
+  if (format == PictureFormat::Unsupported || !PictureDecoders[int(format)])
     throw PictureError(Message(path, "this kind of picture is not supported"));
   return Guarded(path, [&](const std::vector<uint8_t>& b) {
-    switch (format) {
-      case PictureFormat::Bmp:
-        return DecodeBmp(b.data(), b.size(), limits);
-      case PictureFormat::Gif:
-        return DecodeGif(b.data(), b.size(), limits);
-      case PictureFormat::Jpeg:
-        return DecodeJpeg(b.data(), b.size(), nullptr, limits);
-      default:
-        return registered[int(format)](b.data(), b.size(), limits);
-    }
+    return PictureDecoders[int(format)](b.data(), b.size(), limits);
   });
 }
 

@@ -15,8 +15,17 @@ namespace glimmer {
 using PictureDecoder = Bitmap (*)(const uint8_t* data, std::size_t size,
                                   const DecodeLimits& limits);
 
+// The decoder LoadPicture uses for each format (picture.cpp): BMP, JPEG and
+// GIF from the start, the others once registered, else none.
+extern PictureDecoder PictureDecoders[int(PictureFormat::Unsupported)];
+
 // Makes LoadPicture decode `format` with `decode`. Called while the program
 // starts (before any thread decodes); BMP, JPEG and GIF cannot be replaced.
-void RegisterPictureDecoder(PictureFormat format, PictureDecoder decode);
+// Inline, so that programs which register nothing carry none of it.
+inline void RegisterPictureDecoder(PictureFormat format, PictureDecoder decode) {
+  if (format == PictureFormat::Png || format == PictureFormat::Webp ||
+      format == PictureFormat::Tiff || format == PictureFormat::Heif)
+    PictureDecoders[int(format)] = decode;
+}
 
 }  // namespace glimmer

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/imaging/exif.h"
+#include "core/imaging/exif_block.h"
 #include "core/imaging/picture_formats.h"
 #include "core/imaging/resample.h"
 

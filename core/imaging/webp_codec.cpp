@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "core/imaging/exif.h"
+#include "core/imaging/exif_block.h"
 #include "core/imaging/picture_formats.h"
 #include "core/imaging/resample.h"
 
