@@ -92,6 +92,10 @@ constexpr int kMaxInterval = 86400;
 constexpr int kFlashPreviewWidth = 167;
 constexpr int kFlashPreviewHeight = 136;
 constexpr const char* kFlashOnlyPicturesText = "Flash animations can not set effects.";
+constexpr const char* kAddPictureFolderTitle =
+    "Choose a folder: its pictures and those of its subfolders are added";
+constexpr const char* kAddFlashFolderTitle =
+    "Choose a folder: its Flash animations and those of its subfolders are added";
 
 // Directions of MoveListItem.
 enum class MoveDirection : int { Down = 0, Up = 1, Reverse = 9 };
@@ -254,7 +258,12 @@ class ComposerState {
   void ChooseOutputFolder();
 
   // ---- Source list (Select Files) ---------------------------------------------
-  void AddSourceItems();         // scButton1
+  void AddSourceItems();  // scButton1
+  // "Add folder...": the folder dialog, then the folder as AddSourcePaths
+  // takes it. A cancelled dialog changes nothing.
+  void AddSourceFolder();
+  // Files and folders dropped on the list, as AddSourcePaths takes them.
+  void DropSourceItems(const std::vector<std::string>& paths);
   void DeleteSourceItem();       // scButton2
   void ClearSourceList();        // scButton3
   void SelectSource(int index);  // a click on the list: select, then PreviewSource
@@ -302,12 +311,19 @@ class ComposerState {
   void KindClicked(SaverKind kind);
   void EmptyPreviews();
   void SourceAddedOrCancelled();
+  // One add: every file that passes the source rules, and for a folder every
+  // such file in it and its subfolders (WalkFolderTree's order), up to the
+  // list's limit; then one box for what was not added.
+  void AddSourcePaths(const std::vector<std::string>& paths);
+  // The status bar names the selected source item.
+  void ShowSelectedSource();
 
   Services services_;
   std::string programFolder_;
   std::string title_ = "Glimmerdeck";
   ComposerView* view_ = nullptr;
   ComposerProject* project_ = nullptr;
+  std::string lastSourceFolder_;  // where the folder dialog opens
   WizardPage activePage_ = WizardPage::SaverType;
   std::array<bool, kWizardPageCount> viewChecks_{{true, false, false, false, false, false, false}};
 };

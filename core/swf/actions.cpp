@@ -2027,6 +2027,7 @@ void Vm::setupGlobals() {
   });
 
   setupClipMethods();
+  setupFilters();
   setupDate();
   setupTimers();
 

@@ -105,6 +105,7 @@ class Vm {
   void setupTimers();
   void setupMath();
   void setupObjectMethods();
+  void setupFilters();
 
   Player& player_;
   Object* global_ = nullptr;

@@ -13,6 +13,7 @@ namespace glimmer::swf {
 class Object;
 class DisplayObject;
 class Heap;
+struct Filter;
 
 class Value {
  public:
@@ -143,6 +144,8 @@ class Object {
   double dateTime = 0;
   // The interfaces a class's prototype implements (ImplementsOp).
   std::vector<Object*> interfaces;
+  // A flash.filters object's settings (builtins_filters.cpp).
+  std::shared_ptr<Filter> filter;
   // Sound objects and others that carry a primitive.
   Value primitive;
   std::string className = "Object";

@@ -204,12 +204,24 @@ std::optional<std::string> WinDialogs::SaveFile(const SaveFileRequest& r) {
   return Narrow(buf.data());
 }
 
-std::optional<std::string> WinDialogs::BrowseFolder(const std::string& title, const std::string&) {
-  std::wstring t = Wide(title);
+namespace {
+// Opens the folder dialog on the folder it was given.
+int CALLBACK BrowseStart(HWND dialog, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+}  // namespace
+
+std::optional<std::string> WinDialogs::BrowseFolder(const std::string& title,
+                                                    const std::string& initialFolder) {
+  std::wstring t = Wide(title), start = Wide(initialFolder);
   BROWSEINFOW bi{};
   bi.hwndOwner = owner_;
   bi.lpszTitle = t.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  // The edit box takes a typed or pasted path as well.
+  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+  bi.lpfn = BrowseStart;
+  bi.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
   PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
   if (!pidl) return std::nullopt;
   wchar_t path[MAX_PATH * 2] = {};
