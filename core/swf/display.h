@@ -68,19 +68,6 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible = true;
   // Once a script moves or changes it, the timeline no longer does.
   bool scriptTransformed = false;
-  // The _xscale, _yscale (percent) and _rotation (degrees) a script set
-  // last, read back as they were set while the matrix is still the one
-  // they made (the reference keeps them besides the matrix).
-  struct Axes {
-    double xscale = 100, yscale = 100, rotation = 0;
-    double a = 1, b = 0, c = 0, d = 1;  // the matrix they made
-  };
-  bool hasAxes = false;
-  Axes axes;
-  bool axesCurrent() const {
-    return hasAxes && axes.a == matrix.a && axes.b == matrix.b && axes.c == matrix.c &&
-           axes.d == matrix.d;
-  }
   MovieClip* parent = nullptr;
   std::shared_ptr<const MovieDef> movie;
 };

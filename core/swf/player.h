@@ -91,6 +91,8 @@ class Player {
   const MovieDef& stageMovie() const;
   // Wall clock in seconds, for the script time limit.
   std::function<double()> wallClock;
+  // What Date() reads, in ms since 1970 UTC; the system clock when unset.
+  std::function<double()> dateClock;
 
   // The stage colour: the movie's own unless the host sets another.
   Rgba background() const { return hasBackground_ ? background_ : stageMovie().background(); }

@@ -370,8 +370,8 @@ TEST(SwfInput, ButtonConditionActionsRunOnTheirTransitions) {
   swfw::Bytes tags;
   swfw::DefineRectShape(tags, 1, {0, 800, 0, 800}, 0, 0, 255);
   auto says = [](const char* s) {
-    // "this" is the timeline: its name tells.
-    return Actions().push(s).push(" on ").op(0x47).push("_name").getVariable().op(0x47).trace();
+    // "this" is the timeline the button stands in.
+    return Actions().push(s).push(" on ").op(0x47).push("this").getVariable().op(0x47).trace();
   };
   std::pair<uint16_t, Actions> conditions[] = {{kButtonIdleToOverUp, says("over")},
                                                {kButtonOverUpToOverDown, says("press")},
