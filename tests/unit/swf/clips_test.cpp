@@ -524,8 +524,8 @@ TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
 }
 
 // Handlers that run every frame make objects on every call; those no
-// script reaches are freed between frames, and what a closure or a
-// variable holds stays.
+// script reaches are freed between frames, and what a closure, a variable
+// or a shared register holds stays.
 TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
   Actions a;
   a.push("box").push(0).push("Object").op(0x40).setVariable();
@@ -542,6 +542,9 @@ TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
   counter.push("c").push(0).op(kDefineLocal).defineFunction("", {}, inner).op(0x3E);
   a.defineFunction("makeCounter", {}, counter);
   a.push("keep").push(0).push("makeCounter").op(0x3D).setVariable();
+  // An object only a shared register holds.
+  a.push(0).push("Object").op(0x40).storeRegister(1).op(kPop);
+  a.pushRegister(1).push("n").push(7).op(kSetMember);
   for (int i = 0; i < 50; ++i) {
     std::string name = "c" + std::to_string(i);
     EmptyClip(a, name, i);
@@ -549,11 +552,13 @@ TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
   }
   Actions tick;
   tick.push("last").push(0).push("keep").op(0x3D).setVariable();
+  tick.push("kept").pushRegister(1).push("n").op(kGetMember).setVariable();
   a.push("this").getVariable().push("onEnterFrame").defineFunction("", {}, tick).op(kSetMember);
   Drawn d(a);
   for (int f = 1; f < 2000; ++f) d.run.player.advance();
   EXPECT_EQ(d.run.player.getVariable("box.n"), "99950");
   EXPECT_EQ(d.run.player.getVariable("last"), "1999");
+  EXPECT_EQ(d.run.player.getVariable("kept"), "7");
   // Three objects a call, 100,000 calls: without collecting, 300,000.
   EXPECT_LT(d.run.player.objectCount(), 60000u);
   EXPECT_TRUE(d.run.player.warnings().empty());
