@@ -17,17 +17,53 @@ agg::rgba8 Premultiply(Rgba c) {
 namespace {
 
 // sRGB to linear light and back, for gradients interpolated in linear RGB.
-double ToLinear(double v) {
-  v /= 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-uint8_t FromLinear(double v) {
-  v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-  return static_cast<uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+double ToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double FromLinear(double v) {
+  return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
 uint8_t Mix(uint8_t a, uint8_t b, double t) {
   return static_cast<uint8_t>(std::clamp(a + (b - a) * t + 0.5, 0.0, 255.0));
+}
+
+// The stop at or before table entry i and the share of the next one. Before
+// the first stop and after the last the end colours hold; two stops at one
+// ratio make a hard step there.
+struct Between {
+  std::size_t k;  // stops[k - 1] and stops[k] when 0 < k < size
+  double t;
+};
+Between Locate(const std::vector<GradientStop>& stops, int i) {
+  std::size_t k = 0;
+  while (k < stops.size() && stops[k].ratio < i) ++k;
+  if (k == 0 || k == stops.size()) return {k, 0};
+  const GradientStop& a = stops[k - 1];
+  const GradientStop& b = stops[k];
+  return {k, b.ratio == a.ratio ? 1.0 : (i - a.ratio) / double(b.ratio - a.ratio)};
+}
+
+// Linear light, as the reference draws it: the stops' channels go to linear
+// light, the table holds the mix in 8 bits (dropping the fraction, which
+// darkens dark colours), and each entry returns to sRGB with its channels
+// first divided by the entry's alpha. The clip's colour transform applies
+// after, to the sRGB colour.
+Rgba LinearLightEntry(const std::vector<GradientStop>& stops, int i, const ColorTransform& cx) {
+  Between at = Locate(stops, i);
+  const Rgba& ca = stops[at.k == 0 ? 0 : at.k - 1].color;
+  const Rgba& cb = stops[at.k == 0 ? 0 : (at.k == stops.size() ? at.k - 1 : at.k)].color;
+  auto lin = [t = at.t](uint8_t u, uint8_t v) {
+    double a = ToLinear(u / 255.0) * 255, b = ToLinear(v / 255.0) * 255;
+    return std::floor(std::clamp(a + (b - a) * t, 0.0, 255.0));
+  };
+  double alpha = std::floor(std::clamp(ca.a + (cb.a - ca.a) * at.t, 0.0, 255.0)) / 255;
+  auto back = [alpha](double l) {
+    double v = l / 255;
+    if (alpha > 0) v /= alpha;
+    return static_cast<uint8_t>(std::clamp(FromLinear(v) * alpha * 255 + 0.5, 0.0, 255.0));
+  };
+  Rgba c{back(lin(ca.r, cb.r)), back(lin(ca.g, cb.g)), back(lin(ca.b, cb.b)),
+         static_cast<uint8_t>(alpha * 255 + 0.5)};
+  return cx.apply(c);
 }
 
 }  // namespace
@@ -39,26 +75,20 @@ void BuildGradientTable(const Fill& fill, const ColorTransform& cx, GradientTabl
   for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
   for (int i = 0; i < 256; ++i) {
     Rgba c;
-    // The first stop at or after i; before the first and after the last the
-    // end colours hold.
-    std::size_t k = 0;
-    while (k < stops.size() && stops[k].ratio < i) ++k;
-    if (k == 0) {
-      c = colors.front();
-    } else if (k == stops.size()) {
-      c = colors.back();
+    if (stops.empty()) {
+      c = {0, 0, 0, 0};
+    } else if (fill.linearRgb) {
+      c = LinearLightEntry(stops, i, cx);
     } else {
-      const GradientStop& a = stops[k - 1];
-      const GradientStop& b = stops[k];
-      double t = b.ratio == a.ratio ? 1.0 : (i - a.ratio) / double(b.ratio - a.ratio);
-      const Rgba& ca = colors[k - 1];
-      const Rgba& cb = colors[k];
-      if (fill.linearRgb) {
-        auto lin = [t](uint8_t u, uint8_t v) {
-          return FromLinear(ToLinear(u) + (ToLinear(v) - ToLinear(u)) * t);
-        };
-        c = {lin(ca.r, cb.r), lin(ca.g, cb.g), lin(ca.b, cb.b), Mix(ca.a, cb.a, t)};
+      Between at = Locate(stops, i);
+      if (at.k == 0) {
+        c = colors.front();
+      } else if (at.k == stops.size()) {
+        c = colors.back();
       } else {
+        const Rgba& ca = colors[at.k - 1];
+        const Rgba& cb = colors[at.k];
+        double t = at.t;
         c = {Mix(ca.r, cb.r, t), Mix(ca.g, cb.g, t), Mix(ca.b, cb.b, t), Mix(ca.a, cb.a, t)};
       }
     }
@@ -117,12 +147,15 @@ void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
       switch (spread) {
         case Spread::Pad:
           break;
+        // One period is the table's span, 0 to 255, so that bands keep
+        // step with the gradient's own length however many times they
+        // repeat.
         case Spread::Repeat:
-          pos -= 256 * std::floor(pos / 256);
+          pos -= 255 * std::floor(pos / 255);
           break;
         case Spread::Reflect: {
-          pos = std::fmod(std::fabs(pos), 512.0);
-          if (pos > 255) pos = 511 - pos;
+          pos = std::fmod(std::fabs(pos), 510.0);
+          if (pos > 255) pos = 510 - pos;
           break;
         }
       }
