@@ -298,6 +298,41 @@ TEST(SwfFills, MaskShowsOnlyInsideItsCoverage) {
   EXPECT_TRUE(Near(f.at(56, 40), kRed, 0));
 }
 
+TEST(SwfFills, MasksLeaveTheirStrokesOut) {
+  // Mask: a square from 16 to 48 px with a 10 px stroke around it, and a
+  // lone 10 px line across at y = 56; content: red over everything. Only
+  // the square's fill shows the content.
+  DrawFixture f(64, 64);
+  ShapeBuilder content;
+  content.fills.push_back(FillStyle::Solid(kRed));
+  content.fill1(1).rect(0, 0, 1280, 1280);
+  f.define(kDefineShape3, content.defineShape(1, {0, 1280, 0, 1280}, 3));
+  ShapeBuilder m;
+  m.fills.push_back(FillStyle::Solid(kWhite));
+  swfw::LineStyle l;
+  l.width = 200;
+  l.color = kBlue;
+  m.lines.push_back(l);
+  m.fill1(1).line(1).rect(320, 320, 960, 960);
+  m.fill1(0).moveTo(0, 1120).lineTo(1280, 1120);
+  f.define(kDefineShape3, m.defineShape(2, {0, 1280, 0, 1280}, 3));
+  Canvas c(f.target);
+  c.clear(kWhite);
+  c.beginMask();
+  c.draw(f.library, 2, Px(), {});
+  c.endMask();
+  c.draw(f.library, 1, Px(), {});
+  c.popMask();
+  struct Probe {
+    int x, y;
+    Rgba want;
+  };
+  for (const Probe& p : {Probe{32, 32, kRed}, Probe{17, 32, kRed}, Probe{14, 32, kWhite},
+                         Probe{32, 50, kWhite}, Probe{32, 56, kWhite}}) {
+    EXPECT_TRUE(Near(f.at(p.x, p.y), p.want, 0)) << p.x << "," << p.y;
+  }
+}
+
 TEST(SwfFills, NestedMasksIntersect) {
   DrawFixture f(64, 64);
   ShapeBuilder a, b, content;
