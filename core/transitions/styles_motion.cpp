@@ -278,10 +278,15 @@ void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
   // (out); each row is an affine walk through the source, clipped to it, and
-  // the uncovered ends show the other picture. A picture that outgrows the
-  // caches (4K: 33 MB) is walked in 32 x 32 tiles, so that one tile's walks
-  // touch few source rows; a smaller one in whole rows, where a tile's walk
-  // set-up costs more than it saves (measured at 1920 x 1080 and 3840 x 2160).
+  // the uncovered ends show the other picture. Rows are walked in bands of
+  // 32, and a band in tiles as wide as keep one row's walk to about 1024
+  // cache lines of the source (64 KB), so that the band's next rows find
+  // those lines again: near 0 or 180 degrees a walk stays on few source rows
+  // and the tile is the whole row; near 90 degrees every pixel is on another
+  // source row and tiles are a few hundred pixels wide. Measured at
+  // 1920 x 1080 and 3840 x 2160 against whole rows and 32 x 32 tiles, it is
+  // as fast as the better of the two at every angle (up to 1.9 times
+  // faster than either near 90 degrees at 3840 x 2160).
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
@@ -293,8 +298,10 @@ void Rotate(const Job& j, int out) {
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
   constexpr int kTile = 32;
-  const bool tiled = pic.sizeBytes() > (std::size_t(16) << 20);
-  const int tileW = tiled ? kTile : j.w;
+  // Source cache lines one output pixel's step reaches: a new source row per
+  // |sv|, a new 64-byte line per 16 pixels along one.
+  const double linesPerPx = (std::fabs(double(sv)) + std::fabs(double(su)) / 16) / 65536.0;
+  const int tileW = std::clamp(static_cast<int>(1024 / std::max(linesPerPx, 1e-3)), kTile, j.w);
   struct RowWalk {
     int xa, xb;
     int64_t u, v;  // 16.16 source position of pixel xa
