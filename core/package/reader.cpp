@@ -40,7 +40,7 @@ bool ChunkWalker::Next(Chunk& c) {
   c.tagId = h[0];
   c.length = GetI32(h + 1);
   c.bodyOffset = next_ + 5;
-  if (c.tagId > static_cast<uint8_t>(ChunkKind::End)) throw PackageError(kInvalidTagIdText);
+  if (c.tagId > static_cast<uint8_t>(ChunkKind::Options)) throw PackageError(kInvalidTagIdText);
   if (c.length < 0 || c.bodyOffset + c.length > end_)
     throw PackageError(std::string(kDamaged) + "an item runs past the end of its package.");
   // Every mode reads the settings before anything else; a package that does
@@ -77,6 +77,19 @@ EffectSelection ChunkWalker::ReadEffects(const Chunk& c) {
   EffectSelection e;
   file_.read(e.bytes.data(), e.bytes.size());
   return e;
+}
+
+ShowOptions ChunkWalker::ReadOptions(const Chunk& c) {
+  // Far beyond any real list of captions; keeps a lying length from driving
+  // the allocation.
+  if (c.length > (32 << 20))
+    throw PackageError(std::string(kDamaged) + "its show options are too long.");
+  const std::vector<uint8_t> body = ReadBody(c);
+  try {
+    return ShowOptions::Decode(body.data(), body.size());
+  } catch (const std::runtime_error& e) {
+    throw PackageError(e.what());
+  }
 }
 
 std::vector<uint8_t> ChunkWalker::ReadBody(const Chunk& c, int64_t skip) {

@@ -50,6 +50,8 @@ class ChunkWalker {
   SaverSettings ReadSettings(const Chunk& c);
   MediaHeader ReadMediaHeader(const Chunk& c);
   EffectSelection ReadEffects(const Chunk& c);
+  // Throws PackageError for a damaged or unknown record.
+  ShowOptions ReadOptions(const Chunk& c);
   // The body bytes after `skip` (the media header, for media chunks).
   std::vector<uint8_t> ReadBody(const Chunk& c, int64_t skip = 0);
   // Copies the body bytes after `skip` into a file of its own, in blocks.

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/base/text.h"
+
 namespace glimmer {
 
 const std::array<Resolution, kResolutionCount> ResolutionTable = {{
@@ -118,6 +120,91 @@ bool IsMediaExtension(const std::string& e) {
 void CheckUnpackExtension(const std::string& e) {
   if (!IsMediaExtension(e))
     throw std::runtime_error("The screen saver is damaged: an item has an invalid file extension.");
+}
+
+std::string ShowOptions::CaptionText(int index) const {
+  if (Caption == CaptionMode::None || index < 0 || std::size_t(index) >= Captions.size()) return {};
+  const PictureCaption& c = Captions[std::size_t(index)];
+  switch (Caption) {
+    case CaptionMode::FileName:
+      return c.fileName;
+    case CaptionMode::DateTaken:
+      return c.dateTaken;
+    case CaptionMode::Both:
+      if (c.dateTaken.empty()) return c.fileName;
+      if (c.fileName.empty()) return c.dateTaken;
+      return c.fileName + " \xC2\xB7 " + c.dateTaken;
+    case CaptionMode::None:
+      break;
+  }
+  return {};
+}
+
+namespace {
+
+const char* const kDamagedOptions = "The screen saver is damaged: its show options ";
+
+void PutString(std::vector<uint8_t>& out, const std::string& s) {
+  std::size_t n =
+      s.size() < ShowOptions::kMaxCaptionBytes ? s.size() : ShowOptions::kMaxCaptionBytes;
+  // Never cut inside a character.
+  while (n < s.size() && n > 0 && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
+  out.push_back(uint8_t(n));
+  out.push_back(uint8_t(n >> 8));
+  out.insert(out.end(), s.begin(), s.begin() + std::ptrdiff_t(n));
+}
+
+}  // namespace
+
+std::vector<uint8_t> ShowOptions::Encode() const {
+  std::vector<uint8_t> out(8);
+  out[0] = kVersion;
+  out[1] = uint8_t((PanZoom ? 1 : 0) | (Shuffle ? 2 : 0));
+  out[2] = static_cast<uint8_t>(Caption);
+  out[3] = static_cast<uint8_t>(Position);
+  PutI32(out.data() + 4, static_cast<int32_t>(Captions.size()));
+  for (const PictureCaption& c : Captions) {
+    PutString(out, c.fileName);
+    PutString(out, c.dateTaken);
+  }
+  return out;
+}
+
+ShowOptions ShowOptions::Decode(const uint8_t* b, std::size_t n) {
+  auto damaged = [](const char* what) {
+    return std::runtime_error(std::string(kDamagedOptions) + what);
+  };
+  if (n < 8) throw damaged("are too short.");
+  if (b[0] != kVersion) throw damaged("are of an unknown version.");
+  if (b[1] & ~3u || b[2] > uint8_t(CaptionMode::Both) ||
+      b[3] > uint8_t(CaptionPosition::BottomRight))
+    throw damaged("hold an unknown value.");
+  ShowOptions o;
+  o.PanZoom = b[1] & 1;
+  o.Shuffle = b[1] & 2;
+  o.Caption = static_cast<CaptionMode>(b[2]);
+  o.Position = static_cast<CaptionPosition>(b[3]);
+  const uint32_t count = GetU32(b + 4);
+  // Every caption takes at least its two lengths.
+  if (count > (n - 8) / 4) throw damaged("claim more captions than they hold.");
+  std::size_t at = 8;
+  auto take = [&](std::string& s) {
+    if (n - at < 2) throw damaged("end inside a caption.");
+    const std::size_t len = GetU16(b + at);
+    at += 2;
+    if (len > kMaxCaptionBytes) throw damaged("hold a caption that is too long.");
+    if (n - at < len) throw damaged("end inside a caption.");
+    s.assign(reinterpret_cast<const char*>(b + at), len);
+    at += len;
+    if (!IsValidUtf8(s)) throw damaged("hold a caption that is not text.");
+  };
+  o.Captions.resize(count);
+  for (PictureCaption& c : o.Captions) {
+    take(c.fileName);
+    take(c.dateTaken);
+  }
+  if (at != n) throw damaged("are longer than their record.");
+  return o;
 }
 
 }  // namespace glimmer

@@ -28,6 +28,8 @@ enum class ChunkKind : uint8_t {
   Effects = 4,
   Frame = 5,
   End = 6,
+  // Written after Effects, and only when one of the show options is on.
+  Options = 7,
 };
 
 enum class MediaType : uint8_t { Flash = 0, Image = 1, Music = 2 };
@@ -66,6 +68,55 @@ struct EffectSelection {
 
   // Chosen numbers in ascending order; only bytes exactly 1 count.
   std::vector<int> Chosen() const;
+};
+
+// The show options that came after the first savers: pan-and-zoom, captions
+// and the random order. They travel in an Options chunk of their own, which
+// the composer writes only when one of them is on, so a saver that uses none
+// of them keeps the old layout byte for byte.
+//
+// Body (little-endian): u8 version (1), u8 flags (bit 0 pan-and-zoom, bit 1
+// random order), u8 caption mode, u8 caption position, u32 caption count,
+// then per picture in package order two strings, the file name and the date
+// taken, each a u16 byte length and that many bytes of UTF-8.
+enum class CaptionMode : uint8_t { None = 0, FileName = 1, DateTaken = 2, Both = 3 };
+enum class CaptionPosition : uint8_t { BottomLeft = 0, BottomRight = 1 };
+
+struct PictureCaption {
+  std::string fileName;   // UTF-8, as the user named the file
+  std::string dateTaken;  // UTF-8, already in the user's date format
+  bool operator==(const PictureCaption& o) const {
+    return fileName == o.fileName && dateTaken == o.dateTaken;
+  }
+};
+
+struct ShowOptions {
+  static constexpr uint8_t kVersion = 1;
+  static constexpr std::size_t kMaxCaptionBytes = 1024;  // per string
+
+  bool PanZoom = false;
+  bool Shuffle = false;
+  CaptionMode Caption = CaptionMode::None;
+  CaptionPosition Position = CaptionPosition::BottomLeft;
+  // One per picture when captions are on; may be empty otherwise.
+  std::vector<PictureCaption> Captions;
+
+  // Whether the package needs an Options chunk at all.
+  bool AnyOn() const { return PanZoom || Shuffle || Caption != CaptionMode::None; }
+
+  // The text the show draws under picture `index` (its place in the package)
+  // for the chosen mode; empty when there is none.
+  std::string CaptionText(int index) const;
+
+  // Strings longer than kMaxCaptionBytes are cut at a character boundary.
+  std::vector<uint8_t> Encode() const;
+  // Throws std::runtime_error with the user's message for a damaged record.
+  static ShowOptions Decode(const uint8_t* bytes, std::size_t n);
+
+  bool operator==(const ShowOptions& o) const {
+    return PanZoom == o.PanZoom && Shuffle == o.Shuffle && Caption == o.Caption &&
+           Position == o.Position && Captions == o.Captions;
+  }
 };
 
 // The MediaHeader: the first 11 bytes of every Image, Music and Flash body.
@@ -122,5 +173,6 @@ inline uint32_t GetU32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 inline int32_t GetI32(const uint8_t* p) { return static_cast<int32_t>(GetU32(p)); }
+inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 }  // namespace glimmer

@@ -22,12 +22,14 @@ int StageOf(ChunkKind k) {
       return 3;
     case ChunkKind::Effects:
       return 4;
-    case ChunkKind::Frame:
+    case ChunkKind::Options:
       return 5;
-    case ChunkKind::End:
+    case ChunkKind::Frame:
       return 6;
+    case ChunkKind::End:
+      return 7;
   }
-  return 7;
+  return 8;
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ void PackageWriter::Begin(ChunkKind kind) {
   const bool repeatable =
       kind == ChunkKind::Image || kind == ChunkKind::Flash || kind == ChunkKind::Music;
   if (stage_ == -1 ? kind != ChunkKind::Settings
-                   : (stage < stage_ || (stage == stage_ && !repeatable) || stage_ == 6))
+                   : (stage < stage_ || (stage == stage_ && !repeatable) ||
+                      stage_ == StageOf(ChunkKind::End)))
     throw std::logic_error("package chunks written out of order");
   if (kind == ChunkKind::Flash && placeholderWritten_)
     throw std::logic_error("the placeholder ends the animations");
@@ -115,6 +118,13 @@ void PackageWriter::WriteEffects(const EffectSelection& e) {
   Begin(ChunkKind::Effects);
   Header(ChunkKind::Effects, EffectSelection::kSize);
   out_.write(e.bytes.data(), e.bytes.size());
+}
+
+void PackageWriter::WriteOptions(const ShowOptions& o) {
+  Begin(ChunkKind::Options);
+  const std::vector<uint8_t> body = o.Encode();
+  Header(ChunkKind::Options, int64_t(body.size()));
+  out_.write(body);
 }
 
 void PackageWriter::WriteFrame(const std::string& path) {

@@ -2,7 +2,7 @@
 // Writes a saver package after the player image that the output file already
 // holds, keeping the running total for the trailer. Chunks must come in the
 // package order (Settings; Images; Flash items then the placeholder; Music;
-// Effects; Frame; End); anything else is a programming error and throws.
+// Effects; Options; Frame; End); anything else is a programming error and throws.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +23,8 @@ class PackageWriter {
   void WriteFlash(int position, const std::string& path);
   void WriteMusic(int position, const std::string& path);
   void WriteEffects(const EffectSelection& e);
+  // Only for a saver that uses one of the options (ShowOptions::AnyOn).
+  void WriteOptions(const ShowOptions& o);
   void WriteFrame(const std::string& path);
   // The End chunk and the trailer; returns the package length.
   uint32_t Finish();

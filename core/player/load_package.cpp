@@ -115,6 +115,9 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir,
           return LoadResult::NoEffects;
         break;
       }
+      case ChunkKind::Options:
+        out.Options = walker.ReadOptions(c);
+        break;
       case ChunkKind::Frame: {
         if (!policy.frame) break;
         const std::string path = FrameFileName(tempDir);

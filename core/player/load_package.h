@@ -41,6 +41,7 @@ struct LoadedPackage {
   int32_t QuitMode = 0;
   int32_t Interval = 0;
   std::vector<int> ChosenEffects;  // ascending, without the policy's excluded ones
+  ShowOptions Options;             // all off when the package has no Options chunk
   std::vector<std::string> ExtractedFiles;
   std::vector<std::string> MusicFiles;
 };

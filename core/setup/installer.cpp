@@ -26,8 +26,6 @@ std::string InstalledSaverName(const std::string& ownPath) {
 
 namespace {
 
-uint16_t GetU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
 // Reads n bytes at `at` of the window [offset, offset + limit); false when
 // they lie outside it.
 bool ReadAt(File& f, int64_t offset, int64_t limit, int64_t at, void* dst, std::size_t n) {

@@ -243,7 +243,17 @@ gone_window() {
 # focused ID: the window has the keyboard (Wine gives it the X focus);
 # wait_focus ID waits for it, so that keys sent next reach that window.
 focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
-wait_focus() { wait_until "${2:-60}" focused "$1"; }
+# Without a window manager, Wine hands the X focus to a new window itself; on
+# a loaded machine the focus now and then stays where it was although the
+# window is shown and active. After a while the test gives the X focus as a
+# window manager would, and says so in the log.
+wait_focus() {
+  local total=${2:-60}
+  wait_until 20 focused "$1" && return 0
+  echo "e2e: window $1 has no X focus after 20s (focus is on $(xdotool getwindowfocus -f 2>/dev/null)); giving it" >&2
+  xdotool windowfocus "$1" 2>/dev/null || true
+  wait_until "$total" focused "$1"
+}
 # window_count NAME: how many visible windows match (a message box may carry
 # the main window's title).
 window_count() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }

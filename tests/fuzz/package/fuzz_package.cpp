@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case ChunkKind::Effects:
           w.ReadEffects(c).Chosen();
           break;
+        case ChunkKind::Options: {
+          const ShowOptions o = w.ReadOptions(c);
+          for (std::size_t i = 0; i <= o.Captions.size(); ++i) o.CaptionText(int(i));
+          break;
+        }
         case ChunkKind::Image:
         case ChunkKind::Music:
         case ChunkKind::Flash: {

@@ -162,6 +162,91 @@ TEST_F(PackageTest, WriterRefusesAnotherOrder) {
   w.WriteEffects({});
   EXPECT_THROW(w.WriteImage(0, {}), std::logic_error);
   EXPECT_THROW(w.WriteEffects({}), std::logic_error);
+  w.WriteOptions({});
+  EXPECT_THROW(w.WriteEffects({}), std::logic_error);
+  EXPECT_THROW(w.WriteOptions({}), std::logic_error);
+}
+
+TEST_F(PackageTest, ShowOptionsTravelBetweenEffectsAndFrame) {
+  ShowOptions o;
+  o.PanZoom = true;
+  o.Caption = CaptionMode::Both;
+  o.Position = CaptionPosition::BottomRight;
+  o.Captions = {{"Strand.jpg", "12.03.2024"}, {"\xC3\xA9t\xC3\xA9.png", ""}, {"", "1/2/2025"}};
+  const std::string frame = Make("frame.bmp", {7, 7});
+  const std::string out = Path("options.scr");
+  {
+    File f(out, File::Mode::Write);
+    f.write(head);
+    PackageWriter w(f);
+    w.WriteSettings({});
+    w.WriteImage(0, {1});
+    w.WriteEffects({});
+    w.WriteOptions(o);
+    w.WriteFrame(frame);
+    w.Finish();
+    f.close();
+  }
+  ChunkWalker w(out);
+  ASSERT_TRUE(w.Open());
+  Chunk c;
+  std::vector<int> tags;
+  ShowOptions back;
+  while (w.Next(c)) {
+    tags.push_back(c.tagId);
+    if (c.kind() == ChunkKind::Options) back = w.ReadOptions(c);
+  }
+  EXPECT_EQ(tags, (std::vector<int>{0, 1, 4, 7, 5, 6}));
+  EXPECT_EQ(back, o);
+  EXPECT_EQ(back.CaptionText(0), "Strand.jpg \xC2\xB7 12.03.2024");
+  EXPECT_EQ(back.CaptionText(1), "\xC3\xA9t\xC3\xA9.png");  // no date: the name alone
+  EXPECT_EQ(back.CaptionText(2), "1/2/2025");
+  EXPECT_EQ(back.CaptionText(3), "");  // past the list
+  back.Caption = CaptionMode::DateTaken;
+  EXPECT_EQ(back.CaptionText(0), "12.03.2024");
+}
+
+TEST(ShowOptionsTest, RecordLayoutAndLimits) {
+  ShowOptions o;
+  o.Shuffle = true;
+  o.Caption = CaptionMode::FileName;
+  o.Captions = {{"a", "b"}};
+  EXPECT_EQ(o.Encode(), (std::vector<uint8_t>{1, 2, 1, 0, 1, 0, 0, 0, 1, 0, 'a', 1, 0, 'b'}));
+  EXPECT_FALSE(ShowOptions{}.AnyOn());
+  EXPECT_TRUE(o.AnyOn());
+
+  // A name longer than the cap is cut at a character boundary, never inside one.
+  ShowOptions longName;
+  longName.Captions = {{std::string(1023, 'x') + "\xC3\xA9", ""}};
+  const auto bytes = longName.Encode();
+  const ShowOptions cut = ShowOptions::Decode(bytes.data(), bytes.size());
+  EXPECT_EQ(cut.Captions[0].fileName, std::string(1023, 'x'));
+
+  struct Case {
+    std::vector<uint8_t> body;
+    const char* message;
+  } bad[] = {
+      {{1, 0, 0}, "too short"},
+      {{2, 0, 0, 0, 0, 0, 0, 0}, "unknown version"},
+      {{1, 4, 0, 0, 0, 0, 0, 0}, "unknown value"},
+      {{1, 0, 4, 0, 0, 0, 0, 0}, "unknown value"},
+      {{1, 0, 0, 2, 0, 0, 0, 0}, "unknown value"},
+      {{1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF}, "claim more captions"},
+      {{1, 0, 1, 0, 1, 0, 0, 0, 5, 0, 'a', 0, 0}, "end inside a caption"},
+      {{1, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0xFF, 0, 0}, "not text"},
+      {{1, 0, 1, 0, 1, 0, 0, 0, 0x01, 0x08, 0, 0}, "too long"},
+      {{1, 0, 0, 0, 0, 0, 0, 0, 9}, "longer than their record"},
+  };
+  for (const auto& c : bad) {
+    std::string error;
+    try {
+      ShowOptions::Decode(c.body.data(), c.body.size());
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("The screen saver is damaged: ", 0), 0u) << error;
+  }
 }
 
 TEST_F(PackageTest, InstallerLayoutAndPayload) {
@@ -218,7 +303,7 @@ TEST_F(PackageTest, DamagedPackagesEndWithAClearError) {
       {"huge chunk length", Saver({settings, Chunk5(2, 0x7FFFFFF0), end}), "runs past"},
       {"chunk over the trailer", Saver({settings, Chunk5(5, 8)}), "runs past"},
       {"no End chunk", Saver({settings, Chunk5(5, 2, {1, 2})}), "no end mark"},
-      {"unknown TagId", Saver({settings, Chunk5(7, 0), end}), "\xE6\x97\xA0\xE6\x95\x88"},
+      {"unknown TagId", Saver({settings, Chunk5(8, 0), end}), "\xE6\x97\xA0\xE6\x95\x88"},
       {"short settings", Saver({Chunk5(0, 3, {1, 2, 3}), end}), "too short"},
       // A package that does not open with its settings, or reaches End
       // without them (a trailer length that lands on a later chunk).
