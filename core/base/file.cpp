@@ -224,6 +224,12 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+int64_t FileModifiedTime(const std::string& path) {
+  Stat st;
+  if (!StatPath(path, st) || (st.st_mode & S_IFMT) != S_IFREG) return -1;
+  return static_cast<int64_t>(st.st_mtime);
+}
+
 bool RemoveFile(const std::string& path) {
 #ifdef _WIN32
   std::u16string w = Utf8ToUtf16(path);

@@ -57,6 +57,8 @@ bool MakeFolder(const std::string& path);
 // Removes a folder and everything in it; false when something stays.
 bool RemoveFolderTree(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when absent
+// When the file was last written, in seconds since 1970 (UTC); -1 when absent.
+int64_t FileModifiedTime(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Replaces `to` by `from` (both in one folder); throws on failure.
 void RenameFile(const std::string& from, const std::string& to);

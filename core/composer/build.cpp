@@ -258,7 +258,7 @@ BuildStatus RunBuild(const BuildRequest& request, BuildServices& services, Build
         !ExtractResource(services.resources, "EXEFILE", "head", saver.path()))
       return BuildStatus::HeadNotWritten;
     if (!WritePackage(request, saver.path(), progress, dialogs, services.title,
-                      state.CurrentSettings)) {
+                      state.CurrentSettings, services.shortDate)) {
       information(build_text::kProcessFailed);
       return BuildStatus::PackageFailed;
     }

@@ -42,6 +42,10 @@ struct BuildRequest {
   std::string outputName;
   OutputType outputType = OutputType::Installer;
   std::string placeholderPath;  // "nofile.swf" in composer's folder
+  // Pan-and-zoom, random order and captions (picture savers only); the
+  // captions' strings are the build's to make, so any given here are
+  // ignored. All off: no Options chunk, the saver of the first versions.
+  ShowOptions options;
   // Worker threads for the pictures; 0 takes one per processor (at most
   // kMaxBuildThreads), 1 prepares them on the calling thread.
   int threads = 0;
@@ -101,6 +105,7 @@ struct BuildServices {
   ResourceSource& resources;
   BuildHost& host;
   std::string title = "Glimmerdeck";  // the caption of the plain messages
+  ShortDateFormat shortDate{};        // the captions' dates; empty: IsoDate
 };
 
 // scButBuildClick. Errors other than the expected ones (a file that cannot

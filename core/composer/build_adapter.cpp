@@ -62,6 +62,7 @@ BuildRequest MakeBuildRequest(ComposerState& state) {
   r.outputName = state.outputName;
   r.outputType = CurrentOutputType(state);
   r.placeholderPath = state.ProgramFolder() + "nofile.swf";
+  r.options = state.ChosenShowOptions();
   return r;
 }
 
@@ -70,7 +71,7 @@ BuildStatus BuildFromState(ComposerState& state, ResourceSource& resources, Buil
   BuildRequest request = MakeBuildRequest(state);
   request.threads = threads;
   StateBuildHost host(state, window);
-  BuildServices services{state.dialogs(), resources, host, state.Title()};
+  BuildServices services{state.dialogs(), resources, host, state.Title(), state.shortDate};
   BuildState build{state.SaverPath, state.InstallerPath, state.CurrentSettings, state.SaverReady};
   struct CopyBack {
     ComposerState& state;

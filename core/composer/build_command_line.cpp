@@ -108,6 +108,7 @@ int BuildProjectFromCommandLine(const CommandLineBuild& build, ResourceSource& r
     state.documentsFolder = build.documentsFolder;
     state.previewSourceChecked = false;  // no previews without a window
     state.primaryScreenSize = build.primaryScreenSize;
+    state.shortDate = build.shortDate;
     state.SetView(&view);
     ProjectCommands project(state);
     project.usesRecentListFile = false;  // the user's recent projects stay as they are

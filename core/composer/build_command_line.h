@@ -23,6 +23,8 @@ struct CommandLineBuild {
   std::string documentsFolder;
   // For "Screen of this computer"; empty where there is no screen.
   std::function<std::optional<Resolution>()> primaryScreenSize;
+  // The captions' dates; empty: IsoDate.
+  ShortDateFormat shortDate{};
 };
 
 // Builds the project. The messages the wizard would show go to `err` (the

@@ -2,6 +2,7 @@
 
 #include "core/base/file.h"
 #include "core/composer/build_pictures.h"
+#include "core/composer/captions.h"
 #include "core/composer/file_rules.h"
 #include "core/package/writer.h"
 
@@ -24,7 +25,7 @@ void BuildProgress::Finish() {
 
 bool WritePackage(const BuildRequest& request, const std::string& saverPath,
                   BuildProgress& progress, Dialogs& dialogs, const std::string& title,
-                  SaverSettings& currentSettings) {
+                  SaverSettings& currentSettings, const ShortDateFormat& shortDate) {
   progress.Step(build_text::kInitializing);
   File out(saverPath, File::Mode::ReadWrite);
   out.seek(out.size());
@@ -39,7 +40,7 @@ bool WritePackage(const BuildRequest& request, const std::string& saverPath,
     const bool masked = request.useMask && !request.maskPath.empty();
     PictureQueue pictures(request.sources, currentSettings.ScreenWidth,
                           currentSettings.ScreenHeight, masked ? request.maskPath : std::string(),
-                          request.threads);
+                          request.threads, request.options.PanZoom);
     for (std::size_t i = 0; i < request.sources.size(); ++i) {
       PreparedPicture picture = pictures.Next();
       if (!picture.supported) {
@@ -68,6 +69,14 @@ bool WritePackage(const BuildRequest& request, const std::string& saverPath,
   if (request.kind == SaverKind::Pictures) {
     progress.Step(build_text::kEffects);
     writer.WriteEffects(request.effects);
+    ShowOptions options = request.options;
+    options.Captions.clear();
+    if (options.AnyOn()) {
+      if (options.Caption != CaptionMode::None)
+        for (const std::string& source : request.sources)
+          options.Captions.push_back(PictureCaptionOf(source, shortDate));
+      writer.WriteOptions(options);
+    }
   }
 
   progress.Step(build_text::kFrame);

@@ -22,11 +22,12 @@ class BuildProgress {
 
 // Appends the package to `saverPath`, which already holds the player image:
 // settings (copied into `currentSettings`), pictures, animations and the
-// placeholder, music, effects, frame, End and the trailer. False, after the
-// "file not support" message, when a picture has an unsupported ending;
-// other errors propagate.
+// placeholder, music, effects, the show options when one is on (with each
+// picture's caption strings, dates in `shortDate`), frame, End and the
+// trailer. False, after the "file not support" message, when a picture has
+// an unsupported ending; other errors propagate.
 bool WritePackage(const BuildRequest& request, const std::string& saverPath,
                   BuildProgress& progress, Dialogs& dialogs, const std::string& title,
-                  SaverSettings& currentSettings);
+                  SaverSettings& currentSettings, const ShortDateFormat& shortDate = {});
 
 }  // namespace glimmer

@@ -13,32 +13,49 @@ namespace glimmer {
 SharedMask::SharedMask(std::string path, int width, int height)
     : path_(std::move(path)), width_(width), height_(height) {}
 
+void SharedMask::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  try {
+    // Stretched once to the screen size: ApplyMaskBitmap's own stretch of
+    // a mask of the picture's size is then a plain copy.
+    decoded_ = LoadMask(path_);
+    mask_ = Bitmap(width_, height_);
+    StretchDraw(mask_, Rect{0, 0, width_, height_}, decoded_);
+  } catch (...) {
+    error_ = std::current_exception();
+  }
+}
+
 const Bitmap& SharedMask::Get() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!loaded_) {
-    loaded_ = true;
-    try {
-      // Stretched once to the screen size: ApplyMaskBitmap's own stretch of
-      // a mask of the picture's size is then a plain copy.
-      Bitmap decoded = LoadMask(path_);
-      mask_ = Bitmap(width_, height_);
-      StretchDraw(mask_, Rect{0, 0, width_, height_}, decoded);
-    } catch (...) {
-      error_ = std::current_exception();
-    }
-  }
+  Load();
   if (error_) std::rethrow_exception(error_);
   return mask_;
 }
 
-PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask) {
+const Bitmap& SharedMask::Decoded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Load();
+  if (error_) std::rethrow_exception(error_);
+  return decoded_;
+}
+
+PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask,
+                               bool panZoom) {
   PreparedPicture out;
   if (PictureFormatOf(path) == PictureFormat::Unsupported) {
     out.supported = false;
     return out;
   }
-  Bitmap picture = LoadScaledPicture(path, width, height);
-  if (mask) ApplyMaskBitmap(picture, mask->Get());
+  Bitmap picture = panZoom
+                       ? LoadScaledPicture(
+                             path, [&](int w, int h) { return PanZoomCanvas(w, h, width, height); })
+                       : LoadScaledPicture(path, width, height);
+  if (mask) {
+    const bool screenSize = picture.width() == width && picture.height() == height;
+    ApplyMaskBitmap(picture, screenSize ? mask->Get() : mask->Decoded());
+  }
   out.jpeg = EncodeJpeg(picture, 80);
   return out;
 }
@@ -52,8 +69,8 @@ int BuildThreads(int requested, std::size_t pictures) {
 }
 
 PictureQueue::PictureQueue(std::vector<std::string> paths, int width, int height,
-                           const std::string& maskPath, int threads)
-    : paths_(std::move(paths)), width_(width), height_(height) {
+                           const std::string& maskPath, int threads, bool panZoom)
+    : paths_(std::move(paths)), width_(width), height_(height), panZoom_(panZoom) {
   if (!maskPath.empty()) mask_ = std::make_unique<SharedMask>(maskPath, width, height);
   const int n = BuildThreads(threads, paths_.size());
   window_ = static_cast<std::size_t>(n) * 2;
@@ -93,7 +110,7 @@ void PictureQueue::Work() {
     }
     Slot slot;
     try {
-      slot.picture = PreparePicture(paths_[index], width_, height_, mask_.get());
+      slot.picture = PreparePicture(paths_[index], width_, height_, mask_.get(), panZoom_);
     } catch (...) {
       slot.error = std::current_exception();
     }
@@ -107,7 +124,8 @@ void PictureQueue::Work() {
 
 PreparedPicture PictureQueue::Next() {
   if (taken_ >= paths_.size()) throw std::logic_error("no more pictures");
-  if (workers_.empty()) return PreparePicture(paths_[taken_++], width_, height_, mask_.get());
+  if (workers_.empty())
+    return PreparePicture(paths_[taken_++], width_, height_, mask_.get(), panZoom_);
   Slot slot;
   {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of a build, prepared on a few worker threads and handed back
 // in list order: decode (shrunk while decoding where the codec can), fit to
-// the screen size on black, the mask when chosen, JPEG at quality 80. The
+// the screen size on black (a little larger for pan-and-zoom, PanZoomCanvas),
+// the mask when chosen, JPEG at quality 80. The
 // writer takes them one by one in order, so the saver is byte for byte the
 // one a single thread writes, and only a few pictures are in flight at once.
 #include <condition_variable>
@@ -29,18 +30,25 @@ class SharedMask {
  public:
   SharedMask(std::string path, int width, int height);
   const Bitmap& Get();  // throws the decoder's error
+  // The mask as decoded, for a picture of another size than the screen's
+  // (pan-and-zoom), which stretches it itself.
+  const Bitmap& Decoded();
 
  private:
+  void Load();
   std::string path_;
   int width_, height_;
   std::mutex mutex_;
   bool loaded_ = false;
-  Bitmap mask_;
+  Bitmap decoded_, mask_;
   std::exception_ptr error_;
 };
 
-// One picture, start to end. `mask` may be null (no mask).
-PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask);
+// One picture, start to end. `mask` may be null (no mask). With panZoom the
+// picture is prepared on PanZoomCanvas, between the screen size and 1.25
+// times it.
+PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask,
+                               bool panZoom = false);
 
 // The number of threads a build uses for `requested` (0: one per processor).
 int BuildThreads(int requested, std::size_t pictures);
@@ -49,7 +57,7 @@ class PictureQueue {
  public:
   // maskPath empty: no mask. threads 1 prepares each picture inside Next.
   PictureQueue(std::vector<std::string> paths, int width, int height, const std::string& maskPath,
-               int threads);
+               int threads, bool panZoom = false);
   ~PictureQueue();
   PictureQueue(const PictureQueue&) = delete;
   PictureQueue& operator=(const PictureQueue&) = delete;
@@ -67,6 +75,7 @@ class PictureQueue {
 
   std::vector<std::string> paths_;
   int width_, height_;
+  bool panZoom_;
   std::unique_ptr<SharedMask> mask_;
   std::size_t window_;  // pictures started but not yet taken, at most
 

@@ -8,6 +8,10 @@
 
 namespace glimmer {
 
+// The most items the source list takes when files are added: as many as a
+// project file gives back, so that a saved project loads whole.
+constexpr int kMaxListItems = 4096;
+
 class FileList {
  public:
   const std::vector<std::string>& Items() const { return items_; }

@@ -1,6 +1,8 @@
 #include "core/composer/file_rules.h"
 
 #include "core/base/text.h"
+#include "core/composer/build.h"
+#include "core/composer/file_list.h"
 #include "core/imaging/picture.h"
 
 namespace glimmer {
@@ -8,7 +10,14 @@ namespace glimmer {
 std::string SourceFileRefusal(SaverKind kind, const std::string& path) {
   if (kind == SaverKind::Pictures)
     return PictureFormatOf(path) == PictureFormat::Unsupported ? file_rule_text::kPictures : "";
-  return MusicFileRefusal(path);
+  std::string reason = MusicFileRefusal(path);
+  if (reason.empty() && !CheckSourceKinds(kind, {path})) reason = file_rule_text::kAnimations;
+  return reason;
+}
+
+std::string EmptyFolderReason(SaverKind kind) {
+  return std::string("none of the files in it or its subfolders can go in, as ") +
+         (kind == SaverKind::Pictures ? file_rule_text::kPictures : file_rule_text::kAnimations);
 }
 
 std::string MusicFileRefusal(const std::string& path) {
@@ -27,6 +36,15 @@ std::string NotAddedText(const std::vector<RefusedFile>& refused) {
   if (refused.size() > kListed)
     text += "\n... and " + std::to_string(refused.size() - kListed) + " more.";
   return text;
+}
+
+std::string ListFullReason() {
+  return "the list is full (it holds at most " + std::to_string(kMaxListItems) +
+         " files, as many as a project keeps)";
+}
+
+std::string PartlyAddedText(const RefusedFile& folder) {
+  return "Only the first files of \"" + folder.path + "\" were added: " + folder.reason + ".";
 }
 
 std::string CannotBuildText(const RefusedFile& refused) {

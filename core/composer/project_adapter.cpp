@@ -41,6 +41,7 @@ ProjectData ProjectCommands::FormData() const {
   d.effects = state_.effectTree.FillEffectSelection();
   d.useFrame = state_.useFrameChecked;
   d.frameFile = ExtractFileName(state_.FramePath);
+  d.showOptions = state_.ChosenShowOptions();
   return d;
 }
 
@@ -84,6 +85,7 @@ void ProjectCommands::LoadProject(const std::string& path) {
   state_.SetDelayTime(d.delayTime);
   state_.SetFitScreen(d.fitScreen);
   state_.SetScreenSizePosition(d.screenSizePosition);
+  state_.SetShowOptions(d.showOptions);
 
   state_.SetOutPathText(d.outPath.empty() ? state_.DefaultOutputFolder() : d.outPath);
   state_.SetOutputName(d.outFileName);

@@ -8,9 +8,11 @@
 #include <utility>
 
 #include "core/base/file.h"
+#include "core/base/folder_walk.h"
 #include "core/base/text.h"
 #include "core/composer/file_rules.h"
 #include "core/imaging/picture.h"
+#include "core/project/project_manager.h"
 
 namespace glimmer {
 
@@ -236,6 +238,7 @@ void ComposerState::KindClicked(SaverKind kind) {
   CurrentKind = kind;
   SetQuitModeIndex(pictures ? 0 : 2);
   intervalEnabled = pictures;
+  showOptionsEnabled = pictures;
   maskGroupEnabled = pictures;
   removeFlashSoundEnabled = !pictures;
   Changed(StateAspect::Kind);
@@ -309,6 +312,43 @@ void ComposerState::SetFitScreen(bool checked) {
   Changed(StateAspect::Options);
 }
 
+void ComposerState::SetPanZoom(bool checked) {
+  panZoomChecked = checked;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetShuffle(bool checked) {
+  shuffleChecked = checked;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetCaptionModeIndex(int index) {
+  captionModeIndex = index >= 0 && index <= int(CaptionMode::Both) ? index : 0;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetCaptionPositionIndex(int index) {
+  captionPositionIndex = index >= 0 && index <= int(CaptionPosition::BottomRight) ? index : 0;
+  Changed(StateAspect::Options);
+}
+
+void ComposerState::SetShowOptions(const ShowOptions& o) {
+  panZoomChecked = o.PanZoom;
+  shuffleChecked = o.Shuffle;
+  SetCaptionModeIndex(int(o.Caption));
+  SetCaptionPositionIndex(int(o.Position));
+}
+
+ShowOptions ComposerState::ChosenShowOptions() const {
+  ShowOptions o;
+  o.PanZoom = panZoomChecked;
+  o.Shuffle = shuffleChecked;
+  o.Caption = static_cast<CaptionMode>(std::clamp(captionModeIndex, 0, int(CaptionMode::Both)));
+  o.Position = static_cast<CaptionPosition>(
+      std::clamp(captionPositionIndex, 0, int(CaptionPosition::BottomRight)));
+  return o;
+}
+
 // ---- Build page ----------------------------------------------------------------
 
 void ComposerState::SetOutPathText(const std::string& text) {
@@ -342,23 +382,80 @@ void ComposerState::AddSourceItems() {
   OpenFileRequest request;
   request.multiSelect = true;
   request.filters = CurrentKind == SaverKind::Pictures ? kPictureFilters : kFlashFilters;
-  std::vector<RefusedFile> refused;
-  for (const std::string& path : dialogs().OpenFiles(request)) {
-    std::string reason = SourceFileRefusal(CurrentKind, path);
-    if (reason.empty())
-      sourceList.Add(path);
-    else
-      refused.push_back({path, std::move(reason)});
+  AddSourcePaths(dialogs().OpenFiles(request));
+  SourceAddedOrCancelled();
+}
+
+void ComposerState::AddSourceFolder() {
+  std::optional<std::string> folder = dialogs().BrowseFolder(
+      CurrentKind == SaverKind::Pictures ? kAddPictureFolderTitle : kAddFlashFolderTitle,
+      lastSourceFolder_);
+  if (!folder || folder->empty()) return;
+  lastSourceFolder_ = *folder;
+  AddSourcePaths({*folder});
+  SourceAddedOrCancelled();
+}
+
+void ComposerState::DropSourceItems(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  AddSourcePaths(paths);
+  SourceAddedOrCancelled();
+}
+
+void ComposerState::AddSourcePaths(const std::vector<std::string>& paths) {
+  static_assert(kMaxListItems == kMaxProjectListEntries,
+                "the list holds what a project file gives back");
+  std::vector<RefusedFile> refused, partly;
+  auto room = [this] { return static_cast<std::size_t>(kMaxListItems - sourceList.Count()); };
+  const SaverKind kind = CurrentKind;
+  auto accepted = [kind](const std::string& p) { return SourceFileRefusal(kind, p).empty(); };
+  for (const std::string& path : paths) {
+    if (!DirectoryExists(path)) {
+      std::string reason = SourceFileRefusal(kind, path);
+      if (reason.empty() && room() == 0) reason = ListFullReason();
+      if (reason.empty())
+        sourceList.Add(path);
+      else
+        refused.push_back({path, std::move(reason)});
+      continue;
+    }
+    FolderWalkLimits limits;
+    limits.files = room();
+    FolderWalk walk = WalkFolderTree(path, accepted, limits);
+    for (const std::string& f : walk.files) sourceList.Add(f);
+    std::string why;
+    switch (walk.stop) {
+      case FolderWalk::Stop::None:
+        break;
+      case FolderWalk::Stop::Unread:
+        why = file_rule_text::kUnreadableFolder;
+        break;
+      case FolderWalk::Stop::Files:
+        why = ListFullReason();
+        break;
+      case FolderWalk::Stop::Entries:
+        why = "it holds more than " + std::to_string(limits.entries) + " files and folders";
+        break;
+      case FolderWalk::Stop::Depth:
+        why = "its folders lie more than " + std::to_string(limits.depth) + " levels deep";
+        break;
+    }
+    if (walk.files.empty())
+      refused.push_back({path, why.empty() ? EmptyFolderReason(kind) : why});
+    else if (!why.empty())
+      partly.push_back({path, why});
   }
   Changed(StateAspect::SourceList);
-  if (!refused.empty()) ShowMessage(NotAddedText(refused));
-  SourceAddedOrCancelled();
+  std::string text = NotAddedText(refused);
+  for (const RefusedFile& p : partly) text += (text.empty() ? "" : "\n") + PartlyAddedText(p);
+  if (!text.empty()) ShowMessage(text);
 }
 
 void ComposerState::SourceAddedOrCancelled() {
   if (sourceList.Empty()) return;
   sourceList.Select(0);
   Changed(StateAspect::SourceList);
+  ShowSelectedSource();
   PreviewSource();
   sourceList.hint = sourceList.SelectedPath();
   SetOutputName(OutputNameFromSource(sourceList.Item(0)));
@@ -371,6 +468,7 @@ void ComposerState::DeleteSourceItem() {
   sourceList.Delete(i);
   sourceList.Select(std::max(i - 1, 0));
   Changed(StateAspect::SourceList);
+  ShowSelectedSource();
   PreviewSource();
 }
 
@@ -383,7 +481,12 @@ void ComposerState::ClearSourceList() {
 void ComposerState::SelectSource(int index) {
   sourceList.Select(index);
   Changed(StateAspect::SourceList);
+  ShowSelectedSource();
   PreviewSource();
+}
+
+void ComposerState::ShowSelectedSource() {
+  if (sourceList.HasSelection()) ShowStatusText(sourceList.SelectedPath());
 }
 
 void ComposerState::PreviewSource() {
@@ -440,6 +543,8 @@ void ComposerState::MoveListItem(FileList& list, MoveDirection direction) {
         Changed(aspect);
         PreviewSource();
       }
+      // The selected place now holds another file.
+      if (&list == &sourceList && n > 1) ShowSelectedSource();
       break;
   }
 }

@@ -36,7 +36,8 @@ enum class StateAspect {
   Kind,         // radio buttons, enabled groups, "Remove flash sound" enabled
   SourceList,   // items, selection, hint
   MusicList,    // items, selection
-  Options,      // quit-mode item, interval text, track bar and label, fit to screen
+  Options,      // quit-mode item, interval text, track bar and label, fit to screen,
+                // the show options
   Decorate,     // frame and mask options and their enabled state
   Effects,      // the effect tree: its nodes after a catalogue load, their check states
   Build,        // output folder edit, output name, output type
@@ -90,6 +91,10 @@ constexpr int kMaxInterval = 86400;
 constexpr int kFlashPreviewWidth = 167;
 constexpr int kFlashPreviewHeight = 136;
 constexpr const char* kFlashOnlyPicturesText = "Flash animations can not set effects.";
+constexpr const char* kAddPictureFolderTitle =
+    "Choose a folder: its pictures and those of its subfolders are added";
+constexpr const char* kAddFlashFolderTitle =
+    "Choose a folder: its Flash animations and those of its subfolders are added";
 
 // Directions of MoveListItem.
 enum class MoveDirection : int { Down = 0, Up = 1, Reverse = 9 };
@@ -131,6 +136,8 @@ class ComposerState {
   // The primary monitor's size, for "Screen of this computer"; nullopt (or
   // empty) where there is no screen to ask.
   std::function<std::optional<Resolution>()> primaryScreenSize;
+  // The captions' dates in the user's format; empty: IsoDate.
+  ShortDateFormat shortDate;
   // The resolution a build uses now: the table entry, or the primary monitor
   // at this moment. Throws with the user's message when there is no screen.
   Resolution ChosenResolution() const;
@@ -168,13 +175,20 @@ class ComposerState {
   int screenSizePosition = kDefaultResolution;        // trkbScreenSize
   std::string screenSizeLabel = "1024 x 768 Pixels";  // lblScreenSizeDisplay
   bool fitScreenChecked = true;                       // chkFitScreen
-  bool useFrameChecked = false;                       // chkUseFrame
-  bool useMaskChecked = false;                        // chkMask
-  bool maskGroupEnabled = true;                       // " Image mask "
-  std::string outPathText;                            // edtOutPath (read-only; SetOutPathText)
-  std::string outputName;                             // edtOutputName
-  int outputTypeIndex = 2;                            // RdoGpOutType: .scr, .exe, Installer
-  EffectTree effectTree;                              // vttEffectsList
+  // The show options of picture savers (" Show " group): off by default,
+  // and disabled with their choices kept while Flash is chosen.
+  bool panZoomChecked = false;     // chkPanZoom
+  bool shuffleChecked = false;     // chkShuffle
+  int captionModeIndex = 0;        // cmbCaption: none, file name, date taken, both
+  int captionPositionIndex = 0;    // cmbCaptionPosition: bottom left, bottom right
+  bool showOptionsEnabled = true;  // grpShow
+  bool useFrameChecked = false;    // chkUseFrame
+  bool useMaskChecked = false;     // chkMask
+  bool maskGroupEnabled = true;    // " Image mask "
+  std::string outPathText;         // edtOutPath (read-only; SetOutPathText)
+  std::string outputName;          // edtOutputName
+  int outputTypeIndex = 2;         // RdoGpOutType: .scr, .exe, Installer
+  EffectTree effectTree;           // vttEffectsList
   // The Decorate page's options over useFrameChecked and FramePath, and over
   // useMaskChecked and MaskPath.
   DecorationOption frameOption;
@@ -221,6 +235,17 @@ class ComposerState {
   // trkbScreenSizeChange: a table position or kScreenOfThisComputer.
   void SetScreenSizePosition(int position);
   void SetFitScreen(bool checked);
+  // The show options; an index outside its list reads as its first item
+  // (no caption, bottom left).
+  void SetPanZoom(bool checked);
+  void SetShuffle(bool checked);
+  void SetCaptionModeIndex(int index);
+  void SetCaptionPositionIndex(int index);
+  void SetShowOptions(const ShowOptions& options);
+  // The choices as the package keeps them, without the caption strings.
+  ShowOptions ChosenShowOptions() const;
+  // The position means something only with a caption.
+  bool CaptionPositionEnabled() const { return showOptionsEnabled && captionModeIndex != 0; }
 
   // ---- Build page -----------------------------------------------------------
   // edtOutPath's text; OutputFolder follows it (edtOutPathChange).
@@ -232,7 +257,12 @@ class ComposerState {
   void ChooseOutputFolder();
 
   // ---- Source list (Select Files) ---------------------------------------------
-  void AddSourceItems();         // scButton1
+  void AddSourceItems();  // scButton1
+  // "Add folder...": the folder dialog, then the folder as AddSourcePaths
+  // takes it. A cancelled dialog changes nothing.
+  void AddSourceFolder();
+  // Files and folders dropped on the list, as AddSourcePaths takes them.
+  void DropSourceItems(const std::vector<std::string>& paths);
   void DeleteSourceItem();       // scButton2
   void ClearSourceList();        // scButton3
   void SelectSource(int index);  // a click on the list: select, then PreviewSource
@@ -280,12 +310,19 @@ class ComposerState {
   void KindClicked(SaverKind kind);
   void EmptyPreviews();
   void SourceAddedOrCancelled();
+  // One add: every file that passes the source rules, and for a folder every
+  // such file in it and its subfolders (WalkFolderTree's order), up to the
+  // list's limit; then one box for what was not added.
+  void AddSourcePaths(const std::vector<std::string>& paths);
+  // The status bar names the selected source item.
+  void ShowSelectedSource();
 
   Services services_;
   std::string programFolder_;
   std::string title_ = "Glimmerdeck";
   ComposerView* view_ = nullptr;
   ComposerProject* project_ = nullptr;
+  std::string lastSourceFolder_;  // where the folder dialog opens
   WizardPage activePage_ = WizardPage::SaverType;
   std::array<bool, kWizardPageCount> viewChecks_{{true, false, false, false, false, false, false}};
 };

@@ -63,19 +63,26 @@ Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits) {
 }
 
 Bitmap LoadScaledPicture(const std::string& path, int targetWidth, int targetHeight) {
+  return LoadScaledPicture(path, [&](int, int) { return PictureSize{targetWidth, targetHeight}; });
+}
+
+Bitmap LoadScaledPicture(const std::string& path, const CanvasChooser& canvasOf) {
   if (PictureFormatOf(path) != PictureFormat::Jpeg) {
     Bitmap picture = LoadPicture(path);
-    ScalePicture(picture, targetWidth, targetHeight);
+    const PictureSize canvas = canvasOf(picture.width(), picture.height());
+    ScalePicture(picture, canvas.width, canvas.height);
     return picture;
   }
   Rect r;
+  PictureSize canvas;
   Bitmap drawn = Guarded(path, [&](const std::vector<uint8_t>& b) {
     return DecodeJpeg(b.data(), b.size(), [&](int w, int h) {
-      r = DrawnRect(w, h, targetWidth, targetHeight);
+      canvas = canvasOf(w, h);
+      r = DrawnRect(w, h, canvas.width, canvas.height);
       return std::make_pair(r.width(), r.height());
     });
   });
-  Bitmap out(targetWidth, targetHeight);
+  Bitmap out(canvas.width, canvas.height);
   out.draw(drawn, r.left, r.top);
   return out;
 }

@@ -7,11 +7,13 @@
 // decoded as JPEG. Every failure, a missing file included, is a PictureError
 // whose message names the file:
 //   The picture "C:\a\b.jpg" cannot be read: the data is truncated.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "core/imaging/bitmap.h"
 #include "core/imaging/decode.h"
+#include "core/imaging/prepare.h"
 
 namespace glimmer {
 
@@ -33,6 +35,10 @@ Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits = {});
 // (prepare.h), only faster and a little sharper: a JPEG is shrunk while it is
 // decoded, then resampled with Lanczos 3 into the same rectangle.
 Bitmap LoadScaledPicture(const std::string& path, int targetWidth, int targetHeight);
+// The same on a canvas that canvasOf chooses from the picture's own size
+// (upright), such as PanZoomCanvas.
+using CanvasChooser = std::function<PictureSize(int width, int height)>;
+Bitmap LoadScaledPicture(const std::string& path, const CanvasChooser& canvasOf);
 
 // The mask picture: decoded as JPEG whatever its ending.
 Bitmap LoadMask(const std::string& path);

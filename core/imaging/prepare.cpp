@@ -20,6 +20,24 @@ Rect DrawnRect(int width, int height, int targetWidth, int targetHeight) {
   return Rect{x, y, x + int(w), y + int(h)};
 }
 
+PictureSize PanZoomCanvas(int width, int height, int targetWidth, int targetHeight) {
+  const int64_t W = width, H = height, TW = targetWidth, TH = targetHeight;
+  if ((W <= TW && H <= TH) || TW <= 0 || TH <= 0) return {targetWidth, targetHeight};
+  const int64_t PW = TW * kPanZoomScaleNumerator / kPanZoomScaleDenominator;
+  const int64_t PH = TH * kPanZoomScaleNumerator / kPanZoomScaleDenominator;
+  const Rect d = DrawnRect(width, height, int(PW), int(PH));
+  auto clamp = [](int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; };
+  int64_t cw, ch;
+  if (W * TH > H * TW) {  // the width binds, as in DrawnRect
+    cw = clamp(d.width(), TW, PW);
+    ch = clamp((cw * TH * 2 + TW) / (TW * 2), TH, PH);
+  } else {
+    ch = clamp(d.height(), TH, PH);
+    cw = clamp((ch * TW * 2 + TH) / (TH * 2), TW, PW);
+  }
+  return {int(cw), int(ch)};
+}
+
 void ScalePicture(Bitmap& picture, int targetWidth, int targetHeight) {
   const Rect r = DrawnRect(picture.width(), picture.height(), targetWidth, targetHeight);
   Bitmap out(targetWidth, targetHeight, picture.format());  // black

@@ -17,6 +17,22 @@ namespace glimmer {
 // target's sides, and centred (divisions truncate).
 Rect DrawnRect(int width, int height, int targetWidth, int targetHeight);
 
+// A pan-and-zoom show moves across each picture and zooms in by up to about
+// 15 %, so its pictures are prepared larger than the resolution when they
+// have the pixels: on a canvas of the target's proportions (to a pixel),
+// at least the target and at most kPanZoomScale times it (each side
+// truncated), as large as the picture fills without being enlarged. A
+// picture that fits the target keeps today's canvas of exactly the target,
+// and every picture is fitted and centred on it by DrawnRect as always. The
+// player can count on targetWidth <= width <= targetWidth * 5 / 4, the same
+// for the height, and on the target's proportions.
+constexpr int kPanZoomScaleNumerator = 5, kPanZoomScaleDenominator = 4;
+struct PictureSize {
+  int width = 0, height = 0;
+  bool operator==(const PictureSize& o) const { return width == o.width && height == o.height; }
+};
+PictureSize PanZoomCanvas(int width, int height, int targetWidth, int targetHeight);
+
 // Replaces the picture by a targetWidth x targetHeight one: black, with the
 // picture stretch-drawn (area average) into DrawnRect. Keeps the pixel format.
 void ScalePicture(Bitmap& picture, int targetWidth, int targetHeight);

@@ -79,6 +79,11 @@ struct EffectSelection {
 // random order), u8 caption mode, u8 caption position, u32 caption count,
 // then per picture in package order two strings, the file name and the date
 // taken, each a u16 byte length and that many bytes of UTF-8.
+//
+// With pan-and-zoom on, the composer prepares each picture larger when it
+// has the pixels: between ScreenWidth x ScreenHeight and 1.25 times that
+// (each side truncated), of the same proportions to a pixel (PanZoomCanvas,
+// core/imaging/prepare.h). The settings record keeps the chosen resolution.
 enum class CaptionMode : uint8_t { None = 0, FileName = 1, DateTaken = 2, Both = 3 };
 enum class CaptionPosition : uint8_t { BottomLeft = 0, BottomRight = 1 };
 

@@ -4,10 +4,13 @@
 // tests/support/fakes.h.
 // Paths and texts are UTF-8.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/base/date.h"
 
 namespace glimmer {
 
@@ -114,5 +117,11 @@ class SystemFolders {
   virtual std::string SystemFolder() = 0;    // ends with a separator
   virtual std::string ModuleFileName() = 0;  // full path of the running program
 };
+
+// A calendar day in the user's short date format ("14/07/2024" in Britain,
+// "7/14/2024" in the United States). composer.exe asks the system
+// (UserShortDate, win32/platform); where there is no user's format to ask
+// (the Linux build command, the tests) an empty one stands for IsoDate.
+using ShortDateFormat = std::function<std::string(const CalendarDate&)>;
 
 }  // namespace glimmer

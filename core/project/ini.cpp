@@ -201,4 +201,18 @@ void IniFile::WriteBool(const std::string& section, const std::string& key, bool
   WriteString(section, key, value ? "1" : "0");
 }
 
+void IniFile::EraseSection(const std::string& section) {
+  for (int h = FindSection(section); h >= 0; h = FindSection(section)) {
+    std::size_t first = static_cast<std::size_t>(h), last = first + 1;
+    std::string name;
+    while (last < lines_.size() && !HeaderName(lines_[last], name)) ++last;
+    // Before a following section its blank lines stay as the separator that
+    // the blank line before this one was.
+    if (last < lines_.size())
+      while (last > first + 1 && Trim(lines_[last - 1]).empty()) --last;
+    if (first > 0 && Trim(lines_[first - 1]).empty()) --first;
+    lines_.erase(lines_.begin() + std::ptrdiff_t(first), lines_.begin() + std::ptrdiff_t(last));
+  }
+}
+
 }  // namespace glimmer

@@ -35,6 +35,10 @@ class IniFile {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
   void WriteInteger(const std::string& section, const std::string& key, int value);
   void WriteBool(const std::string& section, const std::string& key, bool value);
+  // Removes the section with all its lines, and the blank line that a write
+  // put before it, so a file that gained a section and lost it again reads
+  // as it did before.
+  void EraseSection(const std::string& section);
 
  private:
   // Line index of the section header, or -1.

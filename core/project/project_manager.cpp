@@ -16,6 +16,7 @@ const char* kBuild = "myBuild";
 const char* kMask = "Mask";
 const char* kEffects = "Effects";
 const char* kFrames = "Frames";
+const char* kShowOptions = "showOptions";
 
 std::string EffectKey(std::size_t i) { return "Effects" + std::to_string(i); }
 
@@ -78,6 +79,16 @@ void WriteProjectData(IniFile& ini, const ProjectData& d) {
     ini.WriteInteger(kEffects, EffectKey(i), d.effects.bytes[i] == 1 ? 1 : 0);
   ini.WriteBool(kFrames, "useFrame", d.useFrame);
   ini.WriteString(kFrames, "FrameFile", d.frameFile);
+  const ShowOptions& o = d.showOptions;
+  if (!o.AnyOn()) {
+    // Also when a save before kept options: they must not come back.
+    ini.EraseSection(kShowOptions);
+    return;
+  }
+  ini.WriteBool(kShowOptions, "PanZoom", o.PanZoom);
+  ini.WriteBool(kShowOptions, "Shuffle", o.Shuffle);
+  ini.WriteInteger(kShowOptions, "Caption", static_cast<int>(o.Caption));
+  ini.WriteInteger(kShowOptions, "CaptionPosition", static_cast<int>(o.Position));
 }
 
 ProjectData ReadProjectData(const IniFile& ini) {
@@ -100,6 +111,16 @@ ProjectData ReadProjectData(const IniFile& ini) {
     d.effects.bytes[i] = ini.ReadBool(kEffects, EffectKey(i), false) ? 1 : 0;
   d.useFrame = ini.ReadBool(kFrames, "useFrame", false);
   d.frameFile = ini.ReadString(kFrames, "FrameFile", "");
+  // Only the values this program writes count; anything else is off.
+  auto choice = [&](const char* key, int last) {
+    const int v = ini.ReadInteger(kShowOptions, key, 0);
+    return v >= 0 && v <= last ? v : 0;
+  };
+  d.showOptions.PanZoom = choice("PanZoom", 1) == 1;
+  d.showOptions.Shuffle = choice("Shuffle", 1) == 1;
+  d.showOptions.Caption = static_cast<CaptionMode>(choice("Caption", int(CaptionMode::Both)));
+  d.showOptions.Position =
+      static_cast<CaptionPosition>(choice("CaptionPosition", int(CaptionPosition::BottomRight)));
   return d;
 }
 
@@ -130,7 +151,8 @@ bool FormAgreesWithFile(const ProjectData& form, const ProjectData& file,
                     file.quitMode == form.quitMode && file.delayTime == form.delayTime &&
                     form.outPath == fileOutPath && form.outFileName == file.outFileName &&
                     file.outType == form.outType && file.fitScreen == form.fitScreen &&
-                    file.screenSizePosition == form.screenSizePosition;
+                    file.screenSizePosition == form.screenSizePosition &&
+                    file.showOptions == form.showOptions;
   if (!same) return false;
   for (std::size_t i = 0; i < EffectSelection::kSize; ++i)
     if ((file.effects.bytes[i] == 1) != (form.effects.bytes[i] == 1)) return false;

@@ -34,6 +34,10 @@ struct ProjectData {
   EffectSelection effects;
   bool useFrame = false;
   std::string frameFile;  // file name only, looked for in "Frames"
+  // "showOptions": pan-and-zoom, random order, caption and its position,
+  // kept only while one of them is on (a project without them is written as
+  // before). Values out of range read as off and no caption.
+  ShowOptions showOptions;
 };
 
 // The "Resolution" value of a position and back.

@@ -71,7 +71,9 @@ std::optional<std::string> FakeDialogs::SaveFile(const SaveFileRequest& request)
   return a;
 }
 
-std::optional<std::string> FakeDialogs::BrowseFolder(const std::string&, const std::string&) {
+std::optional<std::string> FakeDialogs::BrowseFolder(const std::string& title,
+                                                     const std::string& initialFolder) {
+  folderRequests.push_back({title, initialFolder});
   if (folderAnswers.empty()) return std::nullopt;
   auto a = folderAnswers.front();
   folderAnswers.pop_front();

@@ -53,6 +53,10 @@ class FakeDialogs : public Dialogs {
   std::vector<ShownMessage> shown;
   std::vector<OpenFileRequest> openRequests;
   std::vector<SaveFileRequest> saveRequests;
+  struct FolderRequest {
+    std::string title, initialFolder;
+  };
+  std::vector<FolderRequest> folderRequests;
 };
 
 class FakeShell : public Shell {

@@ -203,7 +203,8 @@ bool RunCommandLineBuild(int& exitCode) {
     return true;
   }
   ModuleResources resources;
-  CommandLineBuild build{args[1], ProgramFolder(), 0, DocumentsFolder(), PrimaryMonitorSize};
+  CommandLineBuild build{args[1],           ProgramFolder(),    0,
+                         DocumentsFolder(), PrimaryMonitorSize, UserShortDate};
   exitCode = BuildProjectFromCommandLine(build, resources, out, err);
   out.flush();
   err.flush();

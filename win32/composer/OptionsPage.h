@@ -1,5 +1,6 @@
 #pragma once
-// Page 3, "Options": quit mode, the interval and the screen resolution.
+// Page 3, "Options": quit mode, the interval, the screen resolution and the
+// show options of picture savers (pan-and-zoom, random order, captions).
 #include "win32/composer/WizardSheet.h"
 
 namespace glimmer {
@@ -22,6 +23,15 @@ class OptionsPage : public WizardSheet {
   HWND screenSizeBar_ = nullptr;    // trkbScreenSize
   HWND screenSizeLabel_ = nullptr;  // lblScreenSizeDisplay
   SkinButton fitScreenCheck_;       // chkFitScreen
+  // " Show ": greyed out with its choices kept while Flash is chosen, as the
+  // interval is; animations play as their makers made them.
+  Group showGroup_;             // grpShow
+  SkinButton panZoomCheck_;     // chkPanZoom
+  SkinButton shuffleCheck_;     // chkShuffle
+  HWND captionList_ = nullptr;  // cmbCaption
+  HWND positionLabel_ = nullptr;
+  HWND positionList_ = nullptr;  // cmbCaptionPosition
+  void SyncShowOptions();
 };
 
 }  // namespace glimmer

@@ -13,7 +13,7 @@ void SoundsPage::CreateControls() {
   addButton_.Create(hwnd(), kAdd, ButtonKind::Glyph, "", 16, 16, 41, 41, Glyph::Add);
   deleteButton_.Create(hwnd(), kDelete, ButtonKind::Glyph, "", 56, 16, 41, 41, Glyph::Delete);
   clearButton_.Create(hwnd(), kClear, ButtonKind::Glyph, "", 96, 16, 41, 41, Glyph::Clear);
-  musicList_ = MakeListBox(hwnd(), kList, 16, 72, 233, 134);
+  musicList_.Create(hwnd(), kList, 16, 72, 233, 134, form_.hints());
   upButton_.Create(hwnd(), kUp, ButtonKind::Speed, "", 257, 96, 20, 20, Glyph::Up);
   downButton_.Create(hwnd(), kDown, ButtonKind::Speed, "", 257, 129, 20, 20, Glyph::Down);
   playButton_.Create(hwnd(), kPlay, ButtonKind::Flat, "Play", 320, 96, 57, 22, Glyph::Play);
@@ -29,8 +29,11 @@ void SoundsPage::CreateControls() {
   h.Set(upButton_.hwnd(), "Move up");
   h.Set(downButton_.hwnd(), "Move down");
 
-  Subclass(musicList_, [this](HWND lb, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
-    if (msg == WM_MOUSEMOVE) state().ListMouseMove(state().musicList, ListItemAt(lb, lp));
+  Subclass(musicList_.hwnd(), [this](HWND, UINT msg, WPARAM, LPARAM lp, LRESULT&) {
+    if (msg == WM_MOUSEMOVE) {
+      musicList_.MouseMove(lp);
+      state().ListMouseMove(state().musicList, musicList_.ItemAt(lp));
+    }
     return false;
   });
 }
@@ -38,7 +41,7 @@ void SoundsPage::CreateControls() {
 void SoundsPage::Sync(StateAspect aspect) {
   switch (aspect) {
     case StateAspect::MusicList:
-      SyncListBox(musicList_, state().musicList);
+      musicList_.Sync(state().musicList);
       break;
     case StateAspect::Kind:
       EnableWindow(removeFlashSoundCheck_.hwnd(), state().removeFlashSoundEnabled);
@@ -55,7 +58,7 @@ void SoundsPage::OnControl(int id, int code, HWND) {
   ComposerState& s = state();
   if (id == kList) {
     if (code == LBN_SELCHANGE)
-      s.SelectMusic(static_cast<int>(SendMessageW(musicList_, LB_GETCURSEL, 0, 0)));
+      s.SelectMusic(static_cast<int>(SendMessageW(musicList_.hwnd(), LB_GETCURSEL, 0, 0)));
     return;
   }
   if (code != BN_CLICKED) return;

@@ -31,6 +31,7 @@ TSaverForm::TSaverForm(const std::string& programFolder)
       state_(std::make_unique<ComposerState>(
           ComposerState::Services{dialogs_, music_, registry_, shell_}, programFolder)) {
   state_->primaryScreenSize = PrimaryMonitorSize;
+  state_->shortDate = UserShortDate;
   state_->documentsFolder = DocumentsFolder();
   // The product's update page is a setting of its build; without one the
   // menu item stays disabled.

@@ -204,12 +204,24 @@ std::optional<std::string> WinDialogs::SaveFile(const SaveFileRequest& r) {
   return Narrow(buf.data());
 }
 
-std::optional<std::string> WinDialogs::BrowseFolder(const std::string& title, const std::string&) {
-  std::wstring t = Wide(title);
+namespace {
+// Opens the folder dialog on the folder it was given.
+int CALLBACK BrowseStart(HWND dialog, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
+  return 0;
+}
+}  // namespace
+
+std::optional<std::string> WinDialogs::BrowseFolder(const std::string& title,
+                                                    const std::string& initialFolder) {
+  std::wstring t = Wide(title), start = Wide(initialFolder);
   BROWSEINFOW bi{};
   bi.hwndOwner = owner_;
   bi.lpszTitle = t.c_str();
-  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  // The edit box takes a typed or pasted path as well.
+  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+  bi.lpfn = BrowseStart;
+  bi.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
   PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
   if (!pidl) return std::nullopt;
   wchar_t path[MAX_PATH * 2] = {};
@@ -395,6 +407,19 @@ std::optional<Resolution> PrimaryMonitorSize() {
   const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
   if (w <= 0 || h <= 0) return std::nullopt;
   return Resolution{w, h};
+}
+
+std::string UserShortDate(const CalendarDate& date) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(date.year);
+  st.wMonth = static_cast<WORD>(date.month);
+  st.wDay = static_cast<WORD>(date.day);
+  wchar_t text[80];
+  const int n = IsValidDate(date) ? GetDateFormatEx(LOCALE_NAME_USER_DEFAULT, DATE_SHORTDATE, &st,
+                                                    nullptr, text, 80, nullptr)
+                                  : 0;
+  if (n <= 1) return IsoDate(date);
+  return Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text), std::size_t(n - 1)));
 }
 
 }  // namespace glimmer

@@ -95,4 +95,8 @@ std::vector<std::string> CommandLineArguments();
 // The primary monitor's size in real pixels (the programs are DPI aware).
 std::optional<Resolution> PrimaryMonitorSize();
 
+// The day in the user's short date format (the system's locale settings);
+// IsoDate when the system cannot format it.
+std::string UserShortDate(const CalendarDate& date);
+
 }  // namespace glimmer

@@ -184,6 +184,20 @@ HWND MakeUpDown(HWND parent, int id, HWND buddy, int low, int high) {
   return h;
 }
 
+HWND MakeDropDownList(HWND parent, int id, int x, int y, int width, int height,
+                      const std::vector<std::string>& items) {
+  HWND h = CreateWindowExW(0, WC_COMBOBOXW, L"",
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0,
+                           0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleW(nullptr), nullptr);
+  PlaceChild(h, x, y, width, height);
+  SetFont(h);
+  for (const std::string& item : items)
+    SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  SendMessageW(h, CB_SETCURSEL, 0, 0);
+  return h;
+}
+
 HWND MakeProgress(HWND parent, int id, int x, int y, int width, int height, int low, int high) {
   HWND h = CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 0, 0,
                            parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),

@@ -609,6 +609,12 @@ void Skin::GlyphAt(HDC dc, const RECT& r, Glyph g, COLORREF color) const {
     case Glyph::Folder:
       poly({P(1, 3), P(6, 3), P(7, 5), P(15, 5), P(15, 14), P(1, 14)}, RGB(0xF2, 0xC2, 0x4E));
       break;
+    case Glyph::AddFolder:
+      poly({P(0, 3), P(5, 3), P(6, 5), P(13, 5), P(13, 13), P(0, 13)}, RGB(0xF2, 0xC2, 0x4E));
+      poly({P(10, 8), P(12, 8), P(12, 10), P(14, 10), P(14, 12), P(12, 12), P(12, 14), P(10, 14),
+            P(10, 12), P(8, 12), P(8, 10), P(10, 10)},
+           RGB(0x2E, 0x9E, 0x48));
+      break;
     case Glyph::Mail:
       rect(P(1, 3), P(15, 13), paper);
       line({P(1, 3), P(8, 9), P(15, 3)}, 1);

@@ -65,6 +65,7 @@ enum class Glyph {
   Stop,
   Next,
   Folder,
+  AddFolder,  // a folder with the add sign
   Mail,
   Preview,  // ready: a saver has been built
   Install,

@@ -2,8 +2,8 @@
 // Our thin widget layer over Win32: containers that host controls and pass
 // their notifications up, skinned buttons, check boxes and radio buttons of
 // our own, group frames and panels, an image box, hints, and creation
-// helpers for the common controls (list box, edit, track bar, up-down,
-// progress bar, status bar, tab control) that put the skin on them.
+// helpers for the common controls (list box, edit, drop-down list, track bar,
+// up-down, progress bar, status bar, tab control) that put the skin on them.
 #include <windows.h>
 
 // commctrl.h needs windows.h first.
@@ -167,6 +167,10 @@ HWND MakeEdit(HWND parent, int id, int x, int y, int width, int height, DWORD st
 HWND MakeListBox(HWND parent, int id, int x, int y, int width, int height);
 HWND MakeTrackBar(HWND parent, int id, int x, int y, int width, int height, int low, int high);
 HWND MakeUpDown(HWND parent, int id, HWND buddy, int low, int high);
+// A drop-down list to choose one of `items` (CBS_DROPDOWNLIST); `height`
+// is the field's with its list dropped. Tells its parent CBN_SELCHANGE.
+HWND MakeDropDownList(HWND parent, int id, int x, int y, int width, int height,
+                      const std::vector<std::string>& items);
 HWND MakeProgress(HWND parent, int id, int x, int y, int width, int height, int low, int high);
 HWND MakeStatusBar(HWND parent, int id, const std::vector<int>& partWidths);
 HWND MakeTabControl(HWND parent, int id, int x, int y, int width, int height,

@@ -1,6 +1,6 @@
 // Walks the package appended to its own file and prints one line a chunk:
-// "<tag> <length> [<index> <extension> <type> | <chosen effects>]", then
-// "end" or the error.
+// "<tag> <length> [<index> <extension> <type> | <chosen effects> | <show
+// options> [<file name>|<date>]...]", then "end" or the error.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,6 +26,13 @@ int wmain() {
       }
       if (c.kind() == ChunkKind::Effects)
         for (int e : w.ReadEffects(c).Chosen()) std::printf(" %d", e);
+      if (c.kind() == ChunkKind::Options) {
+        const ShowOptions o = w.ReadOptions(c);
+        std::printf(" panzoom=%d shuffle=%d caption=%d position=%d", o.PanZoom ? 1 : 0,
+                    o.Shuffle ? 1 : 0, int(o.Caption), int(o.Position));
+        for (const PictureCaption& p : o.Captions)
+          std::printf(" [%s|%s]", p.fileName.c_str(), p.dateTaken.c_str());
+      }
       if (c.kind() == ChunkKind::Settings) {
         SaverSettings s = w.ReadSettings(c);
         std::printf(" pictures=%d interval=%d", s.PictureCount, s.Interval);

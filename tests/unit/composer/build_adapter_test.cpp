@@ -54,6 +54,9 @@ TEST_F(BuildFromStateTest, TheRequestIsWhatTheWizardHolds) {
   composer.SetOutPathText("D:\\out\\");
   composer.SetOutputName("x");
   composer.SetOutputTypeIndex(1);
+  composer.SetPanZoom(true);
+  composer.SetCaptionModeIndex(3);
+  composer.SetCaptionPositionIndex(1);
   const BuildRequest r = MakeBuildRequest(composer);
   EXPECT_EQ(r.kind, SaverKind::Pictures);
   EXPECT_EQ(r.sources, (std::vector<std::string>{"C:\\a.jpg", "C:\\b.gif"}));
@@ -72,6 +75,10 @@ TEST_F(BuildFromStateTest, TheRequestIsWhatTheWizardHolds) {
   EXPECT_EQ(r.outputName, "x");
   EXPECT_EQ(r.outputType, OutputType::ExeFile);
   EXPECT_EQ(r.placeholderPath, "C:\\Prog\\nofile.swf");
+  EXPECT_TRUE(r.options.PanZoom);
+  EXPECT_FALSE(r.options.Shuffle);
+  EXPECT_EQ(r.options.Caption, CaptionMode::Both);
+  EXPECT_EQ(r.options.Position, CaptionPosition::BottomRight);
 }
 
 TEST_F(BuildFromStateTest, PathsFollowTheBuildEvenWhenItFails) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/base/date.h"
 #include "core/base/file.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/package/reader.h"
@@ -93,6 +94,43 @@ TEST_F(CommandLineBuildTest, BuildsWhatTheProjectNamesAndRepeatsItByteForByte) {
   EXPECT_EQ(ReadWholeFile(installer), firstInstaller);
   // Nothing of the user's recent projects is touched.
   EXPECT_FALSE(FileExists(program + "RecentProjList.ini"));
+}
+
+TEST_F(CommandLineBuildTest, TakesTheShowOptionsFromTheProject) {
+  data.showOptions.PanZoom = true;
+  data.showOptions.Caption = CaptionMode::FileName;
+  data.showOptions.Position = CaptionPosition::BottomRight;
+  // A photo with pixels to spare is prepared a quarter larger than 1024 x 768.
+  WriteWholeFile(data.files[0], EncodeJpeg(build_test::Pattern(1400, 1050, 7), 80));
+  const std::string project = Save(data);
+  ASSERT_EQ(Run(project), 0) << err.str();
+  ChunkWalker w(dir + "out/photo0.scr");
+  ASSERT_TRUE(w.Open());
+  Chunk c;
+  std::vector<ChunkKind> kinds;
+  ShowOptions options;
+  std::vector<int> widths;
+  while (w.Next(c)) {
+    kinds.push_back(c.kind());
+    if (c.kind() == ChunkKind::Options) options = w.ReadOptions(c);
+    if (c.kind() == ChunkKind::Image) {
+      const std::vector<uint8_t> jpeg = w.ReadBody(c, MediaHeader::kSize);
+      widths.push_back(ReadJpegHeader(jpeg.data(), jpeg.size()).width);
+    }
+  }
+  EXPECT_EQ(widths, (std::vector<int>{1280, 1024, 1024}));
+  EXPECT_EQ(kinds, (std::vector<ChunkKind>{ChunkKind::Settings, ChunkKind::Image, ChunkKind::Image,
+                                           ChunkKind::Image, ChunkKind::Effects, ChunkKind::Options,
+                                           ChunkKind::End}));
+  EXPECT_TRUE(options.PanZoom);
+  EXPECT_FALSE(options.Shuffle);
+  EXPECT_EQ(options.Position, CaptionPosition::BottomRight);
+  ASSERT_EQ(options.Captions.size(), 3u);
+  EXPECT_EQ(options.CaptionText(2), "photo2.jpg");
+  // The Linux build has no user's date format: ISO.
+  const std::optional<CalendarDate> day = LocalDateOf(FileModifiedTime(data.files[2]));
+  ASSERT_TRUE(day);
+  EXPECT_EQ(options.Captions[2].dateTaken, IsoDate(*day));
 }
 
 TEST_F(CommandLineBuildTest, BuildsAtTheProjectsResolution) {

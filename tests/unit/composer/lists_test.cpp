@@ -222,6 +222,17 @@ TEST_F(ComposerTest, StatusTextOnlyOverItems) {
   EXPECT_EQ(view.status, "C:\\m\\x.mp3");
 }
 
+TEST_F(ComposerTest, TheStatusBarNamesTheSelectedSource) {
+  AddSources({"C:\\p\\a.jpg", "C:\\p\\b.jpg", "C:\\p\\c.jpg"});
+  EXPECT_EQ(view.status, "C:\\p\\a.jpg");  // item 0, selected by the add
+  state.SelectSource(2);
+  EXPECT_EQ(view.status, "C:\\p\\c.jpg");
+  state.MoveListItem(state.sourceList, MoveDirection::Reverse);  // place 2 now holds a.jpg
+  EXPECT_EQ(view.status, "C:\\p\\a.jpg");
+  state.DeleteSourceItem();
+  EXPECT_EQ(view.status, "C:\\p\\b.jpg");
+}
+
 TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
   const std::string pictures =
       "a screen saver can show only JPEG, BMP and GIF pictures "

@@ -72,6 +72,9 @@ class ProjectCommandsTest : public ::testing::Test {
     EffectSelection effects = Effects(state);
     effects.bytes[4] = effects.bytes[99] = 1;
     state.ApplyEffectSelection(effects);
+    state.SetShuffle(true);
+    state.SetCaptionModeIndex(1);
+    state.SetCaptionPositionIndex(1);
   }
 
   std::string program;
@@ -149,6 +152,8 @@ TEST_F(ProjectCommandsTest, SaveAsThenLoadRestoresTheWizard) {
   EXPECT_TRUE(fresh.useFrameChecked);
   EXPECT_EQ(fresh.FramePath, FramesFolder(program) + "f2.bmp");
   EXPECT_EQ(Effects(fresh).bytes, Effects(state).bytes);
+  EXPECT_TRUE(fresh.ChosenShowOptions() == state.ChosenShowOptions());
+  EXPECT_TRUE(fresh.shuffleChecked);
   EXPECT_EQ(fresh.RecentList, std::vector<std::string>{path});
   // The output name filled in from the first source differs from the file's
   // empty one, so closing asks; once it is cleared the form agrees.
@@ -337,6 +342,36 @@ TEST_F(ProjectCommandsTest, AnOldProjectWithoutAResolution) {
   dialogs.shown.clear();
   commands.AskToSaveChanges();
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(ProjectCommandsTest, ShowOptionsTravelWithTheProjectAndAnOldOneTurnsThemOff) {
+  FillWizard();
+  state.SetPanZoom(true);
+  commands.ProjectManager.SetProjectPath(program + "show.gdp");
+  commands.SaveProject();
+  const std::string text = IniFile::Load(program + "show.gdp").Text();
+  EXPECT_NE(text.find("[showOptions]\r\nPanZoom=1\r\nShuffle=1\r\nCaption=1\r\n"
+                      "CaptionPosition=1\r\n"),
+            std::string::npos)
+      << text;
+  // A change of an option alone is a change of the project.
+  state.SetCaptionModeIndex(3);
+  dialogs.answers = {MsgAnswer::No};
+  commands.AskToSaveChanges();
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+
+  // A project of the first versions has no such section: all off.
+  IniFile old = IniFile::Parse(text.substr(0, text.find("\r\n[showOptions]")) + "\r\n");
+  old.Save(program + "old.gdp");
+  dialogs.shown.clear();
+  dialogs.answers = {MsgAnswer::No};
+  commands.LoadProject(program + "old.gdp");
+  EXPECT_TRUE(state.ChosenShowOptions() == ShowOptions{});
+  EXPECT_EQ(state.quitModeIndex, 3);  // the rest as ever
+  // Saved with every option off, it is byte for byte the file it was.
+  const auto before = ReadWholeFile(program + "old.gdp");
+  commands.SaveProject();
+  EXPECT_EQ(ReadWholeFile(program + "old.gdp"), before);
 }
 
 TEST_F(ProjectCommandsTest, RecentListAndOpenDialog) {

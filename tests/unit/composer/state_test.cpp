@@ -47,6 +47,40 @@ TEST_F(ComposerTest, KindSwitchLeavesEverythingElseAlone) {
   EXPECT_EQ(state.outputTypeIndex, 0);
 }
 
+TEST_F(ComposerTest, ShowOptionsAreOffAtFirstAndGreyedOutForFlash) {
+  EXPECT_TRUE(state.ChosenShowOptions() == ShowOptions{});
+  EXPECT_TRUE(state.showOptionsEnabled);
+  EXPECT_FALSE(state.CaptionPositionEnabled());  // no caption yet
+
+  state.SetPanZoom(true);
+  state.SetShuffle(true);
+  state.SetCaptionModeIndex(2);
+  state.SetCaptionPositionIndex(1);
+  EXPECT_TRUE(state.CaptionPositionEnabled());
+  ShowOptions want;
+  want.PanZoom = want.Shuffle = true;
+  want.Caption = CaptionMode::DateTaken;
+  want.Position = CaptionPosition::BottomRight;
+  EXPECT_TRUE(state.ChosenShowOptions() == want);
+
+  // Flash: greyed out, the choices kept for the way back.
+  state.CheckKindButton(SaverKind::Flash);
+  EXPECT_FALSE(state.showOptionsEnabled);
+  EXPECT_FALSE(state.CaptionPositionEnabled());
+  EXPECT_TRUE(state.ChosenShowOptions() == want);
+  state.CheckKindButton(SaverKind::Pictures);
+  EXPECT_TRUE(state.showOptionsEnabled);
+  EXPECT_TRUE(state.ChosenShowOptions() == want);
+
+  // Items beyond the lists read as their first.
+  for (int bad : {-1, 4, 1000}) {
+    state.SetCaptionModeIndex(bad);
+    EXPECT_EQ(state.captionModeIndex, 0) << bad;
+    state.SetCaptionPositionIndex(bad);
+    EXPECT_EQ(state.captionPositionIndex, 0) << bad;
+  }
+}
+
 TEST_F(ComposerTest, FlashIsTurnedAwayFromEffectsToDecorate) {
   state.CheckKindButton(SaverKind::Flash);
   state.NextClick(WizardPage::Options);

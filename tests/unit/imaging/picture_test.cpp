@@ -83,6 +83,31 @@ TEST(LoadScaledPicture, MatchesLoadThenScale) {
   EXPECT_EQ(test::PixelAt(fast, 500, 616), (Rgb{0, 0, 0}));
 }
 
+TEST(LoadScaledPicture, OnACanvasChosenFromThePicturesSize) {
+  auto panZoom = [](int w, int h) { return PanZoomCanvas(w, h, 1024, 768); };
+  // A BMP that needs no shrinking on its canvas is copied as it is.
+  Bitmap p(1100, 500);
+  for (int y = 0; y < 500; ++y)
+    for (int x = 0; x < 1100; ++x)
+      test::SetPixel(p, x, y, {uint8_t(x), uint8_t(y), uint8_t(x ^ y)});
+  const Bitmap canvas = LoadScaledPicture(test::WriteScratch("pz.bmp", EncodeBmp24(p)), panZoom);
+  ASSERT_EQ(canvas.width(), 1100);
+  ASSERT_EQ(canvas.height(), 825);
+  Bitmap inner(1100, 500);
+  inner.draw(canvas, 0, -162);
+  EXPECT_EQ(inner, p);
+  EXPECT_EQ(test::PixelAt(canvas, 0, 161), (Rgb{0, 0, 0}));
+  EXPECT_EQ(test::PixelAt(canvas, 0, 662), (Rgb{0, 0, 0}));
+
+  // A large JPEG is shrunk while decoding onto the largest canvas.
+  const std::string jpg =
+      test::WriteScratch("pz.jpg", EncodeJpeg(test::Solid(2000, 1500, {90, 160, 40}), 90));
+  const Bitmap big = LoadScaledPicture(jpg, panZoom);
+  EXPECT_EQ(big.width(), 1280);
+  EXPECT_EQ(big.height(), 960);
+  EXPECT_LT(test::MaxDiff(big, test::Solid(1280, 960, {90, 160, 40})), 4);
+}
+
 TEST(LoadScaledPicture, ASliverTooThinToDrawLeavesBlack) {
   const std::string jpg =
       test::WriteScratch("sliver.jpg", EncodeJpeg(test::Solid(2000, 8, {255, 255, 255})));

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "tests/unit/imaging/helpers.h"
@@ -29,6 +33,57 @@ const FitCase kFits[] = {
 
 TEST(DrawnRect, FollowsTheTable) {
   for (const FitCase& c : kFits) EXPECT_EQ(DrawnRect(c.w, c.h, 1024, 768), c.drawn) << c.w;
+}
+
+TEST(PanZoomCanvas, UpToAQuarterLargerWithoutEnlarging) {
+  struct Case {
+    int w, h;
+    PictureSize canvas;
+  } cases[] = {
+      {640, 480, {1024, 768}},    // fits the target: as ever
+      {1023, 767, {1024, 768}},   // just fits
+      {4000, 3000, {1280, 960}},  // plenty of pixels: the most
+      {2000, 1000, {1280, 960}},  // wider, shrunk on the largest canvas
+      {1000, 2000, {1280, 960}},  // taller, likewise
+      {1200, 900, {1200, 900}},   // same proportions, between: its own size
+      {1100, 500, {1100, 825}},   // only wider: as wide as itself
+      {1030, 780, {1040, 780}},   // as high as itself
+      {1100, 1000, {1280, 960}},  // taller than the largest canvas
+      {1280, 100, {1280, 960}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PanZoomCanvas(c.w, c.h, 1024, 768), c.canvas) << c.w << " x " << c.h;
+}
+
+TEST(PanZoomCanvas, KeepsTheRulesOfPreparationForEverySize) {
+  const PictureSize targets[] = {{1024, 768}, {1366, 768}, {1920, 1080}, {800, 600}, {64, 48}};
+  for (const PictureSize& t : targets)
+    for (int w = 1; w <= t.width * 2; w += 1 + w / 7)
+      for (int h = 1; h <= t.height * 2; h += 1 + h / 7) {
+        const PictureSize c = PanZoomCanvas(w, h, t.width, t.height);
+        const std::string what = std::to_string(w) + " x " + std::to_string(h) + " on " +
+                                 std::to_string(t.width) + " x " + std::to_string(t.height);
+        // Between the target and a quarter more, of the target's proportions.
+        ASSERT_GE(c.width, t.width) << what;
+        ASSERT_LE(c.width, t.width * 5 / 4) << what;
+        ASSERT_GE(c.height, t.height) << what;
+        ASSERT_LE(c.height, t.height * 5 / 4) << what;
+        ASSERT_LE(std::abs(int64_t(c.width) * t.height - int64_t(c.height) * t.width),
+                  std::max(t.width, t.height))
+            << what;
+        // Never enlarged; a picture that fits keeps the target itself.
+        const Rect r = DrawnRect(w, h, c.width, c.height);
+        ASSERT_LE(r.width(), w) << what;
+        ASSERT_LE(r.height(), h) << what;
+        if (w <= t.width && h <= t.height) {
+          ASSERT_EQ(c, t) << what;
+        }
+        // The same place as on the target, scaled: within a pixel or two.
+        const Rect s = DrawnRect(w, h, t.width, t.height);
+        const double k = double(c.width) / t.width;
+        ASSERT_NEAR(r.width(), s.width() * k, 1.5 + k) << what;
+        ASSERT_NEAR(r.height(), s.height() * k, 1.5 + k) << what;
+      }
 }
 
 TEST(ScalePicture, DrawsTheWholePictureIntoItsRectangleOnBlack) {

@@ -130,5 +130,31 @@ TEST(RecentList, AppendsOnceWithoutRegardToCaseAndRoundTrips) {
   EXPECT_TRUE(LoadRecentList(path).empty());
 }
 
+TEST(IniFile, EraseSectionLeavesTheRestAsItWas) {
+  struct Case {
+    const char* what;
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"at the end", "[a]\nx=1\n\n[gone]\ny=2\n", "[a]\r\nx=1\r\n"},
+      {"between two", "[a]\nx=1\n\n[gone]\ny=2\n\n[b]\nz=3\n", "[a]\r\nx=1\r\n\r\n[b]\r\nz=3\r\n"},
+      {"first, any case", "[GONE]\ny=2\n[a]\nx=1\n", "[a]\r\nx=1\r\n"},
+      {"twice", "[gone]\ny=2\n[a]\nx=1\n[gone]\nw=4\n", "[a]\r\nx=1\r\n"},
+      {"absent", "[a]\nx=1\n", "[a]\r\nx=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    IniFile ini = IniFile::Parse(c.before);
+    ini.EraseSection("gone");
+    EXPECT_EQ(ini.Text(), c.after) << c.what;
+    EXPECT_FALSE(ini.HasKey("gone", "y")) << c.what;
+  }
+  // A section written and erased again gives the file back.
+  IniFile ini = IniFile::Parse("[a]\r\nx=1\r\n");
+  ini.WriteString("gone", "y", "2");
+  ini.EraseSection("gone");
+  EXPECT_EQ(ini.Text(), "[a]\r\nx=1\r\n");
+}
+
 }  // namespace
 }  // namespace glimmer

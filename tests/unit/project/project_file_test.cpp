@@ -48,6 +48,7 @@ void ExpectSame(const ProjectData& a, const ProjectData& b) {
   EXPECT_EQ(a.effects.bytes, b.effects.bytes);
   EXPECT_EQ(a.useFrame, b.useFrame);
   EXPECT_EQ(a.frameFile, b.frameFile);
+  EXPECT_TRUE(a.showOptions == b.showOptions);
 }
 
 TEST(ProjectFile, RoundTripsInTheFileOrder) {
@@ -209,6 +210,9 @@ TEST(ProjectManager, UnsavedChangesComparison) {
       {"resolution", [](ProjectData& f) { f.screenSizePosition = 6; }, false},
       {"this computer's screen", [](ProjectData& f) { f.screenSizePosition = 18; }, false},
       {"an effect", [](ProjectData& f) { f.effects.bytes[7] = 1; }, false},
+      {"pan and zoom", [](ProjectData& f) { f.showOptions.PanZoom = true; }, false},
+      {"caption position",
+       [](ProjectData& f) { f.showOptions.Position = CaptionPosition::BottomRight; }, false},
       {"mask and frame", [](ProjectData& f) { f.useMask = f.useFrame = false; }, true},
       // Flash against a "pic" file is judged by the other points alone.
       {"flash kind", [](ProjectData& f) { f.type = "fla"; }, true},
@@ -227,6 +231,94 @@ TEST(ProjectManager, UnsavedChangesComparison) {
   file.outPath = "";
   saved.outPath = kFolder;
   EXPECT_TRUE(FormAgreesWithFile(saved, file, kFolder));
+}
+
+ShowOptions AllOn() {
+  ShowOptions o;
+  o.PanZoom = o.Shuffle = true;
+  o.Caption = CaptionMode::DateTaken;
+  o.Position = CaptionPosition::BottomRight;
+  return o;
+}
+
+TEST(ProjectFile, ShowOptionsKeepASectionOfTheirOwnOnlyWhileOneIsOn) {
+  // A project as the first versions wrote it loads with every option off,
+  // and is written back byte for byte.
+  IniFile old;
+  WriteProjectData(old, Sample());
+  const std::string before = old.Text();
+  ASSERT_EQ(before.find("showOptions"), std::string::npos);
+  IniFile again = IniFile::Parse(before);
+  const ProjectData loaded = ReadProjectData(again);
+  EXPECT_TRUE(loaded.showOptions == ShowOptions{});
+  WriteProjectData(again, loaded);
+  EXPECT_EQ(again.Text(), before);
+
+  // Options on: a section after the others, read back as written.
+  ProjectData on = Sample();
+  on.showOptions = AllOn();
+  IniFile ini = IniFile::Parse(before);
+  WriteProjectData(ini, on);
+  const std::string text = ini.Text();
+  EXPECT_EQ(text.substr(0, before.size()), before);
+  EXPECT_EQ(text.substr(before.size()),
+            "\r\n[showOptions]\r\nPanZoom=1\r\nShuffle=1\r\nCaption=2\r\nCaptionPosition=1\r\n");
+  ExpectSame(ReadProjectData(ini), on);
+
+  // Each option alone comes back alone.
+  for (int which = 0; which < 4; ++which) {
+    ProjectData one = Sample();
+    if (which == 0) one.showOptions.PanZoom = true;
+    if (which == 1) one.showOptions.Shuffle = true;
+    if (which == 2) one.showOptions.Caption = CaptionMode::Both;
+    if (which == 3) one.showOptions.Caption = CaptionMode::FileName;
+    IniFile f;
+    WriteProjectData(f, one);
+    EXPECT_TRUE(ReadProjectData(f).showOptions == one.showOptions) << which;
+  }
+
+  // Switched off again: the section goes, and the file is what it was, so
+  // the options cannot come back from a stale key.
+  WriteProjectData(ini, Sample());
+  EXPECT_EQ(ini.Text(), before);
+  EXPECT_TRUE(ReadProjectData(ini).showOptions == ShowOptions{});
+}
+
+TEST(ProjectFile, ShowOptionValuesOutOfRangeReadAsOff) {
+  struct Case {
+    const char* lines;
+    ShowOptions want;
+  };
+  ShowOptions panZoom, shuffle, both, right;
+  panZoom.PanZoom = true;
+  shuffle.Shuffle = true;
+  both.Caption = CaptionMode::Both;
+  right.Caption = CaptionMode::FileName;
+  right.Position = CaptionPosition::BottomRight;
+  const Case cases[] = {
+      {"PanZoom=1", panZoom},
+      {"Shuffle=1", shuffle},
+      {"Caption=3", both},
+      {"Caption=1\nCaptionPosition=1", right},
+      {"PanZoom=2\nShuffle=-1", {}},
+      {"PanZoom=yes\nShuffle=0x100000001", {}},
+      {"Caption=4", {}},
+      {"Caption=-1", {}},
+      {"Caption=2147483647", {}},
+      {"Caption=$FF", {}},
+      {"Caption=1\nCaptionPosition=2",
+       [] {
+         ShowOptions o;
+         o.Caption = CaptionMode::FileName;
+         return o;
+       }()},
+      {"CaptionPosition=-7", {}},
+  };
+  for (const Case& c : cases) {
+    const ProjectData d =
+        ReadProjectData(IniFile::Parse(std::string("[showOptions]\n") + c.lines + "\n"));
+    EXPECT_TRUE(d.showOptions == c.want) << c.lines;
+  }
 }
 
 }  // namespace
