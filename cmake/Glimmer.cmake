@@ -36,8 +36,8 @@ if(GLIMMER_FUZZ)
 endif()
 
 # glimmer_speed(TARGET [SOURCES files...]) -- compiles the whole target, or
-# just the files named, at -O2 in the Windows tree (whose default is -Os); a
-# file that asks for more on its own (-O3) keeps it, as its option comes later.
+# just the files named, at -O2 in the Windows tree (whose default is -Os). A
+# file that sets its own level (-O3) needs neither: its option comes last.
 function(glimmer_speed target)
   cmake_parse_arguments(A "" "" "SOURCES" ${ARGN})
   if(NOT WIN32)
