@@ -64,9 +64,10 @@ std::vector<uint8_t> ShapeBody(const SceneShape& s, uint16_t id) {
   return b.defineShape(id, {-m, m, -m, m}, 3);
 }
 
-// The scene as a movie: every shape defined and placed in frame 1, then
-// moved by PlaceObject2 in every frame.
-std::vector<uint8_t> SceneMovie(const std::vector<SceneShape>& scene) {
+// The scene as a movie: every shape defined and placed in frame 1 (with
+// these filters), then moved by PlaceObject2 in every frame.
+std::vector<uint8_t> SceneMovie(const std::vector<SceneShape>& scene,
+                                const std::vector<swf::Filter>& filters = {}) {
   swfw::Bytes tags;
   swfw::SetBackgroundColor(tags, 255, 255, 255);
   for (std::size_t i = 0; i < scene.size(); ++i)
@@ -81,7 +82,9 @@ std::vector<uint8_t> SceneMovie(const std::vector<SceneShape>& scene) {
         p.move = true;
       p.hasMatrix = true;
       p.matrix = Placement(scene[i], f);
-      swfw::PlaceObject(tags, p);
+      p.hasFilters = f == 0 && !filters.empty();
+      p.filters = filters;
+      swfw::PlaceObject(tags, p, p.hasFilters ? 3 : 2);
     }
     swfw::ShowFrame(tags);
   }
@@ -101,6 +104,39 @@ void BM_Player(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Player)->Name("player")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 50 of the scene's shapes, each with a blur (8 px, medium quality: two
+// passes) and then a glow (10 px, strength 2, two passes), as the authoring
+// tool's filter panel makes them; and the same 50 without filters, for the
+// cost of the filters alone.
+std::vector<swf::Filter> BlurAndGlow() {
+  swf::Filter blur;
+  blur.kind = swf::Filter::Kind::Blur;
+  blur.blurX = blur.blurY = 8;
+  blur.passes = 2;
+  swf::Filter glow;
+  glow.kind = swf::Filter::Kind::Glow;
+  glow.color = {255, 200, 0, 255};
+  glow.blurX = glow.blurY = 10;
+  glow.strength = 2;
+  glow.passes = 2;
+  return {blur, glow};
+}
+
+void BM_Filtered(benchmark::State& state) {
+  auto scene = MakeScene(50);
+  auto player = swf::Player::FromBytes(
+      SceneMovie(scene, state.range(0) ? BlurAndGlow() : std::vector<swf::Filter>{}));
+  Bitmap target(kStageW, kStageH, PixelFormat::Bgra32);
+  for (auto _ : state) {
+    player->advance();
+    player->render(target);
+    benchmark::DoNotOptimize(target.data());
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Filtered)->Name("filters")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 #ifdef GLIMMER_BENCH_CAIRO
 void BM_Cairo(benchmark::State& state) {

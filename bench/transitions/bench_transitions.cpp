@@ -1,12 +1,21 @@
 // Frames per second of every transition style at 1920 x 1080 and 3840 x 2160,
 // one thread, 32-bit pixels; "copy" is the floor: one plain frame copy.
+// "panzoom" draws the frames of a picture's pan-and-zoom from a picture
+// prepared at 1.25 times the frame, as the show does between transitions;
+// "pixman" draws the same views with pixman's bilinear scaling (its SSE2
+// path, 7-bit weights as ours), the library under cairo and the X server.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/transitions/pan_zoom.h"
 #include "core/transitions/transition.h"
+
+#if defined(GLIMMER_HAVE_PIXMAN)
+#include <pixman.h>
+#endif
 
 using namespace glimmer;
 
@@ -73,6 +82,69 @@ void Style(benchmark::State& state, int style, int sizeIndex) {
       benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
 }
 
+// The pan-and-zoom's picture: 1.25 times the frame, as prepared for it.
+struct Panned {
+  Bitmap picture, out;
+  PanZoomPath path;
+  explicit Panned(Size s)
+      : picture(Picture(s.w * 5 / 4, s.h * 5 / 4, 3)),
+        out(s.w, s.h, PixelFormat::Bgra32),
+        path(s.w * 5 / 4, s.h * 5 / 4, s.w, s.h, 1) {}
+};
+
+Panned& PanPictures(int sizeIndex) {
+  static Panned small(kSizes[0]);
+  static Panned large(kSizes[1]);
+  return sizeIndex == 0 ? small : large;
+}
+
+// One iteration is 24 frames along the path, start to end.
+void PanZoom(benchmark::State& state, int sizeIndex) {
+  Panned& p = PanPictures(sizeIndex);
+  for (auto _ : state) {
+    for (int k = 0; k < kFrames; ++k) {
+      RenderPanZoom(p.picture, p.path.At(k / double(kFrames - 1)), p.out);
+      benchmark::DoNotOptimize(p.out.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+}
+
+#if defined(GLIMMER_HAVE_PIXMAN)
+void Pixman(benchmark::State& state, int sizeIndex) {
+  Panned& p = PanPictures(sizeIndex);
+  pixman_image_t* src = pixman_image_create_bits(
+      PIXMAN_a8r8g8b8, p.picture.width(), p.picture.height(),
+      reinterpret_cast<uint32_t*>(p.picture.data()), int(p.picture.stride()));
+  pixman_image_t* dst =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, p.out.width(), p.out.height(),
+                               reinterpret_cast<uint32_t*>(p.out.data()), int(p.out.stride()));
+  pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  pixman_image_set_repeat(src, PIXMAN_REPEAT_PAD);
+  for (auto _ : state) {
+    for (int k = 0; k < kFrames; ++k) {
+      const ViewRect v = p.path.At(k / double(kFrames - 1));
+      pixman_transform_t t;
+      const double sx = v.width / p.out.width(), sy = v.height / p.out.height();
+      pixman_transform_init_scale(&t, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+      t.matrix[0][2] = pixman_double_to_fixed(v.left);
+      t.matrix[1][2] = pixman_double_to_fixed(v.top);
+      pixman_image_set_transform(src, &t);
+      pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, p.out.width(),
+                               p.out.height());
+      benchmark::DoNotOptimize(p.out.data());
+      benchmark::ClobberMemory();
+    }
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(dst);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +155,16 @@ int main(int argc, char** argv) {
       char name[48];
       std::snprintf(name, sizeof name, "style/%03d/%s", s, size.c_str());
       benchmark::RegisterBenchmark(name, Style, s, si)->Unit(benchmark::kMicrosecond);
+    }
+    // Ours and the rival one after the other, twice, so a change in the
+    // machine's load reaches both.
+    for (int round = 0; round < 2; ++round) {
+      benchmark::RegisterBenchmark(("panzoom/" + size).c_str(), PanZoom, si)
+          ->Unit(benchmark::kMicrosecond);
+#if defined(GLIMMER_HAVE_PIXMAN)
+      benchmark::RegisterBenchmark(("pixman/" + size).c_str(), Pixman, si)
+          ->Unit(benchmark::kMicrosecond);
+#endif
     }
   }
   // Touch both picture pairs and let the clock settle before the first figure.

@@ -135,8 +135,10 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir,
 
 SlideShow MakeSlideShow(const LoadedPackage& package, const std::string& tempDir,
                         RandomIndex random) {
-  return SlideShow(package.ActiveSettings.Kind, package.ItemCount, package.Interval,
-                   package.ChosenEffects, tempDir, std::move(random));
+  SlideShow show(package.ActiveSettings.Kind, package.ItemCount, package.Interval,
+                 package.ChosenEffects, tempDir, std::move(random));
+  show.Shuffle = package.Options.Shuffle;
+  return show;
 }
 
 }  // namespace glimmer

@@ -85,7 +85,8 @@ LoadResult LoadPackage(const std::string& fileName, const std::string& tempDir,
                        const UnpackPolicy& policy, LoadedPackage& out,
                        PackageEvents* events = nullptr);
 
-// The slide show of a loaded package: its kind, count, pace and effects.
+// The slide show of a loaded package: its kind, count, pace, effects and
+// order.
 SlideShow MakeSlideShow(const LoadedPackage& package, const std::string& tempDir,
                         RandomIndex random);
 

@@ -11,7 +11,7 @@
 namespace glimmer {
 
 ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
-                               std::vector<uint8_t>& usableEffects) {
+                               std::vector<uint8_t>& usableEffects, ShowOptions* options) {
   ChunkWalker walker(path);
   if (!walker.Open()) return ConfigLoad::NoPackage;
   Chunk c;
@@ -23,6 +23,8 @@ ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
         if (!IsPreviewExcludedEffect(i)) usableEffects.push_back(static_cast<uint8_t>(i));
       if (active.Kind == uint8_t(SaverKind::Pictures) && usableEffects.empty())
         return ConfigLoad::NoEffects;
+    } else if (c.kind() == ChunkKind::Options && options) {
+      *options = walker.ReadOptions(c);
     }
     // Media, frame and end chunks hold nothing the dialog needs.
   }
@@ -56,8 +58,12 @@ int32_t SpinEditValue(const std::string& text) {
 }
 
 ConfigLoad SaverConfig::Open(Registry& registry, const std::string& programPath) {
-  const ConfigLoad loaded = LoadPackageSettings(programPath, ActiveSettings, UsableEffects);
+  ShowOptions options;
+  const ConfigLoad loaded =
+      LoadPackageSettings(programPath, ActiveSettings, UsableEffects, &options);
   if (loaded != ConfigLoad::Loaded) return loaded;
+  panZoom = options.PanZoom;
+  shuffle = options.Shuffle;
   LoadStoredSettings(registry, programPath);
   // A mode beyond the last item selects the last one, as a radio group does.
   if (ActiveSettings.QuitMode >= 1)
@@ -77,6 +83,12 @@ void SaverConfig::LoadStoredSettings(Registry& registry, const std::string& prog
     ActiveSettings.UseFrame = stored.UseFrame;
   }
   everyMonitor = StoredEveryMonitor(*bytes);
+  ShowOptions options;
+  options.PanZoom = panZoom;
+  options.Shuffle = shuffle;
+  ApplyStoredOptions(*bytes, options);
+  panZoom = options.PanZoom;
+  shuffle = options.Shuffle;
   // Width and height pick the position, so a stored 1280 x 1024 reopens as
   // itself; a size the table lacks falls back to the first entry of its width.
   const int position = FindResolution(stored.ScreenWidth, stored.ScreenHeight);
@@ -100,6 +112,8 @@ std::optional<std::vector<uint8_t>> SaverConfig::Save(Registry& registry,
   const auto record = ActiveSettings.Encode();
   std::vector<uint8_t> bytes(record.begin(), record.end());
   bytes.push_back(everyMonitor ? 1 : 0);
+  bytes.push_back(panZoom ? 1 : 0);
+  bytes.push_back(shuffle ? 1 : 0);
   registry.WriteBinary(kStoredSettingsKey, StoredSettingsValueName(programPath), bytes);
   return bytes;
 }

@@ -22,10 +22,11 @@ enum class ConfigLoad {
 
 // Reads the Settings chunk into `active` and collects the usable effects
 // (chosen and not in PreviewExcludedEffects, ascending): a saver whose only
-// effects are ones the preview never plays cannot open the dialog. Throws PackageError for a
+// effects are ones the preview never plays cannot open the dialog. The show
+// options go to `options` when it is given. Throws PackageError for a
 // damaged package; what was read before stays in the outputs.
 ConfigLoad LoadPackageSettings(const std::string& path, SaverSettings& active,
-                               std::vector<uint8_t>& usableEffects);
+                               std::vector<uint8_t>& usableEffects, ShowOptions* options = nullptr);
 
 // "1024 x 768 Pixels" for a track bar position.
 std::string ScreenSizeLabel(int position);
@@ -44,6 +45,8 @@ class SaverConfig {
   bool useFrame = false;
   int screenSizePosition = kDefaultResolution;
   bool everyMonitor = true;  // "Show on every monitor"
+  bool panZoom = false;      // "Pan and zoom", the package's until stored
+  bool shuffle = false;      // "Random order", likewise
   SaverSettings ActiveSettings = SaverSettings::Zero();
   std::vector<uint8_t> UsableEffects;
 
@@ -52,10 +55,10 @@ class SaverConfig {
   // controls then keep their defaults.
   ConfigLoad Open(Registry& registry, const std::string& programPath);
 
-  // The stored value's QuitMode, Interval, UseFrame and "Show on every
-  // monitor", and the track bar at the table entry of the stored width and
-  // height (the first entry of that width when none has both). Nothing when
-  // the key cannot be opened.
+  // The stored value's QuitMode, Interval, UseFrame, "Show on every
+  // monitor", "Pan and zoom" and "Random order", and the track bar at the table entry of the stored
+  // width and height (the first entry of that width when none has both). Nothing when the key
+  // cannot be opened.
   void LoadStoredSettings(Registry& registry, const std::string& programPath);
 
   // The track bar moved: the label and the record follow.
@@ -63,7 +66,8 @@ class SaverConfig {
   std::string ScreenSizeText() const { return ScreenSizeLabel(screenSizePosition); }
 
   // "Save": the controls go into the record, which is stored whole, followed
-  // by the "Show on every monitor" byte. Returns the stored bytes, or nullopt
+  // by the bytes of "Show on every monitor", "Pan and zoom" and "Random
+  // order". Returns the stored bytes, or nullopt
   // when the key cannot be opened (silently).
   std::optional<std::vector<uint8_t>> Save(Registry& registry, const std::string& programPath);
 };

@@ -1,5 +1,7 @@
 #include "core/player/slide_show.h"
 
+#include <utility>
+
 #include "core/base/file.h"
 #include "core/package/settings.h"
 #include "core/player/unpacked_files.h"
@@ -25,9 +27,10 @@ void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
       pictures->Stop();
       const int n = static_cast<int>(effects_.size());
       pictures->SetStyle(n > 0 ? effects_[static_cast<std::size_t>(random_(n))] : 0);
-      pictures->LoadPicture(PictureFileName(tempDir_, NextItem));
+      const int item = Shuffle ? ShuffledItem() : NextItem;
+      pictures->LoadPicture(PictureFileName(tempDir_, item), item);
       pictures->Execute();
-      ++NextItem;
+      if (++NextItem >= ItemCount) roundWalked_ = true;
     }
   } else if (kind_ == int(SaverKind::Flash) && movies) {
     if (movies->TotalFrames() - 5 <= movies->CurrentFrame()) {
@@ -36,6 +39,23 @@ void SlideShow::Tick(TransitionView* pictures, MovieView* movies) {
     }
   }
   if (NextItem >= ItemCount) NextItem = 0;
+}
+
+int SlideShow::ShuffledItem() {
+  const std::size_t n = static_cast<std::size_t>(ItemCount);
+  if (roundWalked_ || round_.size() != n) {
+    const int last = round_.empty() ? -1 : round_.back();
+    round_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) round_[i] = static_cast<int>(i);
+    for (std::size_t i = n - 1; i > 0; --i)
+      std::swap(round_[i], round_[static_cast<std::size_t>(random_(static_cast<int>(i + 1)))]);
+    // Swapping the repeat with one of the others, drawn evenly, keeps every
+    // allowed order equally likely.
+    if (n >= 2 && round_[0] == last)
+      std::swap(round_[0], round_[1 + static_cast<std::size_t>(random_(static_cast<int>(n - 1)))]);
+    roundWalked_ = false;
+  }
+  return round_[static_cast<std::size_t>(NextItem)];
 }
 
 MonitorTransitions::MonitorTransitions(std::vector<TransitionView*> views, std::vector<int> effects,
@@ -58,8 +78,8 @@ void MonitorTransitions::SetStyle(int style) {
     views_[i]->SetStyle(i == 0 || n == 0 ? style : effects_[static_cast<std::size_t>(random_(n))]);
 }
 
-void MonitorTransitions::LoadPicture(const std::string& path) {
-  for (TransitionView* v : views_) v->LoadPicture(path);
+void MonitorTransitions::LoadPicture(const std::string& path, int item) {
+  for (TransitionView* v : views_) v->LoadPicture(path, item);
 }
 
 void MonitorTransitions::Execute() {

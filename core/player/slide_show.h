@@ -19,9 +19,10 @@ class TransitionView {
   virtual bool Busy() = 0;  // a transition is running
   virtual void Stop() = 0;
   virtual void SetStyle(int style) = 0;
-  // Loads the picture the next transition brings in; throws with the user's
-  // message when the file cannot be loaded.
-  virtual void LoadPicture(const std::string& path) = 0;
+  // Loads the picture the next transition brings in; `item` is its place in
+  // the package (what the show draws over it and how it moves follow from
+  // it). Throws with the user's message when the file cannot be loaded.
+  virtual void LoadPicture(const std::string& path, int item) = 0;
   // Starts the transition from what is shown to the loaded picture.
   virtual void Execute() = 0;
 };
@@ -37,7 +38,7 @@ class MonitorTransitions : public TransitionView {
   bool Busy() override;
   void Stop() override;
   void SetStyle(int style) override;
-  void LoadPicture(const std::string& path) override;
+  void LoadPicture(const std::string& path, int item) override;
   void Execute() override;
 
  private:
@@ -74,16 +75,26 @@ class SlideShow {
   // so that "Remove flash sound" silences the whole show. The preview
   // leaves it off: it plays nothing aloud.
   bool RemoveFlashSound = false;
+  // "Random order": each round of a picture show walks a fresh random
+  // permutation, and a round never begins with the picture that ended the
+  // one before. NextItem is then the place in the round.
+  bool Shuffle = false;
   int NextItem = 0;
   int IdleTicks = 100;  // the first picture comes at the first tick
   int ItemCount;
   int Interval;
 
  private:
+  // The picture at place NextItem of the round, dealing a new round first
+  // when the last one has been walked.
+  int ShuffledItem();
+
   int kind_;
   std::vector<int> effects_;
   std::string tempDir_;
   RandomIndex random_;
+  std::vector<int> round_;  // the shuffled order of this round
+  bool roundWalked_ = true;
 };
 
 // Starts the animation with Index 0 while the package is still read: through

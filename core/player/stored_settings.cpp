@@ -28,25 +28,35 @@ std::optional<std::vector<uint8_t>> ReadStoredSettings(Registry& registry,
 
 bool ApplyStoredSettings(Registry& registry, const std::string& programPath,
                          SaverSettings& active) {
+  LoadedPackage show;
+  show.ActiveSettings = active;
+  if (!ApplyStoredSettings(registry, programPath, show)) return false;
+  active = show.ActiveSettings;
+  return true;
+}
+
+bool StoredEveryMonitor(const std::vector<uint8_t>& bytes) {
+  return bytes.size() <= kStoredEveryMonitorByte || bytes[kStoredEveryMonitorByte] != 0;
+}
+
+void ApplyStoredOptions(const std::vector<uint8_t>& bytes, ShowOptions& options) {
+  if (bytes.size() > kStoredPanZoomByte) options.PanZoom = bytes[kStoredPanZoomByte] != 0;
+  if (bytes.size() > kStoredShuffleByte) options.Shuffle = bytes[kStoredShuffleByte] != 0;
+}
+
+bool ApplyStoredSettings(Registry& registry, const std::string& programPath, LoadedPackage& show) {
   const auto bytes = ReadStoredSettings(registry, programPath);
   if (!bytes || bytes->empty()) return false;
   const SaverSettings stored = SaverSettings::Decode(bytes->data(), bytes->size());
+  SaverSettings& active = show.ActiveSettings;
   active.QuitMode = stored.QuitMode;
   active.Interval = stored.Interval;
   active.UseFrame = stored.UseFrame;
   active.ScreenWidth = stored.ScreenWidth;
   active.ScreenHeight = stored.ScreenHeight;
-  return true;
-}
-
-bool StoredEveryMonitor(const std::vector<uint8_t>& bytes) {
-  return bytes.size() <= SaverSettings::kSize || bytes[SaverSettings::kSize] != 0;
-}
-
-bool ApplyStoredSettings(Registry& registry, const std::string& programPath, LoadedPackage& show) {
-  if (!ApplyStoredSettings(registry, programPath, show.ActiveSettings)) return false;
-  show.QuitMode = show.ActiveSettings.QuitMode;
-  show.Interval = show.ActiveSettings.Interval;
+  show.QuitMode = active.QuitMode;
+  show.Interval = active.Interval;
+  ApplyStoredOptions(*bytes, show.Options);
   return true;
 }
 

@@ -56,6 +56,18 @@ struct Interp {
     if (stack.size() > 1'000'000) throw ScriptLimit{"A script's stack grew past its limit."};
     stack.push_back(std::move(v));
   }
+  // A function's own registers; past them (and outside DefineFunction2
+  // functions) the four global ones.
+  Value getRegister(std::size_t id) {
+    if (id < act.registers.size()) return act.registers[id];
+    return id < Vm::kGlobalRegisters ? vm.globalRegisters_[id] : Value();
+  }
+  void setRegister(std::size_t id, Value v) {
+    if (id < act.registers.size())
+      act.registers[id] = std::move(v);
+    else if (id < Vm::kGlobalRegisters)
+      vm.globalRegisters_[id] = std::move(v);
+  }
   double num(const Value& v) { return Vm::ToNumber(act, v); }
   std::string str(const Value& v) { return Vm::ToString(act, v); }
   bool boolean(const Value& v) { return Vm::ToBoolean(act.version, v); }
@@ -67,11 +79,46 @@ struct Interp {
            : act.target                     ? act.target->asClip()
                                             : nullptr;
   }
-  // Where names and paths start: the target, or the script's own clip
-  // when a tellTarget named no clip (timeline actions then do nothing).
+  // Where names and paths start: the target, or the root of the script's
+  // own clip when a tellTarget named no clip (plain timeline actions then
+  // do nothing, but gotoAndPlay and gotoAndStop move that root).
   MovieClip* scopeClip() {
     MovieClip* c = targetClip();
-    return c ? c : act.base ? act.base->asClip() : nullptr;
+    if (c) return c;
+    return rootOf(act.base ? act.base->asClip() : nullptr);
+  }
+  // The root of a clip's movie, also when the clip was taken off the stage.
+  MovieClip* rootOf(MovieClip* c) {
+    if (!c) return nullptr;
+    MovieClip* r = c->root();
+    Player& p = vm.player();
+    if (p.level(r->level) == r) return r;
+    for (int n : p.levelNumbers())
+      if (MovieClip* l = p.level(n); l && l->movie == c->movie) return l;
+    return p.level(0);
+  }
+  // tellTarget: a path from the script's own clip, as variables' paths
+  // are read; "" is that clip again.
+  void setTarget(const std::string& path) {
+    MovieClip* base = act.base ? act.base->asClip() : nullptr;
+    MovieClip* c = base;
+    if (!path.empty()) {
+      Object* o = base ? resolvePath(base->object, path, true, false) : nullptr;
+      c = clipOf(Value(o));
+    }
+    // A clip taken off the stage is no target.
+    bool removed = c && !c->parent && vm.player().level(c->level) != c;
+    act.target = c && !removed ? c->shared_from_this() : nullptr;
+    retarget();
+  }
+
+  // After a tellTarget names are looked up on the new target (or the root
+  // when it named no clip) in place of the timeline.
+  void retarget() {
+    if (act.timelineScope < 0 || static_cast<std::size_t>(act.timelineScope) >= act.scope.size())
+      return;
+    MovieClip* c = scopeClip();
+    if (c && c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
   }
   MovieClip* clipOf(const Value& v) {
     if (Object* o = v.object())
@@ -91,11 +138,11 @@ struct Interp {
     else if (n == "_y")
       out = m.ty / 20;
     else if (n == "_xscale")
-      out = std::sqrt(m.a * m.a + m.b * m.b) * 100;
+      out = transformOf(c).xscale;
     else if (n == "_yscale")
-      out = std::sqrt(m.c * m.c + m.d * m.d) * 100;
+      out = transformOf(c).yscale;
     else if (n == "_rotation")
-      out = std::atan2(m.b, m.a) * 180 / kPi;
+      out = transformOf(c).rotation;
     else if (n == "_alpha")
       out = c.colorTransform.am * 100;
     else if (n == "_visible")
@@ -105,7 +152,7 @@ struct Interp {
     else if (n == "_totalframes" || n == "_framesloaded")
       out = c.totalFrames();
     else if (n == "_name")
-      out = Value(c.name);
+      out = Value(c.parent ? c.name : std::string());  // a root has no name
     else if (n == "_target")
       out = Value(vm.targetPath(c, true));
     else if (n == "_url")
@@ -163,38 +210,93 @@ struct Interp {
     }
   }
 
+  // A clip's scales and rotation as scripts last set them, while its
+  // matrix is what they made; otherwise read from the matrix.
+  Vm::ClipTransform transformOf(MovieClip& c) {
+    const Matrix& m = c.matrix;
+    auto it = vm.clipTransforms_.find(&c);
+    if (it != vm.clipTransforms_.end()) {
+      const Vm::ClipTransform& t = it->second;
+      if (t.clip.lock().get() == &c && t.a == m.a && t.b == m.b && t.c == m.c && t.d == m.d)
+        return t;
+    }
+    Vm::ClipTransform t;
+    t.xscale = std::sqrt(m.a * m.a + m.b * m.b) * 100;
+    t.yscale = std::sqrt(m.c * m.c + m.d * m.d) * 100;
+    t.rotation = std::atan2(m.b, m.a) * 180 / kPi;
+    return t;
+  }
+  void setTransform(MovieClip& c, Vm::ClipTransform t) {
+    Matrix& m = c.matrix;
+    double sx = t.xscale / 100, sy = t.yscale / 100, rot = t.rotation * kPi / 180;
+    m.a = sx * std::cos(rot);
+    m.b = sx * std::sin(rot);
+    m.c = -sy * std::sin(rot);
+    m.d = sy * std::cos(rot);
+    t.clip = c.shared_from_this();
+    t.a = m.a;
+    t.b = m.b;
+    t.c = m.c;
+    t.d = m.d;
+    if (vm.clipTransforms_.size() > 100000) vm.clipTransforms_.clear();
+    vm.clipTransforms_[&c] = std::move(t);
+  }
+
+  // _width or _height: the scales that give the clip's box that size. On a
+  // rotated clip the reference player solves for the box around the
+  // rotated content, changing the other scale too; an empty clip gets
+  // both scales 0.
+  void setSize(MovieClip& c, bool width, double size) {
+    Rect b;
+    bool any = false;
+    bounds(c, Matrix{}, b, any, 0);
+    double w = any ? b.width() / 20.0 : 0, h = any ? b.height() / 20.0 : 0;
+    Vm::ClipTransform t = transformOf(c);
+    double rad = t.rotation * kPi / 180;
+    double cs = std::fabs(std::cos(rad)), sn = std::fabs(std::sin(rad));
+    double sx = t.xscale / 100, sy = t.yscale / 100;
+    double along = width ? w : h;
+    double targetX = along != 0 ? size / w : 0, targetY = along != 0 ? size / h : 0;
+    double nx, ny;
+    if (width) {
+      double ratio = h / w;
+      nx = ratio * (cs * targetX + sn * targetY) / ((cs + ratio * sn) * (ratio * cs + sn));
+      ny = (sn * sx + ratio * cs * sy) / (ratio * cs + sn);
+    } else {
+      double ratio = w / h;
+      nx = (ratio * cs * sx + sn * sy) / (ratio * cs + sn);
+      ny = ratio * (sn * targetX + cs * targetY) / ((cs + ratio * sn) * (ratio * cs + sn));
+    }
+    t.xscale = std::isfinite(nx) ? nx * 100 : 0;
+    t.yscale = std::isfinite(ny) ? ny * 100 : 0;
+    setTransform(c, t);
+  }
+
   bool setClipProperty(MovieClip& c, const std::string& rawName, const Value& v) {
     std::string n = Lower(rawName);
     if (n.empty() || n[0] != '_') return false;
     Matrix& m = c.matrix;
-    double sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-    double rot = std::atan2(m.b, m.a);
-    auto recompose = [&] {
-      m.a = sx * std::cos(rot);
-      m.b = sx * std::sin(rot);
-      m.c = -sy * std::sin(rot);
-      m.d = sy * std::cos(rot);
-    };
     double d = num(v);
     bool finite = std::isfinite(d);
     if (n == "_x") {
       if (finite) m.tx = d * 20;
     } else if (n == "_y") {
       if (finite) m.ty = d * 20;
-    } else if (n == "_xscale") {
+    } else if (n == "_xscale" || n == "_yscale" || n == "_rotation") {
       if (finite) {
-        sx = d / 100;
-        recompose();
-      }
-    } else if (n == "_yscale") {
-      if (finite) {
-        sy = d / 100;
-        recompose();
-      }
-    } else if (n == "_rotation") {
-      if (finite) {
-        rot = std::fmod(d, 360) * kPi / 180;
-        recompose();
+        Vm::ClipTransform t = transformOf(c);
+        if (n == "_xscale") {
+          t.xscale = d;
+        } else if (n == "_yscale") {
+          t.yscale = d;
+        } else {
+          // Kept within -180..180.
+          d = std::fmod(d, 360);
+          if (d > 180) d -= 360;
+          if (d < -180) d += 360;
+          t.rotation = d;
+        }
+        setTransform(c, t);
       }
     } else if (n == "_alpha") {
       if (finite) c.colorTransform.am = d / 100;
@@ -202,8 +304,10 @@ struct Interp {
       c.visible = boolean(v);
     else if (n == "_name")
       c.name = str(v);
-    else if (n == "_width" || n == "_height" || n == "_quality" || n == "_highquality" ||
-             n == "_focusrect" || n == "_soundbuftime") {
+    else if (n == "_width" || n == "_height") {
+      if (finite) setSize(c, n == "_width", d);
+    } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
+               n == "_soundbuftime") {
     } else
       return false;
     c.scriptTransformed = true;
@@ -227,60 +331,110 @@ struct Interp {
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
-      if (o->findOwn(name, caseless())) return readProperty(o, o, name);
+      if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
       if (c) {
         if (DisplayObject* child = c->childNamed(name, caseless()))
-          if (MovieClip* cc = child->asClip()) return Value(cc->object);
+          // A child with no object of its own (a shape) stands for its parent.
+          return Value(child->asClip() ? child->asClip()->object : c->object);
         Value out;
         if (getClipProperty(*c, name, out)) return out;
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    if (name == "__proto__") return Value(o->proto());
+    if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
     return readProperty(o, o, name);
   }
+
+  // A getter, setter or watcher call of one property. Past 65 of them
+  // nested for the same property the call is left out, as the reference
+  // player does, so a watcher that sets its own property ends.
+  struct PropertyCall {
+    Vm& vm;
+    std::pair<const Object*, std::string> key;
+    bool allowed;
+    PropertyCall(Vm& v, const Object* o, const std::string& name) : vm(v), key(o, Lower(name)) {
+      int& n = vm.propertyCalls_[key];
+      allowed = n < 65;
+      if (allowed) ++n;
+    }
+    ~PropertyCall() {
+      auto it = vm.propertyCalls_.find(key);
+      if (allowed && it != vm.propertyCalls_.end() && --it->second == 0)
+        vm.propertyCalls_.erase(it);
+    }
+    PropertyCall(const PropertyCall&) = delete;
+    PropertyCall& operator=(const PropertyCall&) = delete;
+  };
 
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
   Value readProperty(Object* from, Object* self, const std::string& name) {
-    const Object::Property* p = from->lookupProperty(name, caseless());
+    const Object* holder = from;
+    const Object::Property* p = nullptr;
+    for (int i = 0; holder && i < 256 && !p; ++i) {
+      p = holder->findVisible(name, caseless(), act.version);
+      if (!p) holder = holder->proto();
+    }
     if (!p) return Value();
-    if (p->getter) return vm.call(act, Value(p->getter), self, {});
+    if (p->getter) {
+      Object* getter = p->getter;
+      Value stored = p->value;
+      PropertyCall guard(vm, holder, name);
+      if (!guard.allowed) return stored;  // too deep: the stored value
+      return vm.call(act, Value(getter), self, {});
+    }
     return p->value;
   }
 
-  // A plain write to an object: through a setter up the chain, past
-  // read-only properties, and through the watchers of the name.
+  // A plain write to an object: through the watcher of the name first, then
+  // a setter up the chain, past read-only properties.
   void writeProperty(Object* o, const std::string& name, Value v) {
-    const Object::Property* p = o->lookupProperty(name, caseless());
-    if (p && (p->getter || p->setter)) {
-      if (p->setter) vm.call(act, Value(p->setter), o, {v});
-      return;
-    }
-    Object::Property* own = o->findOwn(name, caseless());
-    if (own && own->readOnly) return;
-    for (auto& w : o->watchers) {
-      if (w.running || !(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
-      Value old = own ? own->value : Value();
+    bool thrown = false;
+    Value thrownValue;
+    for (const auto& w : o->watchers) {
+      if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+      const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
+      Value old = stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
-      w.running = true;
-      struct Done {
-        Object* o;
-        std::string n;
-        ~Done() {
-          for (auto& x : o->watchers)
-            if (x.name == n) x.running = false;
-        }
-      } done{o, w.name};
-      v = vm.call(act, callback, o, {Value(name), old, v, data});
+      PropertyCall guard(vm, o, name);
+      if (!guard.allowed) break;
+      try {
+        v = vm.call(act, callback, o, {Value(name), old, v, data});
+      } catch (ScriptThrow& t) {
+        // A watcher that throws leaves the property undefined.
+        v = Value();
+        thrown = true;
+        thrownValue = t.value;
+      }
       break;
     }
+    storeProperty(o, name, std::move(v));
+    if (thrown) throw ScriptThrow{thrownValue};
+  }
+
+  void storeProperty(Object* o, const std::string& name, Value v) {
+    Object::Property* own = o->findOwn(name, caseless());
+    if (own && own->hiddenIn(act.version)) own = nullptr;
+    const Object::Property* p = own ? own : o->lookupProperty(name, caseless(), act.version);
+    if (p && (p->getter || p->setter)) {
+      Object* setter = p->setter;
+      const Object* holder = o;
+      while (holder && !holder->findVisible(name, caseless(), act.version))
+        holder = holder->proto();
+      if (own) own->value = v;  // what a getter too deep in recursion gives
+      if (setter) {
+        PropertyCall guard(vm, holder, name);
+        if (guard.allowed) vm.call(act, Value(setter), o, {v});
+      }
+      return;
+    }
+    if (own && own->readOnly) return;
     o->set(name, std::move(v), caseless());
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
     Object* o = target.object();
-    if (!o) return;
+    if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
         if (MovieClip* c = d->asClip())
@@ -290,13 +444,56 @@ struct Interp {
       o->setProto(v.object());
       return;
     }
-    writeProperty(o, name, v);
-    if (o->isArray && IsDigits(name)) {
-      double idx = std::strtod(name.c_str(), nullptr);
-      const Object::Property* len = o->findOwn("length", false);
-      double cur = len ? len->value.number() : 0;
-      if (idx + 1 > cur) o->setHidden("length", idx + 1);
+    if (o->isArray) {
+      // An array's length and elements are 32-bit integers: a shorter
+      // length drops the elements past it, an element at or past the end
+      // lengthens it (wrapping round as the reference does).
+      int32_t index;
+      if (name == "length") {
+        dropElements(o, ToInt32(num(v)));
+      } else if (ArrayIndex(name, index) && index >= ToInt32(num(lengthOf(o)))) {
+        int32_t length = static_cast<int32_t>(static_cast<uint32_t>(index) + 1);
+        dropElements(o, length);
+        o->setHidden("length", Value(static_cast<double>(length)));
+      }
     }
+    writeProperty(o, name, v);
+  }
+
+  Value lengthOf(Object* o) {
+    const Object::Property* len = o->findOwn("length", false);
+    return len ? len->value : Value();
+  }
+  // Removes the elements from `length` to the array's present length.
+  void dropElements(Object* o, int32_t length) {
+    Value old = lengthOf(o);
+    if (!old.isNumber()) return;
+    int32_t from = std::max<int32_t>(length, 0), to = ToInt32(old.number());
+    if (from >= to) return;
+    std::vector<std::string> gone;
+    for (const auto& p : o->properties()) {
+      int32_t i;
+      if (!p.name.empty() && p.name[0] != '-' && ArrayIndex(p.name, i) && i >= from && i < to &&
+          std::to_string(i) == p.name)
+        gone.push_back(p.name);
+    }
+    for (const auto& k : gone) o->remove(k, false);
+  }
+  // A name as an element index: a decimal integer after leading space,
+  // wrapping to 32 bits.
+  static bool ArrayIndex(const std::string& name, int32_t& out) {
+    std::size_t i = 0;
+    while (i < name.size() && (name[i] == ' ' || (name[i] >= '\t' && name[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < name.size() && (name[i] == '+' || name[i] == '-')) negative = name[i++] == '-';
+    if (i == name.size()) return false;
+    uint32_t v = 0;
+    for (; i < name.size(); ++i) {
+      if (name[i] < '0' || name[i] > '9') return false;
+      v = v * 10 + static_cast<uint32_t>(name[i] - '0');
+    }
+    out = static_cast<int32_t>(negative ? 0u - v : v);
+    return true;
   }
 
   // Whether `proto` is on v's prototype chain, or an interface one of the
@@ -318,20 +515,25 @@ struct Interp {
     return false;
   }
 
-  // ---- variables -----------------------------------------------------------
-  // "a/b:c", "_root.a.c" and "../x" split into their target and name.
-  static bool SplitPath(const std::string& path, std::string& target, std::string& var) {
-    std::size_t i = path.find_last_of(":.");
-    if (i == std::string::npos) return false;
-    if (path[i] == '.' && i + 1 < path.size() && path[i + 1] == '.') return false;
-    target = path.substr(0, i);
-    var = path.substr(i + 1);
-    return true;
+  // The names for..in lists of an object and its prototypes.
+  std::vector<std::string> enumerable(const Object* o, int depth) {
+    std::vector<std::string> names;
+    if (depth < 256 && o->proto())
+      for (auto& n : enumerable(o->proto(), depth + 1))
+        if (!o->findOwn(n, caseless())) names.push_back(std::move(n));
+    const auto& props = o->properties();
+    for (auto it = props.rbegin(); it != props.rend() && names.size() < 1000000; ++it)
+      if (!it->dontEnum) names.push_back(it->name);
+    return names;
   }
 
+  // ---- variables -----------------------------------------------------------
   bool special(const std::string& name, Value& out) {
     std::string n = Lower(name);
-    if (n == "this") {
+    // Case counts from version 7, and before 6 within a function's own scope.
+    bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
+                                      act.scope.back() == act.locals);
+    if (n == "this" && (!exact || name == "this")) {
       out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
       return true;
     }
@@ -357,53 +559,145 @@ struct Interp {
     return false;
   }
 
+  // The object a path names from `start`: tokens split by '/', and from
+  // version 5 by ':' and '.' (no longer by '.' once a '/' was seen), ".."
+  // for the parent; "/" first starts at the root. Each token is a child
+  // clip or else a property. Null when a step is no object.
+  Object* resolvePath(Object* start, const std::string& path, bool first, bool handleThis) {
+    if (path.empty()) return start;
+    bool v5 = act.version >= 5;
+    std::size_t i = 0, n = path.size();
+    Object* o = start;
+    bool slashes = false;
+    if (path[0] == '/') {
+      MovieClip* c = scopeClip();
+      o = c ? c->root()->object : nullptr;
+      if (!o) return nullptr;
+      i = 1;
+      first = false;
+      slashes = true;
+    }
+    for (int steps = 0; i < n; ++steps) {
+      if (steps > 1000) return nullptr;
+      // Colons in a row are one, but trailing ones leave an empty name,
+      // which names nothing.
+      if (v5)
+        while (i < n && path[i] == ':') ++i;
+      Value v;
+      if (path.compare(i, 2, "..") == 0 &&
+          (i + 2 == n || path[i + 2] == '/' || (v5 && path[i + 2] == ':'))) {
+        if (i + 2 < n && path[i + 2] == '/') slashes = true;
+        i = std::min(n, i + 3);
+        MovieClip* c = clipOf(Value(o));
+        if (!c || !c->parent) return nullptr;
+        v = Value(c->parent->object);
+      } else {
+        std::size_t j = i;
+        for (; j < n; ++j) {
+          char ch = path[j];
+          if ((ch == ':' && v5) || (ch == '.' && v5 && !slashes)) break;
+          if (ch == '/') {
+            slashes = true;
+            break;
+          }
+        }
+        std::string name = path.substr(i, j - i);
+        i = std::min(n, j + 1);
+        std::string low = Lower(name);
+        if (v5 && handleThis && name == "this") {
+          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+        } else if (v5 && first && low == "_root") {
+          MovieClip* c = act.base ? act.base->asClip() : nullptr;
+          v = c ? Value(c->root()->object) : Value();
+        } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
+                   IsDigits(low.substr(6))) {
+          MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
+          v = l ? Value(l->object) : Value();
+        } else if (low == "_global" && act.version >= 6) {
+          v = Value(vm.global_);
+        } else {
+          // Children before properties, the other way round from members.
+          MovieClip* c = clipOf(Value(o));
+          DisplayObject* child = c ? c->childNamed(name, caseless()) : nullptr;
+          if (child && child->asClip())
+            v = Value(child->asClip()->object);
+          else if (child && c)
+            v = Value(c->object);
+          else
+            v = getMember(Value(o), name);
+        }
+      }
+      first = false;
+      o = v.object();
+      if (!o) return nullptr;
+    }
+    return o;
+  }
+
+  // Whether a member of that name is there to read.
+  bool hasMember(Object* o, const std::string& name) {
+    if (o->lookupProperty(name, caseless(), act.version)) return true;
+    if (MovieClip* c = clipOf(Value(o))) {
+      if (c->childNamed(name, caseless())) return true;
+      Value out;
+      if (getClipProperty(*c, name, out)) return true;
+    }
+    return false;
+  }
+
+  // The rightmost ':' (or from version 5 '.') splits a path from its
+  // variable.
+  std::size_t pathSplit(const std::string& name) const {
+    return name.find_last_of(act.version >= 5 ? ":." : ":");
+  }
+
   Value getVariable(const std::string& name) {
-    std::string target, var;
-    if (name.find('/') != std::string::npos || SplitPath(name, target, var)) {
-      if (!SplitPath(name, target, var)) {  // a slash path names a clip
-        MovieClip* c = vm.resolveTarget(act, scopeClip(), name);
-        return c ? Value(c->object) : Value();
-      }
-      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
-      if (!c) {
-        // "a.b" where a is an object variable.
-        Value base = getVariable(target);
-        if (base.isObject()) return getMember(base, var);
-        return Value();
-      }
-      return getMember(Value(c->object), var);
+    std::size_t sep = pathSplit(name);
+    if (sep != std::string::npos) {
+      // The path is looked for from each scope, innermost first.
+      std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+      if (target.empty()) return Value();
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, target, true, true))
+          if (hasMember(o, var)) return getMember(Value(o), var);
+      return Value();
+    }
+    if (act.version >= 5 && name.find('/') != std::string::npos) {
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, name, false, false)) return Value(o);
+      // Otherwise it may still be a variable with a slash in its name.
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = *it;
       if (o->isDisplay) {
-        if (o->findOwn(name, caseless())) return readProperty(o, o, name);
+        if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
-            if (MovieClip* cc = child->asClip()) return Value(cc->object);
+            return Value(child->asClip() ? child->asClip()->object : c->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto() && o->proto()->lookupProperty(name, caseless()))
+        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
           return readProperty(o->proto(), o, name);
         continue;
       }
-      if (o->lookupProperty(name, caseless())) return readProperty(o, o, name);
+      if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
     }
     if (special(name, out)) return out;
     return Value();
   }
 
   void setVariable(const std::string& name, const Value& v) {
-    std::string target, var;
-    if (SplitPath(name, target, var)) {
-      MovieClip* c = vm.resolveTarget(act, scopeClip(), target);
-      if (c) {
-        setMember(Value(c->object), var, v);
-      } else {
-        Value base = getVariable(target);
-        if (base.isObject()) setMember(base, var, v);
-      }
+    if (name.empty()) return;
+    std::size_t sep = pathSplit(name);
+    if (sep != std::string::npos) {
+      std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+      for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
+        if (Object* o = resolvePath(*it, target, true, true)) {
+          setMember(Value(o), var, v);
+          return;
+        }
       return;
     }
     // The innermost scope that has it; otherwise the timeline (or locals
@@ -427,7 +721,11 @@ struct Interp {
       }
     }
     if (act.locals == nullptr || act.scope.empty()) {
-      if (MovieClip* c = scopeClip()) setMember(Value(c->object), name, v);
+      // A frame script's timeline in the scope chain (a tellTarget's target).
+      if (act.timelineScope >= 0 && static_cast<std::size_t>(act.timelineScope) < act.scope.size())
+        setMember(Value(act.scope[static_cast<std::size_t>(act.timelineScope)]), name, v);
+      else if (MovieClip* c = scopeClip())
+        setMember(Value(c->object), name, v);
       return;
     }
     // In a function: the timeline the scope chain holds.
@@ -508,6 +806,7 @@ struct Interp {
     proto.size = size;
     proto.swfVersion = act.version;
     proto.scope = act.scope;
+    proto.timelineScope = act.timelineScope;
     proto.target = act.target;
     proto.constants = act.constants;
     f->script = std::make_unique<ScriptFunction>(std::move(proto));
@@ -515,6 +814,7 @@ struct Interp {
     Object* p = vm.heap().make(vm.objectProto_);
     p->setHidden("constructor", Value(f));
     f->setHidden("prototype", Value(p));
+    f->findOwn("prototype", false)->dontDelete = true;
     return f;
   }
 
@@ -551,28 +851,47 @@ struct Interp {
 
   Value returnValue;
 
+  // Calls the object's method of that name with no arguments; undefined
+  // when it has none, as the reference player has it for conversions.
+  Value callOwnMethod(Object* o, const char* name) {
+    Value fn = getMember(Value(o), name);
+    return fn.object() && fn.object()->isFunction() ? vm.call(act, fn, o, {}) : Value();
+  }
+
+  // The value for arithmetic and comparison: an object's valueOf(), which
+  // may still be an object. Clips stay themselves.
+  Value primitiveNum(const Value& v) {
+    Object* o = v.object();
+    if (!o || o->isDisplay) return v;
+    return callOwnMethod(o, "valueOf");
+  }
+  // A primitive as a number; an object left over is NaN (0 before version 5).
+  double primitiveAsNumber(const Value& v) {
+    if (v.isObject()) return act.version < 5 ? 0 : std::nan("");
+    return num(v);
+  }
+
+  // Add2's operand: valueOf() (toString() for a Date from version 6), or
+  // the object itself when that gives no primitive.
   Value toPrimitive(const Value& v) {
     Object* o = v.object();
     if (!o) return v;
-    if (!o->primitive.isUndefined()) return o->primitive;
-    if (o->isDisplay || o->isDate) return Value(str(v));
-    const Value* valueOf = o->lookup("valueOf", caseless());
-    if (valueOf && valueOf->object() && valueOf->object()->script) {
-      Value r = vm.call(act, *valueOf, o, {});
-      if (!r.isObject()) return r;
-    }
-    return Value(str(v));
+    if (o->isDisplay) return Value(str(v));
+    Value r = callOwnMethod(o, o->isDate && act.version > 5 ? "toString" : "valueOf");
+    return r.isObject() ? v : r;
   }
 
-  bool strictEquals(const Value& a, const Value& b) {
+  static bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
       case Value::Type::Undefined:
       case Value::Type::Null:
         return true;
       case Value::Type::Boolean:
+        return a.boolean() == b.boolean();
       case Value::Type::Number:
-        return a.number() == b.number();
+        // NaN equals NaN here, as in the reference player.
+        return a.number() == b.number() || (std::isnan(a.number()) && std::isnan(b.number()));
       case Value::Type::String:
         return a.string() == b.string();
       case Value::Type::Object:
@@ -580,34 +899,45 @@ struct Interp {
     }
     return false;
   }
+  bool strictEquals(const Value& a, const Value& b) { return sameValue(a, b); }
 
-  bool looseEquals(Value a, Value b) {
-    for (int guard = 0; guard < 4; ++guard) {
-      if (a.type() == b.type()) return strictEquals(a, b);
-      if (a.isNullish() && b.isNullish()) return true;
-      if (a.isNullish() || b.isNullish()) return false;
-      if ((a.isNumber() && b.isString()) || (a.isString() && b.isNumber())) return num(a) == num(b);
-      if (a.isBoolean()) {
-        a = Value(a.number());
-        continue;
-      }
-      if (b.isBoolean()) {
-        b = Value(b.number());
-        continue;
-      }
-      if (a.isObject() && !b.isObject()) {
-        a = toPrimitive(a);
-        if (a.isObject()) return false;
-        continue;
-      }
-      if (b.isObject() && !a.isObject()) {
-        b = toPrimitive(b);
-        if (b.isObject()) return false;
-        continue;
-      }
-      return false;
+  // Equals2: `top` was pushed last. Version 5 takes valueOf() of both first.
+  bool looseEquals(Value below, Value top) {
+    if (act.version <= 5) {
+      top = primitiveNum(top);
+      below = primitiveNum(below);
+    }
+    return equalValues(top, below, 0);
+  }
+  bool equalValues(const Value& a, const Value& b, int depth) {
+    if (a.isNullish() && b.isNullish()) return true;
+    if (a.type() == b.type()) return sameValue(a, b);
+    if (depth > 4) return false;
+    if (a.isBoolean()) return equalValues(Value(a.number()), b, depth + 1);
+    if (b.isBoolean()) return equalValues(a, Value(b.number()), depth + 1);
+    // A string against a number is compared as numbers; "NaN" is no NaN.
+    if (a.isNumber() && b.isString()) return a.number() == num(b);
+    if (a.isString() && b.isNumber()) return num(a) == b.number();
+    if (a.isObject() || b.isObject()) {
+      const Value& obj = a.isObject() ? a : b;
+      const Value& other = a.isObject() ? b : a;
+      Value p = primitiveNum(obj);
+      return !p.isObject() && equalValues(other, p, depth + 1);
     }
     return false;
+  }
+
+  // Less2: undefined when either side is NaN; false when an object has no
+  // primitive value.
+  Value lessThan(const Value& a, const Value& b) {
+    Value pa = primitiveNum(a);
+    if (pa.isObject() && !pa.object()->isDisplay) return Value(false);
+    Value pb = primitiveNum(b);
+    if (pb.isObject() && !pb.object()->isDisplay) return Value(false);
+    if (pa.isString() && pb.isString()) return Value(pa.string() < pb.string());
+    double x = primitiveAsNumber(pa), y = primitiveAsNumber(pb);
+    if (std::isnan(x) || std::isnan(y)) return Value();
+    return Value(x < y);
   }
 
   void defineNamed(const std::string& name, const Value& v) {
@@ -633,8 +963,8 @@ struct Interp {
         a.vm = &vm;
         a.version = def->version();
         a.def = def;
-        a.registers.resize(4);
         a.scope = {vm.global_, c.object};
+        a.timelineScope = 1;
         a.base = a.target = self;
         a.callDepth = act.callDepth + 1;
         std::vector<Value> st;
@@ -741,13 +1071,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x8B: {  // SetTarget
-        std::string path = r.cstring();
-        if (path.empty()) {
-          act.target = act.base;
-        } else {
-          MovieClip* c = vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
-          act.target = c ? c->shared_from_this() : nullptr;
-        }
+        setTarget(r.cstring());
         break;
       }
       case 0x8C: {  // GotoLabel
@@ -776,7 +1100,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
               break;
             case 4: {
               uint8_t reg = r.u8();
-              push(reg < act.registers.size() ? act.registers[reg] : Value());
+              push(getRegister(reg));
               break;
             }
             case 5:
@@ -807,7 +1131,17 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x0B:
       case 0x0C:
       case 0x0D: {
-        double b = num(pop()), a = num(pop());
+        // Add and Multiply convert the lower operand first, Subtract and
+        // Divide the upper one, as the reference (valueOf may see it).
+        Value top = pop(), below = pop();
+        double a, b;
+        if (op == 0x0A || op == 0x0C) {
+          a = num(below);
+          b = num(top);
+        } else {
+          b = num(top);
+          a = num(below);
+        }
         double v = op == 0x0A ? a + b : op == 0x0B ? a - b : op == 0x0C ? a * b : a / b;
         if (op == 0x0D && b == 0 && act.version < 5) {
           push(Value("#ERROR#"));
@@ -821,8 +1155,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         push(logical(a == b));
         break;
       }
-      case 0x0F: {  // Less
-        double b = num(pop()), a = num(pop());
+      case 0x0F: {  // Less: the lower operand converts first
+        Value top = pop(), below = pop();
+        double a = num(below), b = num(top);
         push(logical(a < b));
         break;
       }
@@ -880,11 +1215,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         push(Value(a + b));
         break;
       }
-      case 0x18: {  // ToInteger
-        double d = num(pop());
-        push(Value(std::isfinite(d) ? std::trunc(d) : (std::isnan(d) ? 0.0 : d)));
+      case 0x18:  // ToInteger: a 32-bit integer
+        push(Value(static_cast<double>(ToInt32(num(pop())))));
         break;
-      }
       case 0x32:
       case 0x36: {  // CharToAscii
         std::string s = str(pop());
@@ -963,9 +1296,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         callFrame(*c, f);
         break;
       }
-      case 0x1C:
-        push(getVariable(str(pop())));
+      case 0x1C: {
+        Value v = getVariable(str(pop()));
+        // Version 4 variables hold no clips.
+        if (act.version <= 4 && v.isObject() && v.object()->isDisplay) v = Value();
+        push(v);
         break;
+      }
       case 0x1D: {
         Value v = pop();
         setVariable(str(pop()), v);
@@ -981,18 +1318,22 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x9F: {  // GotoFrame2
         uint8_t flags = r.u8();
         int bias = (flags & 0x02) ? r.u16() : 0;
-        gotoValue(targetClip(), pop(), (flags & 0x01) != 0, bias);
+        gotoValue(scopeClip(), pop(), (flags & 0x01) != 0, bias);
         break;
       }
       case 0x20: {  // SetTarget2
         Value t = pop();
-        MovieClip* c = clipOf(t);
-        if (!c) {
-          std::string path = str(t);
-          c = path.empty() ? (act.base ? act.base->asClip() : nullptr)
-                           : vm.resolveTarget(act, act.base ? act.base->asClip() : nullptr, path);
+        if (t.isUndefined()) {
+          // Undefined is no target from version 7; names then stay on the
+          // script's own timeline.
+          act.target = act.version > 6 ? nullptr : act.base;
+          if (act.timelineScope >= 0 &&
+              static_cast<std::size_t>(act.timelineScope) < act.scope.size())
+            if (MovieClip* c = act.target ? targetClip() : act.base ? act.base->asClip() : nullptr)
+              if (c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
+          break;
         }
-        act.target = c ? c->shared_from_this() : nullptr;
+        setTarget(str(t));
         break;
       }
       case 0x22: {  // GetProperty
@@ -1050,6 +1391,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x26: {  // Trace
         Value v = pop();
         std::string line = v.isUndefined() ? "undefined" : str(v);
+        // The log has one kind of line end.
+        std::replace(line.begin(), line.end(), '\r', '\n');
         if (vm.player().onTrace) vm.player().onTrace(line);
         break;
       }
@@ -1069,7 +1412,19 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
         uint8_t skip = r.u8();
         Value frame = pop();
-        if (frame.isNumber() && frame.number() > 16001) pc = skipActions(code, pc, end, skip);
+        // A whole number as a 32-bit integer; anything else that is no
+        // whole number counts as frame 0, loaded.
+        double d = frame.isNumber() ? frame.number() : std::nan("");
+        if (!frame.isNumber()) {
+          std::string t = str(frame);
+          char* stop = nullptr;
+          double parsed = std::strtod(t.c_str(), &stop);
+          bool hex = t.find_first_of("xX") != std::string::npos;
+          if (!t.empty() && *stop == 0 && !hex) d = parsed;
+        }
+        int32_t n = std::isfinite(d) && d == std::trunc(d) ? ToInt32(d) : 0;
+        if (n == INT32_MIN) n = INT32_MAX;  // n - 1 wraps round, n + 1 stops at the top
+        if (n > 16001) pc = skipActions(code, pc, end, skip);
         break;
       }
       case 0x30: {  // RandomNumber
@@ -1095,7 +1450,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x87: {  // StoreRegister
         uint8_t reg = r.u8();
-        if (reg < act.registers.size()) act.registers[reg] = stack.empty() ? Value() : stack.back();
+        setRegister(reg, stack.empty() ? Value() : stack.back());
         break;
       }
       case 0x3A: {  // Delete
@@ -1126,7 +1481,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x41: {  // DefineLocal2
         std::string name = str(pop());
         Object* o = act.locals ? act.locals : clipObject(targetClip());
-        if (o && !o->findOwn(name, caseless())) o->set(name, Value(), caseless());
+        // Left alone when there, inherited included.
+        if (o && !hasMember(o, name)) o->set(name, Value(), caseless());
         break;
       }
       case 0x3D: {  // CallFunction
@@ -1170,14 +1526,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         Value fn = getMember(target, str(mname));
         Object* self = target.object();
-        Object* boxed = nullptr;
-        if (!self && (target.isString() || target.isNumber() || target.isBoolean())) {
-          boxed = vm.heap().make(target.isString()   ? vm.stringProto_
-                                 : target.isNumber() ? vm.numberProto_
-                                                     : vm.booleanProto_);
-          boxed->primitive = target;
-          self = boxed;
-        }
+        if (!self && !target.isNullish()) self = vm.box(target);
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -1207,23 +1556,39 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x42: {  // InitArray
-        std::vector<Value> items = popArgs();
+        // A count out of range takes nothing and gives undefined.
+        double n = num(pop());
+        if (!(n >= 0 && n <= 2147483647.0)) {
+          push(Value());
+          break;
+        }
+        CheckArrayLength(n);
+        std::size_t count = static_cast<std::size_t>(n), taken = std::min(count, stack.size());
         Object* a = vm.heap().make(vm.arrayProto_);
         a->isArray = true;
         a->className = "Array";
-        for (std::size_t i = 0; i < items.size(); ++i) a->set(std::to_string(i), items[i], false);
-        a->setHidden("length", static_cast<double>(items.size()));
+        for (std::size_t i = 0; i < taken; ++i) a->set(std::to_string(i), pop(), false);
+        a->setHidden("length", static_cast<double>(count));
         push(Value(a));
         break;
       }
       case 0x43: {  // InitObject
         double n = num(pop());
+        if (!(n >= 0 && n <= 2147483647.0)) {
+          push(Value());
+          break;
+        }
         Object* o = vm.heap().make(vm.objectProto_);
-        long count = n > 0 ? static_cast<long>(std::min<double>(n, stack.size() / 2.0)) : 0;
-        for (long i = 0; i < count; ++i) {
+        // Past the end of the stack every pair is (undefined, undefined):
+        // one more of them is all that can change the object.
+        std::size_t count = std::min(static_cast<std::size_t>(n), stack.size() / 2 + 1);
+        for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
-          o->set(name, v, caseless());
+          if (name == "__proto__")
+            o->setProto(v.object());
+          else
+            o->set(name, v, caseless());
         }
         push(Value(o));
         break;
@@ -1266,19 +1631,16 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x55: {  // Enumerate, Enumerate2
         Value v = pop();
         Object* o = op == 0x55 ? v.object() : getVariable(str(v)).object();
-        push(Value::Null());
+        push(Value());
         if (o) {
-          std::vector<std::string> names;
-          for (const Object* p = o; p && names.size() < 100000; p = p->proto())
-            for (const auto& prop : p->properties())
-              if (!prop.dontEnum) names.push_back(prop.name);
-          if (o->isDisplay)
-            if (auto d = o->display.lock())
-              if (MovieClip* c = d->asClip())
-                for (const auto& ch : c->children)
-                  if (!ch.second->name.empty() && ch.second->asClip())
-                    names.push_back(ch.second->name);
-          for (const auto& n : names) push(Value(n));
+          // for..in sees the names in this order: the prototype's first,
+          // then the object's own from the newest, then the named children
+          // from the highest depth; the first ends on top.
+          std::vector<std::string> names = enumerable(o, 0);
+          if (MovieClip* c = clipOf(Value(o)))
+            for (auto it = c->children.rbegin(); it != c->children.rend(); ++it)
+              if (!it->second->name.empty()) names.push_back(it->second->name);
+          for (auto it = names.rbegin(); it != names.rend(); ++it) push(Value(*it));
         }
         break;
       }
@@ -1290,21 +1652,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           push(Value(num(a) + num(b)));
         break;
       }
-      case 0x48:    // Less2
+      case 0x48: {  // Less2
+        Value b = pop(), a = pop();
+        push(lessThan(a, b));
+        break;
+      }
       case 0x67: {  // Greater
         Value b = pop(), a = pop();
-        if (op == 0x67) std::swap(a, b);
-        a = toPrimitive(a);
-        b = toPrimitive(b);
-        if (a.isString() && b.isString()) {
-          push(Value(a.string() < b.string()));
-          break;
-        }
-        double x = num(a), y = num(b);
-        if (std::isnan(x) || std::isnan(y))
-          push(Value());
-        else
-          push(Value(x < y));
+        push(lessThan(b, a));
         break;
       }
       case 0x49: {  // Equals2
@@ -1449,9 +1804,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x94: {  // With
         std::size_t size = r.u16();
-        Object* o = pop().object();
+        Value target = pop();
         if (size > end - next) return Flow::Normal;
         pc = next + size;
+        // A primitive is boxed; with null or undefined the block is skipped.
+        Object* o = target.isNullish()  ? nullptr
+                    : target.isObject() ? target.object()
+                                        : vm.box(target);
         if (!o) break;
         if (act.scope.size() > 64) break;
         act.scope.push_back(o);
@@ -1482,12 +1841,15 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Flow f = Flow::Normal;
         bool pending = false;
         Value thrown;
+        std::size_t depth = stack.size();
         try {
           f = run(code, tryBegin, catchBegin);
         } catch (ScriptThrow& t) {
+          // A throw drops what the try block left on the stack.
+          if (stack.size() > depth) stack.resize(depth);
           if (flags & 0x01) {
             if (flags & 0x04) {
-              if (catchReg < act.registers.size()) act.registers[catchReg] = t.value;
+              setRegister(catchReg, t.value);
             } else {
               setVariable(catchName, t.value);
             }
@@ -1525,6 +1887,31 @@ Vm::Vm(Player& player) : player_(player) { setupGlobals(); }
 
 Heap& Vm::heap() { return player_.heap_; }
 
+Value Vm::getMember(Activation& act, Object* o, const std::string& name) {
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  return in.getMember(Value(o), name);
+}
+
+void Vm::setMember(Activation& act, Object* o, const std::string& name, const Value& v) {
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  in.setMember(Value(o), name, v);
+}
+
+Object* Vm::box(const Value& v) {
+  Object* o = heap().make(v.isString()   ? stringProto_
+                          : v.isNumber() ? numberProto_
+                                         : booleanProto_);
+  o->primitive = v;
+  o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+  if (v.isString()) {
+    o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+    o->findOwn("length", false)->dontDelete = true;
+  }
+  return o;
+}
+
 void Vm::beginFrame() {
   actions_ = 0;
   frameStartWall_ = player_.wallClock ? player_.wallClock() : 0;
@@ -1542,14 +1929,11 @@ double Vm::ToNumber(Activation& act, const Value& v) {
       return StringToNumber(v.string(), act.version);
     case Value::Type::Object: {
       Object* o = v.object();
-      if (!o->primitive.isUndefined()) return ToNumber(act, o->primitive);
-      if (o->isDate) return o->dateTime;
-      const Value* valueOf = o->lookup("valueOf", act.caseless());
-      if (act.vm && valueOf && valueOf->object() && valueOf->object()->script) {
-        Value r = act.vm->call(act, *valueOf, o, {});
-        if (!r.isObject()) return ToNumber(act, r);
-      }
-      return std::nan("");
+      if (o->isDisplay || !act.vm) return act.version < 5 ? 0 : std::nan("");
+      std::vector<Value> st;
+      Interp in{*act.vm, act, st};
+      Value r = in.primitiveNum(v);
+      return in.primitiveAsNumber(r);
     }
   }
   return std::nan("");
@@ -1562,6 +1946,7 @@ std::string Vm::ToString(Activation& act, const Value& v) {
     case Value::Type::Null:
       return "null";
     case Value::Type::Boolean:
+      if (act.version < 5) return v.boolean() ? "1" : "0";
       return v.boolean() ? "true" : "false";
     case Value::Type::Number:
       return NumberToString(v.number());
@@ -1569,30 +1954,20 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       return v.string();
     case Value::Type::Object: {
       Object* o = v.object();
-      if (!o->primitive.isUndefined()) return ToString(act, o->primitive);
-      if (o->isDate) return DateToString(o->dateTime);
+      // A String object is its text; a clip is its path; others are what
+      // their toString() gives, when that is a string.
+      if (o->primitive.isString()) return o->primitive.string();
       if (o->isDisplay) {
         auto d = o->display.lock();
         return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
       }
-      const Value* ts = o->lookup("toString", act.caseless());
-      if (act.vm && ts && ts->object() && ts->object()->script) {
-        Value r = act.vm->call(act, *ts, o, {});
-        if (!r.isObject()) return ToString(act, r);
+      if (act.vm) {
+        std::vector<Value> st;
+        Interp in{*act.vm, act, st};
+        Value r = in.callOwnMethod(o, "toString");
+        if (r.isString()) return r.string();
       }
-      if (o->isFunction()) return "[type Function]";
-      if (o->isArray) {
-        std::string out;
-        const Object::Property* len = o->findOwn("length", false);
-        long n = len ? Whole(Vm::ToNumber(act, len->value), 0, 1L << 30) : 0;
-        for (long i = 0; i < n && i < 100000; ++i) {
-          if (i) out += ",";
-          const Object::Property* e = o->findOwn(std::to_string(i), false);
-          out += ToString(act, e ? e->value : Value());
-        }
-        return out;
-      }
-      return "[object Object]";
+      return o->isFunction() ? "[type Function]" : "[type Object]";
     }
   }
   return {};
@@ -1646,6 +2021,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.def = std::static_pointer_cast<const MovieDef>(f.owner);
   a.constants = f.constants;
   a.scope = f.scope;
+  a.timelineScope = f.timelineScope;
   a.base = f.target.lock();
   if (!a.base) a.base = caller.target;
   if (f.swfVersion < 6) {
@@ -1656,7 +2032,11 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
         if (d->asClip()) a.base = d;
     MovieClip* c = a.base ? a.base->asClip() : nullptr;
     a.scope = {global_};
-    if (c && c->object) a.scope.push_back(c->object);
+    a.timelineScope = -1;
+    if (c && c->object) {
+      a.scope.push_back(c->object);
+      a.timelineScope = 1;
+    }
   }
   a.target = a.base;
   a.thisObject = thisObject;
@@ -1704,9 +2084,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       }
     }
   } else {
-    // A DefineFunction function works on its caller's four registers.
-    a.registers = caller.registers;
-    a.registers.resize(4);
+    // A DefineFunction function has no registers of its own: it works on
+    // the global four.
     locals->set("arguments", Value(argsArray), false);
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
@@ -1714,14 +2093,6 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   }
   std::vector<Value> stack;
   Interp in{*this, a, stack};
-  struct ShareRegisters {
-    bool share;
-    Activation& from;
-    std::vector<Value>& to;
-    ~ShareRegisters() {
-      if (share) to = from.registers;
-    }
-  } share{!f.isFunction2 && caller.registers.size() == 4, a, caller.registers};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
   return Value();
 }
@@ -1752,8 +2123,8 @@ Activation Vm::clipActivation(MovieClip& clip, std::shared_ptr<const MovieDef> d
   a.vm = this;
   a.version = version;
   a.def = std::move(def);
-  a.registers.resize(4);
   a.scope = {global_, clip.object};
+  a.timelineScope = 1;
   a.base = a.target = clip.shared_from_this();
   return a;
 }
@@ -1905,38 +2276,66 @@ Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
 void Vm::setupGlobals() {
   objectProto_ = heap().make(nullptr);
   functionProto_ = heap().make(objectProto_);
-  global_ = heap().make(objectProto_);
+  // The global object has no prototype: `_global == undefined` holds, as
+  // its valueOf() is undefined.
+  global_ = heap().make(nullptr);
   auto native = [this](Object* on, const std::string& name, NativeFunction fn) {
     return this->native(on, name, std::move(fn));
   };
   auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
 
-  Object* objectCtor = native(global_, "Object", [this](Activation&, Object* self, const auto&) {
-    return Value(self ? self : heap().make(objectProto_));
-  });
+  // Object(v): v itself when an object, a primitive boxed, otherwise a new
+  // object.
+  Object* objectCtor =
+      native(global_, "Object", [this](Activation&, Object* self, const auto& args) {
+        Value v = Arg(args, 0);
+        if (v.isObject()) return v;
+        if (!v.isNullish()) return Value(box(v));
+        // new Object() is the object being made; Object() a bare one without
+        // a prototype.
+        bool constructing = self && self->proto() == objectProto_ && !self->isDisplay &&
+                            self->findOwn("__constructor__", false);
+        return Value(constructing ? self : heap().make(nullptr));
+      });
   objectCtor->setHidden("prototype", Value(objectProto_));
   objectProto_->setHidden("constructor", Value(objectCtor));
   native(objectProto_, "hasOwnProperty", [](Activation& a, Object* self, const auto& args) {
-    return Value(self && self->findOwn(ToString(a, Arg(args, 0)), a.caseless()) != nullptr);
+    if (!self || args.empty()) return Value(false);
+    std::string name = ToString(a, args[0]);
+    if (name == "__proto__") return Value(self->proto() != nullptr);  // held as one
+    return Value(self->findOwn(name, a.caseless()) != nullptr);
   });
   Object* functionCtor =
       native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });
   functionCtor->setHidden("prototype", Value(functionProto_));
-  native(functionProto_, "call", [this](Activation& a, Object* self, const auto& args) {
+  // call and apply: `this` is the first argument as an object (a primitive
+  // boxed), or the global object when it is undefined or null.
+  auto thisArg = [this](const Value& v) {
+    if (v.isObject()) return v.object();
+    return v.isNullish() ? global_ : box(v);
+  };
+  native(functionProto_, "call", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    return call(a, Value(self), Arg(args, 0).object(), rest);
+    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
   });
-  native(functionProto_, "apply", [this](Activation& a, Object* self, const auto& args) {
+  native(functionProto_, "apply", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest;
     if (Object* arr = Arg(args, 1).object()) {
-      const Object::Property* len = arr->findOwn("length", false);
-      long n = len ? Whole(Vm::ToNumber(a, len->value), 0, 1L << 30) : 0;
-      for (long i = 0; i < n && i < 10000; ++i) {
-        const Object::Property* e = arr->findOwn(std::to_string(i), false);
-        rest.push_back(e ? e->value : Value());
+      std::vector<Value> st;
+      Interp in{*this, a, st};
+      // Any object with a length will do; its elements are read as members.
+      // A million arguments are the most a call takes.
+      double n = Vm::ToNumber(a, in.getMember(Value(arr), "length"));
+      std::size_t count = n > 0 ? static_cast<std::size_t>(std::min(n, 1048576.0)) : 0;
+      if (arr->isArray) {
+        rest = ArrayElements(a, arr);  // one pass over the elements
+        rest.resize(std::min(rest.size(), count));
+      } else {
+        for (std::size_t i = 0; i < count; ++i)
+          rest.push_back(in.getMember(Value(arr), std::to_string(i)));
       }
     }
-    return call(a, Value(self), Arg(args, 0).object(), rest);
+    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
   });
 
   setupArray();
@@ -2027,6 +2426,7 @@ void Vm::setupGlobals() {
   });
 
   setupClipMethods();
+  setupFilters();
   setupDate();
   setupTimers();
 
@@ -2051,6 +2451,11 @@ void Vm::setupGlobals() {
   });
   for (const char* name : {"start", "stop", "attachSound", "loadSound", "setPan", "setTransform"})
     native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
+
+  // A class's prototype cannot be deleted.
+  for (const auto& p : global_->properties())
+    if (Object* ctor = p.value.object())
+      if (Object::Property* proto = ctor->findOwn("prototype", false)) proto->dontDelete = true;
 }
 
 }  // namespace glimmer::swf

@@ -27,8 +27,11 @@ class Activation {
   int version = 0;
   std::shared_ptr<const MovieDef> def;
   std::vector<std::string> constants;
-  std::vector<Value> registers;
-  std::vector<Object*> scope;             // outermost first: global, timeline, locals, with
+  std::vector<Value> registers;  // a DefineFunction2 function's own
+  std::vector<Object*> scope;    // outermost first: global, timeline, locals, with
+  // Which entry of scope is the timeline, which tellTarget replaces; -1
+  // when there is none.
+  int timelineScope = -1;
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;
@@ -75,6 +78,12 @@ class Vm {
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
   Object* makeArray(const std::vector<Value>& items);
+  // A script's read and write of o.name: getters, setters, watchers and
+  // clip properties included.
+  Value getMember(Activation& act, Object* o, const std::string& name);
+  void setMember(Activation& act, Object* o, const std::string& name, const Value& v);
+  // A String, Number or Boolean object holding the primitive.
+  Object* box(const Value& v);
   Object* arrayProto() const { return arrayProto_; }
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
@@ -105,6 +114,7 @@ class Vm {
   void setupTimers();
   void setupMath();
   void setupObjectMethods();
+  void setupFilters();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -129,10 +139,35 @@ class Vm {
   };
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
+  // The registers of frame scripts and DefineFunction functions.
+  static constexpr std::size_t kGlobalRegisters = 4;
+  Value globalRegisters_[kGlobalRegisters];
+  // The _xscale, _yscale and _rotation scripts gave a clip, with the matrix
+  // they made (a, b, c, d), so reading them back gives the same numbers.
+  struct ClipTransform {
+    std::weak_ptr<DisplayObject> clip;
+    double a = 1, b = 0, c = 0, d = 1;
+    double xscale = 100, yscale = 100, rotation = 0;
+  };
+  std::map<const DisplayObject*, ClipTransform> clipTransforms_;
+  // Getter, setter and watcher calls in progress, per object and name.
+  std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
+  // AddressSanitizer's frames are about ten times larger, so the budget grows
+  // with them and scripts reach the same depth.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr std::ptrdiff_t kMaxScriptStack = 12 * 384 * 1024;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr std::ptrdiff_t kMaxScriptStack = 12 * 384 * 1024;
+#else
   static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+#endif
+#else
+  static constexpr std::ptrdiff_t kMaxScriptStack = 384 * 1024;
+#endif
   const char* stackBase_ = nullptr;
   long actions_ = 0;
   std::chrono::steady_clock::time_point frameStart_;

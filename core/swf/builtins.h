@@ -84,6 +84,8 @@ long ArrayLength(Activation& act, Object* o);
 std::vector<Value> ArrayElements(Activation& act, Object* o);
 // Replaces every element and the length.
 void SetArrayElements(Object* o, const std::vector<Value>& items);
+// A write of one element, which a read-only element refuses.
+void PutElement(Object* o, const std::string& key, const Value& v);
 // Ends the script with an error when a length passes the limit.
 void CheckArrayLength(double n);
 

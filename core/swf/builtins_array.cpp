@@ -55,6 +55,13 @@ void SetArrayElements(Object* o, const std::vector<Value>& items) {
   o->setHidden("length", static_cast<double>(items.size()));
 }
 
+// A write of one element that leaves a read-only one as it is.
+void PutElement(Object* o, const std::string& key, const Value& v) {
+  const Object::Property* p = o->findOwn(key, false);
+  if (p && p->readOnly) return;
+  o->set(key, v, false);
+}
+
 }  // namespace builtins
 
 using namespace builtins;
@@ -82,21 +89,61 @@ void MergeSort(std::vector<std::size_t>& idx, Less less) {
   }
 }
 
-std::string Folded(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+// Text in lower case for comparing: ASCII and the accented Latin letters.
+std::string Folded(const std::string& s) {
+  std::string out;
+  for (const std::string& ch : Utf8Chars(s)) {
+    unsigned char c0 = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1) {
+      out += c0 >= 'A' && c0 <= 'Z' ? static_cast<char>(c0 + 32) : ch[0];
+    } else if (ch.size() == 2 && c0 == 0xC3) {
+      unsigned cp = 0xC0 | (static_cast<unsigned char>(ch[1]) & 0x3F);
+      out += cp >= 0xC0 && cp <= 0xDE && cp != 0xD7 ? Utf8Encode(cp + 32) : ch;
+    } else {
+      out += ch;
+    }
+  }
+  return out;
 }
 
-// The built-in order of two values under the flags: <0, 0 or >0.
-int Compare(Activation& a, const Value& x, const Value& y, int flags) {
-  if (flags & kNumeric) {
-    double p = Vm::ToNumber(a, x), q = Vm::ToNumber(a, y);
-    if (x.isNumber() && y.isNumber()) return p < q ? -1 : p > q ? 1 : 0;
+// The reference player's quicksort, its pivot the leftmost element, for
+// the order it leaves equal elements (and inconsistent comparisons) in.
+// Longer arrays, where its worst case would take too long, are sorted
+// stably instead.
+template <typename Cmp>
+void QuickSort(std::vector<std::size_t>& idx, Cmp cmp) {
+  if (idx.size() > 2048) {
+    MergeSort(idx, [&](std::size_t x, std::size_t y) { return cmp(x, y) < 0; });
+    return;
   }
-  // undefined sorts after everything else, as the string "undefined" would.
-  std::string p = x.isUndefined() ? "undefined" : Vm::ToString(a, x);
-  std::string q = y.isUndefined() ? "undefined" : Vm::ToString(a, y);
+  if (idx.size() < 2) return;
+  std::vector<std::pair<std::size_t, std::size_t>> ranges{{0, idx.size() - 1}};
+  while (!ranges.empty()) {
+    auto [lo, hi] = ranges.back();
+    ranges.pop_back();
+    if (lo >= hi) continue;
+    std::size_t pivot = idx[lo], left = lo + 1, right = hi;
+    for (;;) {
+      while (left < right && cmp(pivot, idx[left]) > 0) ++left;
+      while (right > lo && cmp(pivot, idx[right]) <= 0) --right;
+      if (left >= right) break;
+      std::swap(idx[left], idx[right]);
+    }
+    std::swap(idx[lo], idx[right]);
+    ranges.push_back({right + 1, hi});
+    if (right > 0) ranges.push_back({lo, right - 1});
+  }
+}
+
+// The built-in order of two values under the flags: <0, 0 or >0. Numbers
+// compare as numbers only both being numbers (NaN equal to all), the rest
+// as their text.
+int Compare(Activation& a, const Value& x, const Value& y, int flags) {
+  if ((flags & kNumeric) && x.isNumber() && y.isNumber()) {
+    double p = x.number(), q = y.number();
+    return p < q ? -1 : p > q ? 1 : 0;
+  }
+  std::string p = Vm::ToString(a, x), q = Vm::ToString(a, y);
   if (flags & kCaseInsensitive) {
     p = Folded(p);
     q = Folded(q);
@@ -161,19 +208,44 @@ void Vm::setupArray() {
   });
   native(arrayProto_, "shift", [](Activation& a, Object* self, const auto&) {
     if (!self) return Value();
+    long n = ArrayLength(a, self);
+    if (n <= 0) {
+      self->setHidden("length", 0.0);
+      return Value();
+    }
     auto items = ArrayElements(a, self);
-    if (items.empty()) return Value();
-    Value first = items.front();
-    items.erase(items.begin());
-    SetArrayElements(self, items);
-    return first;
+    // Each element moves down by removing and writing its new slot, so
+    // protected elements stay where they are, as in the reference player.
+    for (long i = 1; i < n; ++i) {
+      std::string to = std::to_string(i - 1);
+      self->remove(to, false);
+      PutElement(self, to, items[static_cast<std::size_t>(i)]);
+    }
+    self->remove(std::to_string(n - 1), false);
+    self->setHidden("length", static_cast<double>(n - 1));
+    return items.front();
   });
   native(arrayProto_, "unshift", [](Activation& a, Object* self, const auto& args) {
     if (!self) return Value();
+    long n = ArrayLength(a, self);
+    long added = static_cast<long>(args.size());
+    CheckArrayLength(static_cast<double>(n + added));
     auto items = ArrayElements(a, self);
-    items.insert(items.begin(), args.begin(), args.end());
-    SetArrayElements(self, items);
-    return Value(static_cast<double>(items.size()));
+    // From the end down, each element is removed from its new slot and
+    // written there; then the new ones at the front. Protected elements
+    // stay, as in the reference player.
+    for (long i = n - 1; i >= 0; --i) {
+      std::string to = std::to_string(i + added);
+      self->remove(to, false);
+      PutElement(self, to, items[static_cast<std::size_t>(i)]);
+    }
+    for (long i = 0; i < added; ++i) {
+      std::string to = std::to_string(i);
+      self->remove(to, false);
+      PutElement(self, to, args[static_cast<std::size_t>(i)]);
+    }
+    self->setHidden("length", static_cast<double>(n + added));
+    return Value(static_cast<double>(n + added));
   });
   auto join = [](Activation& a, Object* self, const std::string& sep) {
     std::string out;
@@ -193,20 +265,16 @@ void Vm::setupArray() {
   native(arrayProto_, "reverse", [](Activation& a, Object* self, const auto&) {
     if (!self) return Value();
     long n = ArrayLength(a, self);
-    std::vector<bool> present(static_cast<std::size_t>(n));
-    for (long i = 0; i < n; ++i) present[i] = self->findOwn(std::to_string(i), false) != nullptr;
     auto items = ArrayElements(a, self);
-    SetArrayElements(self, {});
-    // Pairs are written from the ends in; a hole in the middle stays one.
-    for (long i = 0, j = n - 1; i <= j; ++i, --j) {
-      if (i == j) {
-        if (present[i]) self->set(std::to_string(i), items[i], false);
-        break;
-      }
-      self->set(std::to_string(i), items[j], false);
-      self->set(std::to_string(j), items[i], false);
+    // Pairs from the ends in are removed and written again, holes becoming
+    // undefined; the middle element is left alone.
+    for (long i = 0, j = n - 1; i < j; ++i, --j) {
+      std::string lo = std::to_string(i), hi = std::to_string(j);
+      self->remove(lo, false);
+      self->remove(hi, false);
+      PutElement(self, lo, items[static_cast<std::size_t>(j)]);
+      PutElement(self, hi, items[static_cast<std::size_t>(i)]);
     }
-    self->setHidden("length", static_cast<double>(n));
     return Value(self);
   });
   native(arrayProto_, "concat", [this](Activation& a, Object* self, const auto& args) {
@@ -241,14 +309,17 @@ void Vm::setupArray() {
     return Value(makeArray(out));
   });
   native(arrayProto_, "splice", [this, index](Activation& a, Object* self, const auto& args) {
-    if (!self || args.empty()) return Value();
+    // No start, an undefined count or a negative one: nothing is done.
+    if (!self || args.empty() || args[0].isUndefined()) return Value();
+    if (args.size() > 1 && args[1].isUndefined()) return Value();
     auto items = ArrayElements(a, self);
     long n = static_cast<long>(items.size());
     long from = index(a, args[0], n, 0);
     long count = n - from;
     if (args.size() > 1) {
-      double c = Vm::ToNumber(a, args[1]);
-      count = std::isnan(c) || c < 0 ? 0 : static_cast<long>(std::min<double>(c, n - from));
+      double c = std::trunc(Vm::ToNumber(a, args[1]));
+      if (c < 0) return Value();
+      count = std::isnan(c) ? 0 : static_cast<long>(std::min<double>(c, n - from));
     }
     std::vector<Value> removed(items.begin() + from, items.begin() + from + count);
     items.erase(items.begin() + from, items.begin() + from + count);
@@ -260,14 +331,20 @@ void Vm::setupArray() {
   // sort([compare][, flags]) and sortOn(names[, flags]) share the rest.
   auto finish = [this](Activation& a, Object* self, const std::vector<Value>& items,
                        std::vector<std::size_t>& idx, int flags,
-                       const std::function<int(std::size_t, std::size_t)>& cmp) -> Value {
-    MergeSort(idx, [&](std::size_t x, std::size_t y) {
-      int c = cmp(x, y);
-      return (flags & kDescending) ? c > 0 : c < 0;
-    });
+                       const std::function<int(std::size_t, std::size_t)>& cmp,
+                       bool sortOn) -> Value {
+    // sort() sorts ascending and reverses for DESCENDING; sortOn's order
+    // has it built in.
+    bool reverse = !sortOn && (flags & kDescending);
+    QuickSort(idx, cmp);
+    if (reverse) std::reverse(idx.begin(), idx.end());
+    // UNIQUESORT: 0 when two neighbours are equal, by the built-in order
+    // for sort().
     if (flags & kUniqueSort)
       for (std::size_t i = 1; i < idx.size(); ++i)
-        if (cmp(idx[i - 1], idx[i]) == 0) return Value(0);
+        if ((sortOn ? cmp(idx[i - 1], idx[i])
+                    : Compare(a, items[idx[i - 1]], items[idx[i]], flags & ~kDescending)) == 0)
+          return Value(0);
     if (flags & kReturnIndexedArray) {
       std::vector<Value> out;
       for (std::size_t i : idx) out.push_back(Value(static_cast<double>(i)));
@@ -282,11 +359,21 @@ void Vm::setupArray() {
   native(arrayProto_, "sort", [this, finish](Activation& a, Object* self, const auto& args) {
     if (!self) return Value();
     auto items = ArrayElements(a, self);
+    // sort(), sort(flags), sort(compare[, flags]); with two numbers the
+    // second gives the flags; anything else sorts nothing.
     Value fn;
     int flags = 0;
-    std::size_t k = 0;
-    if (k < args.size() && args[k].object() && args[k].object()->isFunction()) fn = args[k++];
-    if (k < args.size()) flags = ToInt32(Vm::ToNumber(a, args[k]));
+    if (!args.empty()) {
+      if (args[0].isObject()) {
+        fn = args[0];
+        if (args.size() > 1 && args[1].isNumber()) flags = ToInt32(args[1].number());
+      } else if (args[0].isNumber()) {
+        flags =
+            ToInt32(args.size() > 1 && args[1].isNumber() ? args[1].number() : args[0].number());
+      } else {
+        return Value();
+      }
+    }
     std::vector<std::size_t> idx(items.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
     std::function<int(std::size_t, std::size_t)> cmp;
@@ -296,47 +383,60 @@ void Vm::setupArray() {
         return r < 0 ? -1 : r > 0 ? 1 : 0;
       };
     } else {
-      cmp = [&](std::size_t x, std::size_t y) { return Compare(a, items[x], items[y], flags); };
+      cmp = [&](std::size_t x, std::size_t y) {
+        return Compare(a, items[x], items[y], flags & ~kDescending);
+      };
     }
-    return finish(a, self, items, idx, flags, cmp);
+    return finish(a, self, items, idx, flags, cmp, false);
   });
   native(arrayProto_, "sortOn", [finish](Activation& a, Object* self, const auto& args) {
-    if (!self) return Value();
+    if (!self || args.empty()) return Value();
     auto items = ArrayElements(a, self);
-    std::vector<std::string> names;
-    std::vector<int> fieldFlags;
-    Value first = Arg(args, 0);
-    if (first.object() && first.object()->isArray) {
-      for (const auto& v : ArrayElements(a, first.object())) names.push_back(ToString(a, v));
-    } else if (!first.isUndefined()) {
-      names.push_back(ToString(a, first));
+    // The fields, each with its flags: sortOn(name[, flags]) or
+    // sortOn(names[, flags or an array of flags as long as the names]).
+    std::vector<std::pair<std::string, int>> fields;
+    Object* first = args[0].object();
+    if (first && !first->isArray) {
+      fields.clear();  // no fields: the plain order
+    } else if (first) {
+      for (const auto& v : ArrayElements(a, first)) fields.push_back({ToString(a, v), 0});
+      if (fields.empty()) return Value(self);
+      Value second = Arg(args, 1);
+      Object* list = second.object();
+      if (list && list->isArray && ArrayLength(a, list) == static_cast<long>(fields.size())) {
+        auto flags = ArrayElements(a, list);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+          fields[i].second = ToInt32(Vm::ToNumber(a, flags[i]));
+      } else if (args.size() > 1 && !second.isObject()) {
+        int flags = ToInt32(Vm::ToNumber(a, second));
+        for (auto& f : fields) f.second = flags;
+      }
+    } else {
+      int flags = args.size() > 1 && args[1].isNumber() ? ToInt32(args[1].number()) : 0;
+      fields.push_back({ToString(a, args[0]), flags});
     }
-    int flags = 0;
-    Value second = Arg(args, 1);
-    if (second.object() && second.object()->isArray) {
-      for (const auto& v : ArrayElements(a, second.object()))
-        fieldFlags.push_back(ToInt32(Vm::ToNumber(a, v)));
-      if (fieldFlags.size() != names.size()) fieldFlags.clear();
-    } else if (!second.isUndefined()) {
-      flags = ToInt32(Vm::ToNumber(a, second));
-    }
+    int mainFlags = fields.empty() ? 0 : fields[0].second;
     std::vector<std::size_t> idx(items.size());
     for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    auto field = [&](std::size_t i, const std::string& name) {
-      Object* o = items[i].object();
-      const Value* v = o ? o->lookup(name, a.caseless()) : nullptr;
-      return v ? *v : Value();
+    // A field is the object's own stored value; two objects compare field
+    // by field, each in its own order; anything else in the plain order.
+    auto field = [&](Object* o, const std::string& name) {
+      const Object::Property* p = o->findVisible(name, a.caseless(), a.version);
+      return p ? p->value : Value();
     };
-    auto cmp = [&](std::size_t x, std::size_t y) {
-      for (std::size_t f = 0; f < names.size(); ++f) {
-        int ff = fieldFlags.empty() ? flags : fieldFlags[f];
-        int c = Compare(a, field(x, names[f]), field(y, names[f]), ff);
-        if (!fieldFlags.empty() && (ff & kDescending)) c = -c;
-        if (c) return c;
-      }
+    auto ordered = [&](const Value& x, const Value& y, int flags) {
+      int c = Compare(a, x, y, flags);
+      return (flags & kDescending) ? -c : c;
+    };
+    std::function<int(std::size_t, std::size_t)> cmp = [&](std::size_t x, std::size_t y) {
+      Object* ox = items[x].object();
+      Object* oy = items[y].object();
+      if (fields.empty() || !ox || !oy) return ordered(items[x], items[y], mainFlags);
+      for (const auto& [name, flags] : fields)
+        if (int c = ordered(field(ox, name), field(oy, name), flags)) return c;
       return 0;
     };
-    return finish(a, self, items, idx, fieldFlags.empty() ? flags : flags & ~kDescending, cmp);
+    return finish(a, self, items, idx, mainFlags, cmp, true);
   });
 }
 

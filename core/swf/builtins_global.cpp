@@ -31,43 +31,40 @@ void Vm::setupGlobalFunctions() {
   });
   native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
     if (args.empty()) return Value();
-    std::string s = Vm::ToString(a, Arg(args, 0));
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    bool digits = false;
-    while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    if (j < s.size() && s[j] == '.') {
-      ++j;
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j, digits = true;
-    }
-    if (!digits) return Value(std::nan(""));
-    if (j < s.size() && (s[j] == 'e' || s[j] == 'E')) {
-      std::size_t k = j + 1;
-      if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
-      if (k < s.size() && s[k] >= '0' && s[k] <= '9') {
-        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
-        j = k;
-      }
-    }
-    return Value(std::strtod(s.substr(i, j - i).c_str(), nullptr));
+    return Value(ParseFloatPrefix(Vm::ToString(a, args[0]), false));
   });
-  native(global_, "parseInt", [num](Activation& a, Object*, const auto& args) {
-    std::string s = Vm::ToString(a, Arg(args, 0));
-    int radix = args.size() > 1 ? static_cast<int>(num(a, args[1])) : 0;
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if ((radix == 0 || radix == 16) && s.compare(i, 2, "0x") == 0) {
-      radix = 16;
-      i += 2;
-    } else if (radix == 0 && i + 1 < s.size() && s[i] == '0') {
-      radix = 8;
+  native(global_, "parseInt", [](Activation& a, Object*, const auto& args) {
+    if (args.empty()) return Value();  // not NaN, as in the reference
+    int radix = 0;
+    if (args.size() > 1) {
+      radix = ToInt32(Vm::ToNumber(a, args[1]));
+      if (radix < 2 || radix > 36) return Value(std::nan(""));
     }
-    if (radix == 0) radix = 10;
-    if (radix < 2 || radix > 36) return Value(std::nan(""));
+    std::string s = Vm::ToString(a, args[0]);
+    // The reference looks for "0x" and octal before any space or sign is
+    // passed over, and keeps its quirks: "+0x" and "-0x" are no number
+    // unless the radix reads the "x" as a digit, the sign then ignored;
+    // "0x" is dropped whatever the radix; octal needs nothing but octal
+    // digits after the first character.
+    std::size_t off = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+    bool zero = off < s.size() && s[off] == '0';
+    bool hex = zero && off + 1 < s.size() && (s[off + 1] == 'x' || s[off + 1] == 'X');
+    bool ignoreSign = false;
+    std::size_t i = 0;
+    if (hex && off) {
+      if (radix <= 33) return Value(std::nan(""));
+      ignoreSign = true;
+    } else if (hex) {
+      if (!radix) radix = 16;
+      i = 2;
+    } else if (zero && !radix && s.find_first_not_of("01234567", 1) == std::string::npos) {
+      radix = 8;
+    } else if (!radix) {
+      radix = 10;
+    }
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-' && !ignoreSign;
     double v = 0;
     bool any = false;
     for (; i < s.size(); ++i) {
@@ -81,12 +78,21 @@ void Vm::setupGlobalFunctions() {
       any = true;
     }
     if (!any) return Value(std::nan(""));
-    return Value(neg ? -v : v);
+    return Value(negative ? -v : v);
   });
   native(global_, "getTimer",
          [this](Activation&, Object*, const auto&) { return Value(std::floor(player_.timeMs())); });
-  global_->setHidden("NaN", Value(std::nan("")));
-  global_->setHidden("Infinity", Value(HUGE_VAL));
+  // NaN and Infinity are unknown to version 4 scripts.
+  for (bool nan : {true, false}) {
+    Object* getter = heap().make(functionProto_);
+    getter->native = [nan](Activation& a, Object*, const auto&) {
+      return a.version < 5 ? Value() : Value(nan ? std::nan("") : HUGE_VAL);
+    };
+    global_->setAccessor(nan ? "NaN" : "Infinity", getter, nullptr, false);
+    global_->findOwn(nan ? "NaN" : "Infinity", false)->dontEnum = true;
+  }
+  // The reference player's own start-up scripts leave a global `o` at null.
+  global_->set("o", Value::Null(), false);
 
   // escape: every byte but letters and digits as %XX; unescape undoes it.
   native(global_, "escape", [](Activation& a, Object*, const auto& args) {

@@ -11,19 +11,21 @@ using namespace builtins;
 
 namespace {
 
-// The digits of a whole number in a radix from 2 to 36.
+// The digits of the number as a 32-bit integer in a radix from 2 to 36.
+// As in the reference player, NaN and numbers out of range are the most
+// negative integer, whose digits come out negative ('/' for -1).
 std::string InRadix(double d, int radix) {
-  if (std::isnan(d)) return "NaN";
-  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-  bool neg = d < 0;
-  double n = std::trunc(std::fabs(d));
+  int32_t n = std::isfinite(d) && d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d)
+                                                                        : INT32_MIN;
   std::string out;
+  bool negative = n < 0;
+  if (negative) n = static_cast<int32_t>(0u - static_cast<uint32_t>(n));
   do {
-    int digit = static_cast<int>(std::fmod(n, radix));
+    int digit = n % radix;
     out.insert(out.begin(), static_cast<char>(digit < 10 ? '0' + digit : 'a' + digit - 10));
-    n = std::floor(n / radix);
-  } while (n >= 1 && out.size() < 1100);
-  return neg ? "-" + out : out;
+    n /= radix;
+  } while (n != 0);
+  return negative ? "-" + out : out;
 }
 
 }  // namespace
@@ -61,7 +63,8 @@ void Vm::setupNumberAndBoolean() {
       native(global_, "Boolean", [](Activation& a, Object* self, const auto& args) {
         bool b = ToBoolean(a.version, Arg(args, 0));
         if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(b);
-        return Value(b);
+        // Called plainly with nothing to convert, it gives undefined.
+        return args.empty() ? Value() : Value(b);
       });
   booleanCtor->setHidden("prototype", Value(booleanProto_));
   booleanProto_->setHidden("constructor", Value(booleanCtor));

@@ -67,7 +67,7 @@ void Vm::setupObjectMethods() {
         return Value(true);
       }
     if (self->watchers.size() >= 4096) return Value(false);
-    self->watchers.push_back({name, args[1], Arg(args, 2), false});
+    self->watchers.push_back({name, args[1], Arg(args, 2)});
     return Value(true);
   });
   native(objectProto_, "unwatch", [](Activation& a, Object* self, const auto& args) {
@@ -98,10 +98,15 @@ void Vm::setupObjectMethods() {
   });
   // The class a linkage name's clips are made as.
   native(objectCtor, "registerClass", [this](Activation& a, Object*, const auto& args) {
-    if (args.size() < 2) return Value(false);
+    // A constructor registers the name, null or undefined clears it;
+    // anything else is refused.
+    if (args.size() < 2 || !(IsFunction(args[1]) || args[1].isNullish())) return Value(false);
     std::string name = ToString(a, args[0]);
     if (name.empty()) return Value(false);
-    registeredClasses_[name] = args[1].object();
+    if (args[1].isNullish())
+      registeredClasses_.erase(name);
+    else
+      registeredClasses_[name] = args[1].object();
     return Value(true);
   });
 
@@ -112,11 +117,12 @@ void Vm::setupObjectMethods() {
     int clear = args.size() > 3 ? ToInt32(Vm::ToNumber(a, args[3])) : 0;
     auto apply = [&](Object::Property& p) {
       int flags = (p.dontEnum ? Object::kDontEnum : 0) | (p.dontDelete ? Object::kDontDelete : 0) |
-                  (p.readOnly ? Object::kReadOnly : 0);
-      flags = (flags & ~clear) | set;
+                  (p.readOnly ? Object::kReadOnly : 0) | p.versionBits;
+      flags = ((flags & ~clear) | set) & 0xFFFF;
       p.dontEnum = flags & Object::kDontEnum;
       p.dontDelete = flags & Object::kDontDelete;
       p.readOnly = flags & Object::kReadOnly;
+      p.versionBits = static_cast<uint16_t>(flags & ~7);
     };
     if (Arg(args, 1).isNull()) {
       for (const auto& p : o->properties()) apply(*o->findOwn(p.name, false));
@@ -125,6 +131,23 @@ void Vm::setupObjectMethods() {
         if (Object::Property* p = o->findOwn(n, a.caseless())) apply(*p);
     }
     return Value();
+  });
+
+  // Error: what scripts throw. Its prototype's message and name are
+  // ordinary, enumerable properties; toString gives the message.
+  Object* errorProto = heap().make(objectProto_);
+  Object* errorCtor =
+      native(global_, "Error", [this](Activation& a, Object* self, const auto& args) {
+        Value message = Arg(args, 0);
+        if (self && !message.isUndefined()) setMember(a, self, "message", message);
+        return Value();
+      });
+  errorCtor->setHidden("prototype", Value(errorProto));
+  errorProto->setHidden("constructor", Value(errorCtor));
+  errorProto->set("message", Value("Error"), false);
+  errorProto->set("name", Value("Error"), false);
+  native(errorProto, "toString", [this](Activation& a, Object* self, const auto&) {
+    return self ? getMember(a, self, "message") : Value();
   });
 
   // AsBroadcaster: objects that keep listeners and send them messages.

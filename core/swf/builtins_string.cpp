@@ -14,7 +14,11 @@ void Vm::setupString() {
   stringProto_ = heap().make(objectProto_);
   Object* stringCtor = native(global_, "String", [](Activation& a, Object* self, const auto& args) {
     std::string s = args.empty() ? std::string() : Vm::ToString(a, args[0]);
-    if (self && self->primitive.isUndefined() && !self->isDisplay) self->primitive = Value(s);
+    if (self && self->primitive.isUndefined() && !self->isDisplay) {
+      self->primitive = Value(s);
+      self->setHidden("length", static_cast<double>(Utf8Chars(s).size()));
+      self->findOwn("length", false)->dontDelete = true;
+    }
     return Value(s);
   });
   stringCtor->setHidden("prototype", Value(stringProto_));

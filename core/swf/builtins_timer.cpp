@@ -84,8 +84,8 @@ void Vm::runTimers() {
     a.vm = this;
     a.version = t.version;
     a.def = clip->movie;
-    a.registers.resize(4);
     a.scope = {global_, clip->object};
+    a.timelineScope = 1;
     a.base = a.target = clip->shared_from_this();
     try {
       if (t.self) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/swf/graphics/filters.h"
 #include "core/swf/movie.h"
 #include "core/swf/records.h"
 
@@ -43,8 +44,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   uint16_t ratio = 0;
   std::string name;
   int clipDepth = 0;  // non-zero: a mask for the depths above it up to this
-  uint8_t blendMode = 0;
-  bool hasFilters = false;
+  BlendMode blendMode = BlendMode::Normal;
+  std::vector<Filter> filters;  // drawn in this order
+  bool cacheAsBitmap = false;
   bool visible = true;
   // Once a script moves or changes it, the timeline no longer does.
   bool scriptTransformed = false;

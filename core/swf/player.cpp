@@ -242,6 +242,8 @@ void Player::initClip(MovieClip& clip) {
         if (!child) continue;
         child->matrix = rec.matrix;
         child->colorTransform = rec.colorTransform;
+        child->filters = rec.filters;
+        child->blendMode = rec.blendMode;
         clip.children[rec.depth] = child;
         if (MovieClip* m = child->asClip()) initClip(*m);
       }
@@ -262,8 +264,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   Matrix matrix;
   ColorTransform cx;
   std::string name;
-  int blend = -1, visible = -1;
-  bool filters = false;
+  int blend = -1, visible = -1, cache = -1;
+  bool hasFilters = false;
+  std::vector<Filter> filters;
   std::vector<ClipAction> actions;
   if (version == 1) {
     id = r.u16();
@@ -295,13 +298,15 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (version >= 3) {
       try {
         if (f2 & 0x01) {
-          SkipFilterList(r);
-          filters = true;
+          hasFilters = true;
+          ReadFilterList(r, filters);
         }
         if (f2 & 0x02) blend = r.u8();
-        if (f2 & 0x04) r.u8();  // cache as bitmap
+        if (f2 & 0x04) cache = r.u8();
         if (f2 & 0x20) visible = r.u8();
+        if (f2 & 0x40) ReadRgba(r);  // opaque background, not drawn
       } catch (const SwfError&) {
+        // A damaged list keeps the filters read before the damage.
       }
     }
     if (f & 0x80) {
@@ -317,8 +322,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (hasRatio) o.ratio = ratio;
     if (hasName) o.name = name;
     if (hasClip) o.clipDepth = clipDepth;
-    if (blend >= 0) o.blendMode = static_cast<uint8_t>(blend);
-    if (filters) o.hasFilters = true;
+    if (blend >= 0) o.blendMode = BlendModeFromByte(blend);
+    if (hasFilters) o.filters = filters;
+    if (cache >= 0) o.cacheAsBitmap = cache != 0;
     if (visible >= 0) o.visible = visible != 0;
   };
   DisplayObject* existing = clip.childAt(depth);
@@ -345,6 +351,8 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
       keep->colorTransform = ColorTransform{};
       keep->ratio = 0;
       keep->clipDepth = 0;
+      keep->filters.clear();
+      keep->blendMode = BlendMode::Normal;
       keep->scriptTransformed = false;
       apply(*keep, true);
       clip.children[depth] = keep;
@@ -499,7 +507,10 @@ void Player::render(Bitmap& target) const {
   for (const auto& l : levels_) {
     const MovieClip& root = *l.second.root;
     if (!root.visible) continue;
-    drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
+    if (NeedsLayer(root))
+      drawLayered(canvas, root, toPixels * root.matrix, root.colorTransform);
+    else
+      drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
   }
 }
 
@@ -516,6 +527,10 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     ColorTransform ocx = cx * o.colorTransform;
     bool mask = o.clipDepth > 0;
     if (!mask && !o.visible) continue;
+    if (!mask && !canvas.buildingMask() && NeedsLayer(o)) {
+      drawLayered(canvas, o, om, ocx);
+      continue;
+    }
     if (mask) canvas.beginMask();
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip())
       drawClip(canvas, *c, om, ocx);

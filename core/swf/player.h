@@ -19,6 +19,7 @@
 namespace glimmer::swf {
 
 class Vm;
+class Canvas;
 
 struct LoadedMovie {
   std::vector<uint8_t> bytes;
@@ -89,6 +90,8 @@ class Player {
   const MovieDef& stageMovie() const;
   // Wall clock in seconds, for the script time limit.
   std::function<double()> wallClock;
+  // What Date() reads, in ms since 1970 UTC; the system clock when unset.
+  std::function<double()> dateClock;
 
   // The stage colour: the movie's own unless the host sets another.
   Rgba background() const { return hasBackground_ ? background_ : stageMovie().background(); }
@@ -150,6 +153,11 @@ class Player {
   // Drawing.
   void drawClip(class Canvas& canvas, const MovieClip& clip, const Matrix& m,
                 const ColorTransform& cx) const;
+  // Filters and blend modes (display_layers.cpp): an object drawn into a
+  // layer of its own.
+  static bool NeedsLayer(const DisplayObject& obj);
+  void drawLayered(Canvas& canvas, const DisplayObject& obj, const Matrix& m,
+                   const ColorTransform& cx) const;
 
   PlayerLimits limits_;
   Heap heap_;  // before the levels, so clips never outlive their objects

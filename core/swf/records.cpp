@@ -234,42 +234,6 @@ ColorTransform ReadColorTransform(Reader& r, bool withAlpha) {
   return t;
 }
 
-void SkipFilterList(Reader& r) {
-  std::size_t n = r.u8();
-  for (std::size_t i = 0; i < n; ++i) {
-    switch (r.u8()) {
-      case 0:
-        r.skip(23);
-        break;  // drop shadow
-      case 1:
-        r.skip(9);
-        break;  // blur
-      case 2:
-        r.skip(15);
-        break;  // glow
-      case 3:
-        r.skip(27);
-        break;   // bevel
-      case 4:    // gradient glow
-      case 7: {  // gradient bevel
-        std::size_t colors = r.u8();
-        r.skip(colors * 5 + 19);
-        break;
-      }
-      case 5: {  // convolution
-        std::size_t x = r.u8(), y = r.u8();
-        r.skip(8 + 4 * x * y + 5);
-        break;
-      }
-      case 6:
-        r.skip(80);
-        break;  // colour matrix
-      default:
-        throw SwfError("The movie is damaged: a filter list has an unknown filter.");
-    }
-  }
-}
-
 bool SameName(const std::string& a, const std::string& b, bool caseless) {
   if (a.size() != b.size()) return false;
   if (!caseless) return a == b;

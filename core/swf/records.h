@@ -117,10 +117,6 @@ Rect ReadRect(Reader& r);
 Matrix ReadMatrix(Reader& r);
 ColorTransform ReadColorTransform(Reader& r, bool withAlpha);
 
-// Reads over a FILTERLIST (PlaceObject3, DefineButton2); throws SwfError for
-// an unknown filter.
-void SkipFilterList(Reader& r);
-
 // Names of clips, labels and variables; before SWF 7 they compare without
 // regard to ASCII case.
 bool SameName(const std::string& a, const std::string& b, bool caseless);

@@ -13,6 +13,7 @@ namespace glimmer::swf {
 class Object;
 class DisplayObject;
 class Heap;
+struct Filter;
 
 class Value {
  public:
@@ -53,11 +54,19 @@ class Value {
 };
 
 // The number as the reference player prints it: integers plainly, others
-// with 15 significant digits, exponents as "1e+21" and "1e-7".
+// with 15 significant digits and its rounding, exponents as "1e+21" and
+// "1e-7".
 std::string NumberToString(double n);
-// The string as a number: decimal with optional sign, fraction and
-// exponent, or "0x" hex; surrounding white space allowed; NaN otherwise.
+// The string as a number, as scripts of the version convert it: a decimal
+// after leading white space (anything after it makes NaN from version 5
+// on, and 0 before), or from version 6 "0x" hexadecimal and "0"-led octal
+// as 32-bit integers.
 double StringToNumber(const std::string& s, int swfVersion);
+// parseFloat's reading: the leading decimal, and with `strict` nothing
+// after it.
+double ParseFloatPrefix(const std::string& s, bool strict);
+// v * 10^e, rounded step by step as the reference player does.
+double DecimalShift(double v, int32_t e);
 
 class Activation;
 using NativeFunction =
@@ -77,6 +86,7 @@ struct ScriptFunction {
   uint8_t registerCount = 0;
   uint16_t flags = 0;  // DefineFunction2's preload/suppress flags
   std::vector<Object*> scope;
+  int timelineScope = -1;               // the timeline's entry in scope
   std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
   const uint8_t* constantsOwner = nullptr;
   std::vector<std::string> constants;  // the constant pool at definition
@@ -103,6 +113,10 @@ class Object {
     // addProperty: read and written through these functions instead.
     Object* getter = nullptr;
     Object* setter = nullptr;
+    // ASSetPropFlags's higher bits: the property is unseen by scripts of
+    // some versions (see hiddenIn). A write clears them.
+    uint16_t versionBits = 0;
+    bool hiddenIn(int version) const;
   };
   const Property* findOwn(const std::string& name, bool caseless) const;
   Property* findOwn(const std::string& name, bool caseless);
@@ -112,8 +126,11 @@ class Object {
   const std::vector<Property>& properties() const { return props_; }
 
   // Lookup through the prototype chain (at most 256 links, so a loop ends).
+  // With a version, properties hidden from its scripts are passed over.
   const Value* lookup(const std::string& name, bool caseless) const;
-  const Property* lookupProperty(const std::string& name, bool caseless) const;
+  const Property* lookupProperty(const std::string& name, bool caseless, int version = 0) const;
+  // The own property a script of the version sees.
+  const Property* findVisible(const std::string& name, bool caseless, int version) const;
   // A getter/setter pair in place of a plain value.
   void setAccessor(const std::string& name, Object* getter, Object* setter, bool caseless);
 
@@ -122,7 +139,6 @@ class Object {
     std::string name;
     Value callback;
     Value data;
-    bool running = false;
   };
   std::vector<Watcher> watchers;
 
@@ -143,6 +159,8 @@ class Object {
   double dateTime = 0;
   // The interfaces a class's prototype implements (ImplementsOp).
   std::vector<Object*> interfaces;
+  // A flash.filters object's settings (builtins_filters.cpp).
+  std::shared_ptr<Filter> filter;
   // Sound objects and others that carry a primitive.
   Value primitive;
   std::string className = "Object";

@@ -1,6 +1,7 @@
 #include "core/transitions/transition_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/transitions/layout.h"
 #include "core/transitions/transition.h"
@@ -79,17 +80,40 @@ int TransitionPlayer::height() const {
 }
 
 void TransitionPlayer::relayout() {
-  picture_ =
-      original_.empty() ? Bitmap() : LayoutPicture(original_, width_, height_, stretch_, center_);
+  panSource_.reset();
+  if (original_.empty()) {
+    picture_ = Bitmap();
+    return;
+  }
+  if (!extras_.panZoom || width_ <= 0 || height_ <= 0) {
+    picture_ = LayoutPicture(original_, width_, height_, stretch_, center_);
+  } else {
+    // The picture keeps its proportions; one much larger than the component
+    // is brought down once, so bilinear sampling never skips its pixels.
+    Bitmap source = original_.converted(PixelFormat::Bgra32);
+    // Picture pixels per component pixel with the whole picture in view.
+    const double scale =
+        std::max(double(source.width()) / width_, double(source.height()) / height_);
+    if (scale > kPanZoomMaxScale) {
+      const double k = kPanZoomMaxScale / scale;
+      source = ResampleBgra(source, std::max(1, static_cast<int>(std::lround(source.width() * k))),
+                            std::max(1, static_cast<int>(std::lround(source.height() * k))));
+    }
+    path_ = PanZoomPath(source.width(), source.height(), width_, height_, extras_.item);
+    picture_ = Bitmap(width_, height_, PixelFormat::Bgra32);
+    RenderPanZoom(source, path_.Start(), picture_);
+    panSource_ = std::make_shared<const Bitmap>(std::move(source));
+  }
+  if (!extras_.caption.empty())
+    DrawOverlay(picture_, extras_.caption, extras_.captionX, extras_.captionY);
 }
 
 void TransitionPlayer::setSize(int width, int height) {
   Lock c(control_);
   if (width < 0 || height < 0) return;
-  if (busy_) {
-    cancelRun();
-    finish();
-  }
+  const bool wasBusy = busy_;
+  cancelRun();  // a transition, or the pan-and-zoom of the old size
+  if (wasBusy) finish();
   width_ = width;
   height_ = height;
   relayout();
@@ -105,10 +129,18 @@ void TransitionPlayer::setSize(int width, int height) {
   if (callback_) callback_(front_);
 }
 
-void TransitionPlayer::loadPicture(const Bitmap& picture) {
+void TransitionPlayer::loadPicture(const Bitmap& picture) { loadPicture(picture, {}); }
+
+void TransitionPlayer::loadPicture(const Bitmap& picture, PictureExtras extras) {
   Lock c(control_);
   original_ = picture;
+  extras_ = std::move(extras);
   relayout();
+}
+
+void TransitionPlayer::setFrameRate(int hz) {
+  Lock c(control_);
+  if (hz >= 1 && hz <= 1000) frameRate_ = hz;
 }
 
 void TransitionPlayer::setFrameCallback(FrameCallback callback) {
@@ -155,10 +187,25 @@ void TransitionPlayer::execute() {
   to_ = picture_;
   if (back_.width() != width_ || back_.height() != height_)
     back_ = Bitmap(width_, height_, PixelFormat::Bgra32);
+  runSource_ = panSource_;
+  runPath_ = path_;
+  runCaption_ = extras_.caption.empty() ? nullptr : std::make_shared<const Bitmap>(extras_.caption);
+  runCaptionX_ = extras_.captionX;
+  runCaptionY_ = extras_.captionY;
+  const bool panZoom = threaded_ && runSource_ != nullptr;
+  const AnimationClock::Ms duration = std::max(AnimationClock::Ms(1), extras_.duration);
 
   const StyleInfo* info = FindStyle(style_);
   if (!info || info->plays == kCustomStyle) {
+    {
+      Lock s(state_);
+      run_ = Run();
+      run_.panZoom = panZoom;
+      run_.duration = duration;
+      run_.frameRate = frameRate_;
+    }
     finish();
+    startPan();
     return;
   }
   {
@@ -170,6 +217,9 @@ void TransitionPlayer::execute() {
     run_.delay = AnimationClock::Ms(delay_);
     run_.start = clock_->now();
     run_.threaded = threaded_;
+    run_.panZoom = panZoom;
+    run_.duration = duration;
+    run_.frameRate = frameRate_;
     busy_ = true;
     showingPicture_ = false;
   }
@@ -185,6 +235,43 @@ void TransitionPlayer::stop() {
   if (!busy_) return;
   cancelRun();
   finish();
+  startPan();
+}
+
+void TransitionPlayer::startPan() {
+  if (!run_.panZoom) return;
+  thread_ = std::thread(&TransitionPlayer::pan, this, clock_->now());
+}
+
+void TransitionPlayer::pan(AnimationClock::Ms start) {
+  try {
+    std::unique_lock<std::mutex> lk(state_);
+    auto cancelled = [this] { return cancel_; };
+    const int64_t hz = run_.frameRate;
+    const double duration = double(run_.duration.count());
+    for (int64_t k = 1; !cancel_; ++k) {
+      // Frame times from the start, so rounding never adds up to a drift.
+      const AnimationClock::Ms due = start + AnimationClock::Ms(k * 1000 / hz);
+      clock_->waitUntil(lk, wake_, due, cancelled);
+      if (cancel_) return;
+      // A late frame shows where the view is now, not where it was due.
+      const auto now = std::max(due, clock_->now());
+      const double t = std::min(1.0, double((now - start).count()) / duration);
+      lk.unlock();
+      RenderPanZoom(*runSource_, runPath_.At(t), back_);
+      if (runCaption_) DrawOverlay(back_, *runCaption_, runCaptionX_, runCaptionY_);
+      {
+        Lock f(frameMutex_);
+        std::swap(front_, back_);
+        if (callback_) callback_(front_);
+      }
+      lk.lock();
+      if (t >= 1) return;  // at rest until the next transition
+      while (start + AnimationClock::Ms((k + 1) * 1000 / hz) <= now) ++k;
+    }
+  } catch (...) {
+    // Out of memory: the view stays where it is.
+  }
 }
 
 int TransitionPlayer::dueFrame(AnimationClock::Ms now) const {
@@ -239,6 +326,11 @@ void TransitionPlayer::animate() {
       if (last && !cancel_) {
         showingPicture_ = true;
         busy_ = false;
+        if (run_.panZoom) {
+          const AnimationClock::Ms start = run_.start + run_.delay * run_.frames;
+          lk.unlock();
+          pan(start);
+        }
         return;
       }
     }

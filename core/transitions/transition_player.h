@@ -9,6 +9,13 @@
 // Delay ms after the last frame, which is the new picture and stays. Late
 // frames are skipped, the last never.
 //
+// Pan-and-zoom: a picture loaded with it moves while it is shown. From the
+// end of its transition its view follows its path (pan_zoom.h) for the
+// given duration, a frame each refresh of the screen; the next transition
+// starts from the view on show. It runs on the animation thread (Threaded
+// only). A caption given with the picture is drawn over every frame of it,
+// so it comes and goes with its picture in the transitions.
+//
 // Threads: every method may be called from the GUI thread while the animation
 // runs. The frame callback runs on the animation thread (or on the caller's,
 // for frames made inside a call), with the frame locked: it may read the frame
@@ -23,8 +30,19 @@
 
 #include "core/imaging/bitmap.h"
 #include "core/transitions/animation_clock.h"
+#include "core/transitions/caption_overlay.h"
+#include "core/transitions/pan_zoom.h"
 
 namespace glimmer {
+
+// What the show adds to a loaded picture.
+struct PictureExtras {
+  bool panZoom = false;
+  int item = 0;  // the picture's place in the package: picks its path
+  AnimationClock::Ms duration{8000};
+  Bitmap caption;  // premultiplied, drawn at (captionX, captionY); empty for none
+  int captionX = 0, captionY = 0;
+};
 
 class TransitionPlayer {
  public:
@@ -58,6 +76,10 @@ class TransitionPlayer {
 
   // The picture the next start changes to, laid out at once.
   void loadPicture(const Bitmap& picture);
+  void loadPicture(const Bitmap& picture, PictureExtras extras);
+  // Frames a second of the pan-and-zoom: the screen's refresh rate (1..1000,
+  // default 60).
+  void setFrameRate(int hz);
 
   // Starts the transition from what is shown now (a transition that is still
   // running is cut where it is) to the loaded picture. Style 0 and a missing
@@ -88,6 +110,9 @@ class TransitionPlayer {
     AnimationClock::Ms delay{40};
     int shown = 0;  // frames shown so far
     bool threaded = true;
+    bool panZoom = false;
+    AnimationClock::Ms duration{0};
+    int frameRate = 60;
   };
 
   void relayout();
@@ -96,6 +121,10 @@ class TransitionPlayer {
   int dueFrame(AnimationClock::Ms now) const;
   void showFrame(int k);  // renders frame k of the run and publishes it
   void animate();         // the animation thread
+  // The pan-and-zoom of the picture on show from `start`, until its path's
+  // end or a cancel; on the animation thread.
+  void pan(AnimationClock::Ms start);
+  void startPan();  // a thread of its own for pan(), now
 
   std::shared_ptr<AnimationClock> clock_;
   mutable std::mutex control_;  // serialises the public calls
@@ -104,9 +133,14 @@ class TransitionPlayer {
   // run's copies).
   int style_ = 0, step_ = 4, delay_ = 40;
   bool threaded_ = true, stretch_ = false, center_ = false;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, frameRate_ = 60;
   Bitmap original_;  // as loaded
-  Bitmap picture_;   // laid out
+  PictureExtras extras_;
+  Bitmap picture_;  // laid out: the first view, with its caption
+  // The pan-and-zoom's picture (32-bit, shrunk where it was much larger than
+  // the component) and path.
+  std::shared_ptr<const Bitmap> panSource_;
+  PanZoomPath path_;
 
   // Shared with the animation thread.
   mutable std::mutex state_;
@@ -119,6 +153,10 @@ class TransitionPlayer {
 
   // The run's pictures: written before the run starts, read by it only.
   Bitmap from_, to_, back_;
+  std::shared_ptr<const Bitmap> runSource_;
+  PanZoomPath runPath_;
+  std::shared_ptr<const Bitmap> runCaption_;
+  int runCaptionX_ = 0, runCaptionY_ = 0;
 
   mutable std::mutex frameMutex_;
   Bitmap front_;  // the frame on show

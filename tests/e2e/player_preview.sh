@@ -58,6 +58,15 @@ for c in "bare.scr|Initialize screen saver error. Try to create it over again pl
   grep -aq '^saver exit 0' "$E2E_DIR/$saver.txt" || fail "$saver: $(tr -d '\r' <"$E2E_DIR/$saver.txt")"
 done
 
+# A saver that pans, zooms and has captions plays in the miniature too (the
+# motion on its animation thread) and still ends with its monitor window.
+show_saver pan.scr pictures=2 interval=1 effects=12 panzoom=1 caption=1 picwidth=1280 picheight=960
+wine_start "$E2E_DIR/pan.txt" 'C:\prevhost.exe' 'C:\pan.scr' 3
+wine_wait 120
+[ "$WINE_RC" = 0 ] || fail "pan: the host ended with $WINE_RC: $(tr -d '\r' <"$E2E_DIR/pan.txt")"
+grep -aqx 'saver exit 0' <(tr -d '\r' <"$E2E_DIR/pan.txt") ||
+  fail "pan: the saver did not end with its monitor window: $(tr -d '\r' <"$E2E_DIR/pan.txt")"
+
 # A handle that is no number ends with the run time's message; a number that
 # is no window's handle says so (a child of a window that is not there would
 # be a stray window of its own).

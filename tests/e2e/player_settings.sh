@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The settings dialog (/c): it opens with the package's choices and the
 # default resolution, "Save" stores the whole settings record per saver file
-# name under HKCU\Software\Quillmere, followed by the "Show on every monitor"
-# byte, "Cancel" stores nothing, and a stored value is shown the next time.
+# name under HKCU\Software\Quillmere, followed by the bytes of "Show on every
+# monitor", "Pan and zoom" and "Random order", "Cancel" stores nothing, and a
+# stored value is shown the next time.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tools/show_helpers.bash"
 e2e_start
@@ -35,7 +36,7 @@ radio() { click $((PAGE_X + 12 + 20)) $((PAGE_Y + 8 + 22 + 22 * $1)); }
 save() { click $((453 - 196 + 44)) $((274 + 14)); }
 cancel() { click $((453 - 98 + 44)) $((274 + 14)); }
 
-# expect_bytes HEX WHAT: the stored value is exactly HEX (68 digits).
+# expect_bytes HEX WHAT: the stored value is exactly HEX (72 digits).
 expect_bytes() {
   local got
   got=$(reg_get "$KEY" SaverConfig-Sunset.scr) || fail "$2: no stored value"
@@ -62,11 +63,11 @@ open_dialog plain
 save
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "save: ended with $WINE_RC"
-expect_bytes "$(record 0 2 5 1024 768)01" "save without changes"
+expect_bytes "$(record 0 2 5 1024 768)010000" "save without changes"
 
 # 3. Change every choice: "Key press", interval 12 typed, the track bar one
-# step right (1152 x 864), "Show on every monitor" off, the frame ticked on
-# the Decorate page.
+# step right (1152 x 864), "Show on every monitor" off, "Pan and zoom" and
+# "Random order" on, the frame ticked on the Decorate page.
 open_dialog changed
 radio 2
 click $((PAGE_X + 12 + 20)) $((PAGE_Y + 152 + 46))
@@ -75,14 +76,16 @@ xdotool type --delay 30 12
 # The track bar: focus it with a click on its thumb's row far right, which
 # pages one step towards the click.
 click $((PAGE_X + 220 + 8 + 170)) $((PAGE_Y + 8 + 28 + 15))
-click $((PAGE_X + 226 + 8)) $((PAGE_Y + 160 + 10))
+click $((PAGE_X + 226 + 8)) $((PAGE_Y + 156 + 10))
+click $((PAGE_X + 226 + 8)) $((PAGE_Y + 178 + 10))
+click $((PAGE_X + 226 + 8)) $((PAGE_Y + 200 + 10))
 shot "$E2E_OUT/settings_options.png"
 click 100 20
 click $((PAGE_X + 12 + 12 + 10)) $((PAGE_Y + 8 + 22 + 10))
 shot "$E2E_OUT/settings_decorate.png"
 save
 wine_wait 60
-expect_bytes "$(record 1 3 12 1152 864)00" "save with changes"
+expect_bytes "$(record 1 3 12 1152 864)000101" "save with changes"
 
 # 4. Started without arguments, as the shell's "Configure" does: the dialog
 # again. An interval of 0 would change the picture every second: it is
@@ -94,22 +97,23 @@ xdotool type --delay 30 0
 save
 wine_wait 60
 [ "$WINE_RC" = 0 ] || fail "no argument: ended with $WINE_RC"
-expect_bytes "$(record 1 3 1 1152 864)00" "save of interval 0"
+expect_bytes "$(record 1 3 1 1152 864)000101" "save of interval 0"
 
 # 5. The stored value reopens as it is: 1280 x 1024 (not the first entry of
-# that width, 1280 x 720), and a 33-byte value reads as every monitor.
+# that width, 1280 x 720), and a 33-byte value reads as every monitor and
+# the package's show options (none here).
 reg_set "$KEY" SaverConfig-Sunset.scr "$(record 0 5 30 1280 1024)" REG_BINARY
 open_dialog stored
 shot "$E2E_OUT/settings_stored.png"
 save
 wine_wait 60
-expect_bytes "$(record 0 5 30 1280 1024)01" "save of a stored value"
+expect_bytes "$(record 0 5 30 1280 1024)010000" "save of a stored value"
 # A size the table lacks falls back to the first entry of its width.
 reg_set "$KEY" SaverConfig-Sunset.scr "$(record 0 5 30 1920 1000)00" REG_BINARY
 open_dialog fallback
 save
 wine_wait 60
-expect_bytes "$(record 0 5 30 1920 1080)00" "save of a size the table lacks"
+expect_bytes "$(record 0 5 30 1920 1080)000000" "save of a size the table lacks"
 
 # 6. No package: the message, and no dialog.
 cp "$E2E_BIN/player.exe" "$C_DRIVE/Savers/Bare.scr"

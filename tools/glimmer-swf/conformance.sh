@@ -23,10 +23,15 @@ frames_of() {
 }
 clean() { sed 's/[ \t\r]*$//' "$1" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
 
+# The reference traces were made in a fixed zone of +05:45 without summer
+# time, with the local clock at 2001-02-03 04:05:06 when the movie starts.
+export TZ='<+0545>-05:45'
+date_start=981152406000
+
 trace_ok() { # dir
   local d=$1
   timeout 60 "$tool" trace "$d/test.swf" --frames "$(frames_of "$d/test.toml")" \
-    >"$tmp/out.txt" 2>/dev/null || return 1
+    --date "$date_start" >"$tmp/out.txt" 2>/dev/null || return 1
   [ "$(clean "$tmp/out.txt")" = "$(clean "$d/output.txt")" ]
 }
 
@@ -34,7 +39,7 @@ image_ok() { # dir
   local d=$1 tol
   tol=$(sed -n 's/^tolerance *= *\([0-9]*\).*/\1/p' "$d/test.toml" | head -1)
   timeout 60 "$tool" render "$d/test.swf" --frames "$(frames_of "$d/test.toml")" \
-    --out "$tmp/out.png" 2>/dev/null || return 1
+    --date "$date_start" --out "$tmp/out.png" 2>/dev/null || return 1
   python3 - "$tmp/out.png" "$d/output.expected.png" "${tol:-0}" <<'PY'
 import subprocess, sys
 def rgb(p):

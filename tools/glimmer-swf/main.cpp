@@ -7,6 +7,7 @@
 // command line.
 #include <png.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,9 @@ int Usage(const char* why) {
                "usage: glimmer-swf info MOVIE.swf\n"
                "       glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH]"
                " [--wav FILE.wav]\n"
-               "       glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]\n",
+               "       glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]\n"
+               "  render and trace take --date MS: Date() starts at that moment (ms since\n"
+               "  1970 UTC) and moves on with the movie's frames, in the TZ time zone\n",
                why);
   return 2;
 }
@@ -162,6 +165,8 @@ int main(int argc, char** argv) {
   if (cmd != "info" && cmd != "render" && cmd != "trace") return Usage("unknown command");
   long frames = -1, width = 0, height = 0;
   std::string out, wavPath;
+  double dateStart = 0;
+  bool fixedDate = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage(("missing value after " + a).c_str());
@@ -173,6 +178,12 @@ int main(int argc, char** argv) {
       out = v;
     } else if (a == "--wav") {
       wavPath = v;
+    } else if (a == "--date") {
+      char* end = nullptr;
+      dateStart = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != 0 || !(std::fabs(dateStart) <= 8.64e15))
+        return Usage("--date takes milliseconds since 1970");
+      fixedDate = true;
     } else if (a == "--size") {
       auto x = v.find('x');
       if (x == std::string::npos || !ParseInt(v.substr(0, x), width) ||
@@ -183,17 +194,18 @@ int main(int argc, char** argv) {
       return Usage(("unknown option " + a).c_str());
     }
   }
-  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty()))
+  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty() || fixedDate))
     return Usage("info takes no options");
   if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
   if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
   if (cmd == "trace" && (!out.empty() || width))
-    return Usage("trace takes only --frames and --wav");
+    return Usage("trace takes only --frames, --wav and --date");
   try {
     auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
     if (cmd == "info") return Info(path, *def);
     Player player(def);
     player.loader = LoadLocalMovie;
+    if (fixedDate) player.dateClock = [&player, dateStart] { return dateStart + player.timeMs(); };
     double period = def->file().frameRate > 0 ? 1000.0 / def->file().frameRate : 1000.0 / 12;
     if (cmd == "trace")
       player.onTrace = [](const std::string& line) {

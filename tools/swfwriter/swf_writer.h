@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/swf/graphics/filters.h"
 #include "core/swf/records.h"
 
 namespace glimmer::swfw {
@@ -238,11 +240,106 @@ struct Place {
   int ratio = -1;
   std::string name;
   int clipDepth = -1;
-  int blendMode = -1;  // PlaceObject3 only
+  int blendMode = -1;  // PlaceObject3 only, as are the filters
+  std::vector<swf::Filter> filters;
+  bool hasFilters = false;
   // onClipEvent handlers: event flags and their code (32-bit flags, so for
   // movies of version 6 and later).
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> clipActions;
 };
+
+inline void PutFixed16(Bytes& b, double v) {
+  b.u32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 65536.0))));
+}
+inline void PutFixed8(Bytes& b, double v) {
+  b.u16(static_cast<uint32_t>(static_cast<int16_t>(std::lround(v * 256.0))));
+}
+inline void PutFloat(Bytes& b, float v) {
+  uint32_t u;
+  std::memcpy(&u, &v, 4);
+  b.u32(u);
+}
+inline void PutRgbaBytes(Bytes& b, swf::Rgba c) {
+  b.u8(c.r);
+  b.u8(c.g);
+  b.u8(c.b);
+  b.u8(c.a);
+}
+
+// A FILTERLIST (count, then each filter with its id). The count is the
+// list's unless `count` says otherwise (for hostile fixtures).
+inline void PutFilterList(Bytes& b, const std::vector<swf::Filter>& filters, int count = -1) {
+  using K = swf::Filter::Kind;
+  b.u8(static_cast<uint32_t>(count >= 0 ? count : static_cast<int>(filters.size())));
+  for (const swf::Filter& f : filters) {
+    b.u8(static_cast<uint32_t>(f.kind));
+    auto flags = [&](bool bevel) {
+      uint32_t v = (f.inner ? 0x80 : 0) | (f.knockout ? 0x40 : 0) | (f.hideObject ? 0 : 0x20);
+      if (bevel)
+        v |= (f.onTop ? 0x10 : 0) | (static_cast<uint32_t>(f.passes) & 0x0F);
+      else
+        v |= static_cast<uint32_t>(f.passes) & 0x1F;
+      b.u8(v);
+    };
+    switch (f.kind) {
+      case K::DropShadow:
+        PutRgbaBytes(b, f.color);
+        PutFixed16(b, f.blurX);
+        PutFixed16(b, f.blurY);
+        PutFixed16(b, f.angle);
+        PutFixed16(b, f.distance);
+        PutFixed8(b, f.strength);
+        flags(false);
+        break;
+      case K::Blur:
+        PutFixed16(b, f.blurX);
+        PutFixed16(b, f.blurY);
+        b.u8(static_cast<uint32_t>(f.passes) << 3);
+        break;
+      case K::Glow:
+        PutRgbaBytes(b, f.color);
+        PutFixed16(b, f.blurX);
+        PutFixed16(b, f.blurY);
+        PutFixed8(b, f.strength);
+        flags(false);
+        break;
+      case K::Bevel:
+        PutRgbaBytes(b, f.highlight);
+        PutRgbaBytes(b, f.color);
+        PutFixed16(b, f.blurX);
+        PutFixed16(b, f.blurY);
+        PutFixed16(b, f.angle);
+        PutFixed16(b, f.distance);
+        PutFixed8(b, f.strength);
+        flags(true);
+        break;
+      case K::GradientGlow:
+      case K::GradientBevel:
+        b.u8(static_cast<uint32_t>(f.colors.size()));
+        for (const swf::Rgba& c : f.colors) PutRgbaBytes(b, c);
+        for (uint8_t r : f.ratios) b.u8(r);
+        PutFixed16(b, f.blurX);
+        PutFixed16(b, f.blurY);
+        PutFixed16(b, f.angle);
+        PutFixed16(b, f.distance);
+        PutFixed8(b, f.strength);
+        flags(true);
+        break;
+      case K::Convolution:
+        b.u8(static_cast<uint32_t>(f.matrixX));
+        b.u8(static_cast<uint32_t>(f.matrixY));
+        PutFloat(b, f.divisor);
+        PutFloat(b, f.bias);
+        for (float v : f.matrix) PutFloat(b, v);
+        PutRgbaBytes(b, f.defaultColor);
+        b.u8((f.clamp ? 0x02 : 0) | (f.preserveAlpha ? 0x01 : 0));
+        break;
+      case K::ColorMatrix:
+        for (float v : f.colorMatrix) PutFloat(b, v);
+        break;
+    }
+  }
+}
 
 inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   Bytes b;
@@ -256,7 +353,7 @@ inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   if (p.clipDepth >= 0) f |= 0x40;
   if (!p.clipActions.empty()) f |= 0x80;
   b.u8(f);
-  if (version >= 3) b.u8(p.blendMode >= 0 ? 0x02 : 0);
+  if (version >= 3) b.u8((p.blendMode >= 0 ? 0x02 : 0) | (p.hasFilters ? 0x01 : 0));
   b.u16(p.depth);
   if (p.id >= 0) b.u16(static_cast<uint32_t>(p.id));
   if (p.hasMatrix) {
@@ -272,6 +369,7 @@ inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   if (p.ratio >= 0) b.u16(static_cast<uint32_t>(p.ratio));
   if (!p.name.empty()) b.str(p.name);
   if (p.clipDepth >= 0) b.u16(static_cast<uint32_t>(p.clipDepth));
+  if (version >= 3 && p.hasFilters) PutFilterList(b, p.filters);
   if (version >= 3 && p.blendMode >= 0) b.u8(static_cast<uint32_t>(p.blendMode));
   if (!p.clipActions.empty()) {
     uint32_t all = 0;

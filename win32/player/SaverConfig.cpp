@@ -20,6 +20,8 @@ enum {
   kScreenSize,
   kUseFrame,
   kEveryMonitor,
+  kPanZoom,
+  kShuffle,
   kSave,
   kCancel,
 };
@@ -103,6 +105,8 @@ void TSaverConfigForm::CreateControls() {
       if (id == kUseFrame && code == BN_CLICKED) config_.useFrame = useFrameCheck_.Checked();
       if (id == kEveryMonitor && code == BN_CLICKED)
         config_.everyMonitor = everyMonitorCheck_.Checked();
+      if (id == kPanZoom && code == BN_CLICKED) config_.panZoom = panZoomCheck_.Checked();
+      if (id == kShuffle && code == BN_CLICKED) config_.shuffle = shuffleCheck_.Checked();
     };
     page->onScroll = [this](HWND control) {
       if (control == resolutionTrackBar_) ResolutionChanged();
@@ -128,8 +132,10 @@ void TSaverConfigForm::CreateControls() {
       MakeLabel(resolutionGroup_.hwnd(), "1024 x 768 Pixels", 8, 68, 180, 16, SS_CENTER);
   SendMessageW(resolutionLabel_, WM_SETFONT, reinterpret_cast<WPARAM>(Skin::Current().BoldFont()),
                FALSE);
-  everyMonitorCheck_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 160,
+  everyMonitorCheck_.Create(o, kEveryMonitor, ButtonKind::Check, "Show on every monitor", 226, 156,
                             186, 20);
+  panZoomCheck_.Create(o, kPanZoom, ButtonKind::Check, "Pan and zoom", 226, 178, 186, 20);
+  shuffleCheck_.Create(o, kShuffle, ButtonKind::Check, "Random order", 226, 200, 186, 20);
 
   const HWND d = decorate_.hwnd();
   framesGroup_.Create(d, "Frames", 12, 8, 404, 200);
@@ -154,6 +160,8 @@ void TSaverConfigForm::ShowControls() {
   SetWindowTextUtf8(delayEdit_, config_.delayTimeText);
   useFrameCheck_.SetChecked(config_.useFrame);
   everyMonitorCheck_.SetChecked(config_.everyMonitor);
+  panZoomCheck_.SetChecked(config_.panZoom);
+  shuffleCheck_.SetChecked(config_.shuffle);
   SendMessageW(resolutionTrackBar_, TBM_SETPOS, TRUE, config_.screenSizePosition);
   SetWindowTextUtf8(resolutionLabel_, config_.ScreenSizeText());
 }
@@ -169,6 +177,8 @@ void TSaverConfigForm::SaveClicked() {
   config_.delayTimeText = WindowText(delayEdit_);
   config_.useFrame = useFrameCheck_.Checked();
   config_.everyMonitor = everyMonitorCheck_.Checked();
+  config_.panZoom = panZoomCheck_.Checked();
+  config_.shuffle = shuffleCheck_.Checked();
   config_.screenSizePosition =
       static_cast<int>(SendMessageW(resolutionTrackBar_, TBM_GETPOS, 0, 0));
   WinRegistry registry;

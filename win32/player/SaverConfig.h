@@ -70,8 +70,10 @@ class TSaverConfigForm : public Window {
   HWND delayEdit_ = nullptr, spinButtons_ = nullptr;  // SpnDelayTime and its buttons
   // trkbScreenSize, lblScreenSizeDisplay
   HWND resolutionTrackBar_ = nullptr, resolutionLabel_ = nullptr;
-  // chkUseFrame, chkEveryMonitor, TeButton1 ("Save"), TeButton2 ("Cancel")
-  SkinButton useFrameCheck_, everyMonitorCheck_, saveButton_, cancelButton_;
+  // chkUseFrame, chkEveryMonitor, chkPanZoom, chkShuffle, TeButton1 ("Save"),
+  // TeButton2 ("Cancel")
+  SkinButton useFrameCheck_, everyMonitorCheck_, panZoomCheck_, shuffleCheck_, saveButton_,
+      cancelButton_;
   FramePicture framePicture_{false}, maskPicture_{true};  // imgFrame, imgMask
   bool done_ = false, saved_ = false;
 };

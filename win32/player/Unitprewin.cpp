@@ -82,6 +82,12 @@ void TSaverPreviewForm::SetUpPreview() {
     const SaverSettings& a = package_.ActiveSettings;
     const Rect p = FitRect(a.ScreenWidth, a.ScreenHeight, r.right, r.bottom);
     pictures_.SetBounds(p.left, p.top, p.width(), p.height());
+    // The miniature moves as the show does: its frames are small enough to
+    // cost next to nothing. Captions would be too small to read there.
+    ShowDressing dressing;
+    dressing.panZoom = package_.Options.PanZoom;
+    dressing.interval = package_.Interval;
+    pictures_.SetDressing(dressing);
     pictures_.SetVisible(true);
   } else {
     flash_.control().SetSize(r.right, r.bottom);

@@ -1,6 +1,12 @@
 #include "win32/player/pic_show.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "core/imaging/picture.h"
+#include "core/player/caption_layout.h"
+#include "core/transitions/caption_overlay.h"
+#include "win32/player/caption_text.h"
 #include "win32/ui/bitmaps.h"
 
 namespace glimmer {
@@ -27,8 +33,36 @@ void TPicShow::SetBounds(int left, int top, int width, int height) {
 
 void TPicShow::SetVisible(bool visible) { ShowWindow(hwnd(), visible ? SW_SHOWNA : SW_HIDE); }
 
-void TPicShow::LoadPicture(const std::string& path) {
-  player_.loadPicture(glimmer::LoadPicture(path));
+void TPicShow::SetDressing(const ShowDressing& dressing) {
+  dressing_ = dressing;
+  player_.setFrameRate(RefreshRateOf(hwnd()));
+}
+
+void TPicShow::LoadPicture(const std::string& path, int item) {
+  Bitmap picture = glimmer::LoadPicture(path);
+  if (!dressing_.panZoom && !dressing_.captions) {
+    player_.loadPicture(picture);  // as every saver without the options
+    return;
+  }
+  PictureExtras extras;
+  extras.panZoom = dressing_.panZoom;
+  extras.item = item;
+  extras.duration = std::chrono::seconds(std::max(1, dressing_.interval));
+  const std::string text = dressing_.captions ? dressing_.captions->CaptionText(item) : "";
+  if (!text.empty()) {
+    const CaptionMetrics m = CaptionMetricsFor(dressing_.screenHeight);
+    const int width = player_.width(), height = player_.height();
+    const CaptionText t = DrawCaptionText(text, m.textHeight, CaptionMaxWidth(width, m.margin));
+    CaptionOverlay o = MakeCaptionOverlay(t.coverage, t.width, t.height, m.blur);
+    if (!o.empty()) {
+      const CaptionPlace at = PlaceCaption(width, height, o.textLeft, o.textTop, o.textWidth,
+                                           o.textHeight, dressing_.captions->Position, m.margin);
+      extras.caption = std::move(o.image);
+      extras.captionX = at.x;
+      extras.captionY = at.y;
+    }
+  }
+  player_.loadPicture(picture, std::move(extras));
 }
 
 void TPicShow::OnPaint(HDC dc, const RECT& client) {

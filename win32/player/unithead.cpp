@@ -77,6 +77,7 @@ TMainForm::TMainForm(TaskbarGuard& taskbar, const std::string& tempDir)
 
 TMainForm::~TMainForm() {
   if (filterId_) RemoveMessageFilter(filterId_);
+  if (finerTimer_) timeEndPeriod(1);
 }
 
 void TMainForm::Message(const char* text) {
@@ -197,7 +198,22 @@ TMainForm::StartUp TMainForm::SetUpShow() {
     return std::uniform_int_distribution<int>(0, n - 1)(random_);
   }));
   show_->RemoveFlashSound = active.RemoveFlashSound != 0;
+  if (active.Kind == uint8_t(SaverKind::Pictures)) {
+    pictures_.SetDressing(Dressing(screenHeight_));
+    // Frames at the refresh rate need waits finer than the system's usual
+    // 15.6 ms tick, or the motion judders.
+    if (package_.Options.PanZoom && timeBeginPeriod(1) == TIMERR_NOERROR) finerTimer_ = true;
+  }
   return StartUp::Continue;
+}
+
+ShowDressing TMainForm::Dressing(int screenHeight) const {
+  ShowDressing d;
+  d.panZoom = package_.Options.PanZoom;
+  d.interval = package_.Interval;
+  if (package_.Options.Caption != CaptionMode::None) d.captions = &package_.Options;
+  d.screenHeight = screenHeight;
+  return d;
 }
 
 void TMainForm::FirstMusicUnpacked(const std::string& path) { music_->StartFirst(path); }
@@ -252,6 +268,7 @@ void TMainForm::CoverOtherMonitors() {
                             frames_ ? frames_->Tile().height() : 0, pictureWidth_, pictureHeight_);
       }
       form->PicShow.SetBounds(l.picture.left, l.picture.top, l.picture.width(), l.picture.height());
+      form->PicShow.SetDressing(Dressing(m.rect.height()));
       form->PicShow.SetVisible(true);
       if (l.drawFrame) {
         form->background = Bitmap(m.rect.width(), m.rect.height(), PixelFormat::Bgr24);

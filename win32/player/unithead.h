@@ -61,6 +61,8 @@ class TMainForm : public Window, private PackageEvents {
   void CoverOtherMonitors();
   void FormResize();
   void ClickFlashControl();  // btnFlashFull's click
+  // What a monitor's transition component draws besides the pictures.
+  ShowDressing Dressing(int screenHeight) const;
 
   void FirstMusicUnpacked(const std::string& path) override;
   void FirstMovieUnpacked(const std::string& path) override;
@@ -91,6 +93,7 @@ class TMainForm : public Window, private PackageEvents {
   // The size the pictures were prepared at (the package's resolution).
   int pictureWidth_ = 0, pictureHeight_ = 0;
   bool everyMonitor_ = true;  // the stored "Show on every monitor"
+  bool finerTimer_ = false;   // timeBeginPeriod(1) is in force
   std::unique_ptr<TFrameManager> frames_;
   std::vector<std::unique_ptr<TMonitorForm>> monitors_;
   // All monitors' transition components, when more than one shows pictures.

@@ -1,7 +1,9 @@
 // The canvas: each shape layer's edges go into AGG's compound rasterizer
 // with their left and right fill styles, and one scanline sweep paints every
 // fill of the layer; strokes follow in a second sweep. Masks are 8-bit
-// coverage buffers the size of the target.
+// coverage buffers the size of what they are drawn into: the target, or a
+// layer (filters, blend modes), which is the target's size plus a margin
+// and keeps the bounds of what was drawn into it.
 #include <agg_alpha_mask_u8.h>
 #include <agg_math_stroke.h>
 #include <agg_pixfmt_amask_adaptor.h>
@@ -24,11 +26,13 @@
 
 #include "core/swf/graphics/blend.h"
 #include "core/swf/graphics/characters.h"
+#include "core/swf/graphics/filters.h"
 #include "core/swf/graphics/paint.h"
 
 namespace glimmer::swf {
 
 using namespace gfx;
+using gfx::IntRect;
 
 namespace {
 
@@ -193,19 +197,35 @@ void Stroker::stroke(const std::vector<Point>& points, Sink&& sink) {
 
 struct Canvas::Impl {
   explicit Impl(Bitmap& t) : target(t) {
-    rbuf.attach(t.data(), static_cast<unsigned>(t.width()), static_cast<unsigned>(t.height()),
-                static_cast<int>(t.stride()));
-    ras.clip_box(0, 0, t.width(), t.height());
-    single.clip_box(0, 0, t.width(), t.height());
+    Surface root;
+    root.pixels = t.data();
+    root.w = t.width();
+    root.h = t.height();
+    root.stride = static_cast<std::ptrdiff_t>(t.stride());
+    surfaces.push_back(std::move(root));
     single.auto_close(false);  // edges arrive one by one, not as closed paths
+    attach();
   }
 
   struct MaskLevel {
     std::vector<uint8_t> coverage;
     agg::rendering_buffer buffer;
   };
+  // What drawing goes into: the target, or a layer over it that is the
+  // target's size plus a margin on each side.
+  struct Surface {
+    uint8_t* pixels = nullptr;
+    int w = 0, h = 0;
+    std::ptrdiff_t stride = 0;
+    int margin = 0;
+    std::vector<std::unique_ptr<MaskLevel>> masks;
+    bool building = false;
+    IntRect dirty;  // the pixels drawn so far (layers)
+    IntRect rect() const { return {0, 0, w, h}; }
+  };
 
   Bitmap& target;
+  std::vector<Surface> surfaces;
   agg::rendering_buffer rbuf;
   Rasterizer ras;
   SingleRasterizer single;
@@ -218,8 +238,31 @@ struct Canvas::Impl {
   Stroker stroker;
   std::vector<Paint> paints;
   std::vector<Point> points;
-  std::vector<std::unique_ptr<MaskLevel>> masks;
-  bool building = false;
+  // Filter work left for this canvas (pixels times passes): past it,
+  // objects are drawn without their filters, so no movie can make a frame
+  // take without end.
+  long long filterBudget = 200'000'000;
+
+  Surface& cur() { return surfaces.back(); }
+  const Surface& cur() const { return surfaces.back(); }
+  void attach() {
+    Surface& s = cur();
+    rbuf.attach(s.pixels, static_cast<unsigned>(s.w), static_cast<unsigned>(s.h),
+                static_cast<int>(s.stride));
+    ras.clip_box(0, 0, s.w, s.h);
+    single.clip_box(0, 0, s.w, s.h);
+  }
+  template <class R>
+  void touch(const R& r) {
+    if (surfaces.size() < 2 || cur().building) return;
+    IntRect d{r.min_x(), r.min_y(), r.max_x() + 1, r.max_y() + 1};
+    d = d.intersect(cur().rect());
+    if (d.empty()) return;
+    IntRect& u = cur().dirty;
+    u = u.empty() ? d
+                  : IntRect{std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
+                            std::max(u.y1, d.y1)};
+  }
 
   void render(bool layered);
   void renderSingle(const Paint& paint);
@@ -246,12 +289,12 @@ void Canvas::Impl::render(bool layered) {
     else
       agg::render_scanlines_compound(ras, scanline, coverage, base, alloc, styles);
   };
-  if (building) {
-    MaskLevel& top = *masks.back();
+  if (cur().building) {
+    MaskLevel& top = *cur().masks.back();
     agg::pixfmt_gray8 pf(top.buffer);
     CoverageStyles styles;
-    if (masks.size() >= 2) {
-      agg::amask_no_clip_gray8 parent(masks[masks.size() - 2]->buffer);
+    if (cur().masks.size() >= 2) {
+      agg::amask_no_clip_gray8 parent(cur().masks[cur().masks.size() - 2]->buffer);
       agg::pixfmt_amask_adaptor<agg::pixfmt_gray8, agg::amask_no_clip_gray8> masked(pf, parent);
       agg::renderer_base<decltype(masked)> base(masked);
       sweep(base, grayAlloc, styles);
@@ -263,8 +306,8 @@ void Canvas::Impl::render(bool layered) {
   }
   FastBgraPre pf(rbuf);
   ColorStyles styles(paints);
-  if (!masks.empty()) {
-    agg::amask_no_clip_gray8 mask(masks.back()->buffer);
+  if (!cur().masks.empty()) {
+    agg::amask_no_clip_gray8 mask(cur().masks.back()->buffer);
     agg::pixfmt_amask_adaptor<FastBgraPre, agg::amask_no_clip_gray8> masked(pf, mask);
     agg::renderer_base<decltype(masked)> base(masked);
     sweep(base, colorAlloc, styles);
@@ -272,15 +315,16 @@ void Canvas::Impl::render(bool layered) {
     agg::renderer_base<FastBgraPre> base(pf);
     sweep(base, colorAlloc, styles);
   }
+  touch(ras);
 }
 
 void Canvas::Impl::renderSingle(const Paint& paint) {
-  if (building) {
-    MaskLevel& top = *masks.back();
+  if (cur().building) {
+    MaskLevel& top = *cur().masks.back();
     agg::pixfmt_gray8 pf(top.buffer);
     const agg::gray8 full(255, 255);
-    if (masks.size() >= 2) {
-      agg::amask_no_clip_gray8 parent(masks[masks.size() - 2]->buffer);
+    if (cur().masks.size() >= 2) {
+      agg::amask_no_clip_gray8 parent(cur().masks[cur().masks.size() - 2]->buffer);
       agg::pixfmt_amask_adaptor<agg::pixfmt_gray8, agg::amask_no_clip_gray8> masked(pf, parent);
       agg::renderer_base<decltype(masked)> base(masked);
       agg::render_scanlines_aa_solid(single, packed, base, full);
@@ -299,8 +343,8 @@ void Canvas::Impl::renderSingle(const Paint& paint) {
       agg::render_scanlines_aa(single, scanline, base, colorAlloc, spans);
     }
   };
-  if (!masks.empty()) {
-    agg::amask_no_clip_gray8 mask(masks.back()->buffer);
+  if (!cur().masks.empty()) {
+    agg::amask_no_clip_gray8 mask(cur().masks.back()->buffer);
     agg::pixfmt_amask_adaptor<FastBgraPre, agg::amask_no_clip_gray8> masked(pf, mask);
     agg::renderer_base<decltype(masked)> base(masked);
     sweep(base);
@@ -308,6 +352,7 @@ void Canvas::Impl::renderSingle(const Paint& paint) {
     agg::renderer_base<FastBgraPre> base(pf);
     sweep(base);
   }
+  touch(single);
 }
 
 Paint Canvas::Impl::makePaint(const GraphicsLibrary::Impl& lib, const Fill& f, const Matrix& m,
@@ -379,7 +424,7 @@ void Canvas::Impl::strokePolyline(const Line& line, double width) {
   // Wider than a few times the target, a stroke covers all of it anyway;
   // the cap keeps round joins of absurd widths from taking thousands of
   // points each.
-  width = std::min(width, 4.0 * (target.width() + target.height()));
+  width = std::min(width, 4.0 * (cur().w + cur().h));
   stroker.setup(line, width);
   stroker.stroke(points, [this](const std::vector<agg::point_d>& c) {
     if (c.size() < 3) return;
@@ -401,8 +446,7 @@ bool Canvas::Impl::visible(const Rect& r, const Matrix& m, double margin) const 
     x1 = std::max(x1, p.x);
     y1 = std::max(y1, p.y);
   }
-  return x1 + margin >= 0 && y1 + margin >= 0 && x0 - margin <= target.width() &&
-         y0 - margin <= target.height();
+  return x1 + margin >= 0 && y1 + margin >= 0 && x0 - margin <= cur().w && y0 - margin <= cur().h;
 }
 
 void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, const Matrix& m,
@@ -597,35 +641,118 @@ void Canvas::draw(const GraphicsLibrary& library, uint16_t id, const Matrix& toP
   const GraphicsLibrary::Impl& lib = library.impl();
   const Character* c = lib.find(id);
   if (!c || impl_->target.empty()) return;
+  // A layer's pixels start `margin` before the target's.
+  const int margin = impl_->cur().margin;
+  const Matrix m0 = margin ? Matrix::Translate(margin, margin) * toPixels : toPixels;
   if (auto* s = std::get_if<Shape>(c)) {
-    impl_->drawShape(lib, *s, toPixels, colorTransform);
+    impl_->drawShape(lib, *s, m0, colorTransform);
   } else if (auto* m = std::get_if<MorphShape>(c)) {
-    impl_->drawShape(lib, m->at(ratio), toPixels, colorTransform);
+    impl_->drawShape(lib, m->at(ratio), m0, colorTransform);
   } else if (auto* t = std::get_if<Text>(c)) {
-    impl_->drawGlyphs(lib, *t, toPixels, colorTransform);
+    impl_->drawGlyphs(lib, *t, m0, colorTransform);
   } else if (auto* e = std::get_if<EditText>(c)) {
-    for (const Shape& s : e->decoration) impl_->drawShape(lib, s, toPixels, colorTransform);
-    impl_->drawGlyphs(lib, e->layout, toPixels, colorTransform);
+    for (const Shape& s : e->decoration) impl_->drawShape(lib, s, m0, colorTransform);
+    impl_->drawGlyphs(lib, e->layout, m0, colorTransform);
   } else if (std::holds_alternative<std::shared_ptr<const BitmapData>>(*c)) {
-    impl_->drawBitmap(lib, id, toPixels, colorTransform);
+    impl_->drawBitmap(lib, id, m0, colorTransform);
   }
 }
 
 void Canvas::beginMask() {
   auto level = std::make_unique<Impl::MaskLevel>();
-  Bitmap& t = impl_->target;
-  level->coverage.assign(static_cast<std::size_t>(t.width()) * t.height(), 0);
-  level->buffer.attach(level->coverage.data(), static_cast<unsigned>(t.width()),
-                       static_cast<unsigned>(t.height()), t.width());
-  impl_->masks.push_back(std::move(level));
-  impl_->building = true;
+  const Impl::Surface& t = impl_->cur();
+  level->coverage.assign(static_cast<std::size_t>(t.w) * t.h, 0);
+  level->buffer.attach(level->coverage.data(), static_cast<unsigned>(t.w),
+                       static_cast<unsigned>(t.h), t.w);
+  impl_->cur().masks.push_back(std::move(level));
+  impl_->cur().building = true;
 }
 
-void Canvas::endMask() { impl_->building = false; }
+void Canvas::endMask() { impl_->cur().building = false; }
 
 void Canvas::popMask() {
-  if (!impl_->masks.empty()) impl_->masks.pop_back();
-  impl_->building = false;
+  if (!impl_->cur().masks.empty()) impl_->cur().masks.pop_back();
+  impl_->cur().building = false;
+}
+
+bool Canvas::buildingMask() const { return impl_->cur().building; }
+bool Canvas::inLayer() const { return impl_->surfaces.size() > 1; }
+int Canvas::width() const { return impl_->target.width(); }
+int Canvas::height() const { return impl_->target.height(); }
+
+namespace {
+// Layer pixels by nesting depth, kept between frames: each is all zeros
+// whenever no layer uses it (a layer clears what it drew as it ends).
+thread_local std::vector<std::vector<uint8_t>> layerStore;
+}  // namespace
+
+bool Canvas::beginLayer(int margin) {
+  Impl& im = *impl_;
+  margin = std::clamp(margin, 0, kMaxLayerMargin);
+  const std::size_t depth = im.surfaces.size() - 1;
+  if (depth >= static_cast<std::size_t>(kMaxLayers)) return false;
+  if (layerStore.size() <= depth) layerStore.resize(depth + 1);
+  Impl::Surface s;
+  s.margin = margin;
+  s.w = im.target.width() + 2 * margin;
+  s.h = im.target.height() + 2 * margin;
+  s.stride = static_cast<std::ptrdiff_t>(s.w) * 4;
+  std::vector<uint8_t>& store = layerStore[depth];
+  const std::size_t need = static_cast<std::size_t>(s.stride) * s.h;
+  if (store.size() < need) store.assign(need, 0);
+  s.pixels = store.data();
+  im.surfaces.push_back(std::move(s));
+  im.attach();
+  return true;
+}
+
+void Canvas::endLayer(const std::vector<Filter>& filters, double filterScale, BlendMode mode,
+                      const ColorTransform& cx) {
+  Impl& im = *impl_;
+  if (im.surfaces.size() < 2) return;
+  Impl::Surface layer = std::move(im.surfaces.back());
+  im.surfaces.pop_back();
+  im.attach();
+  // The drawn pixels move out into an image, leaving the store clear.
+  gfx::Image img;
+  const IntRect d = layer.dirty;
+  if (!d.empty()) {
+    img.resize(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    for (int y = d.y0; y < d.y1; ++y) {
+      uint8_t* row = layer.pixels + y * layer.stride + 4 * d.x0;
+      std::memcpy(&img.px[static_cast<std::size_t>(y - d.y0) * img.w], row,
+                  static_cast<std::size_t>(img.w) * 4);
+      std::memset(row, 0, static_cast<std::size_t>(img.w) * 4);
+    }
+  }
+  if (img.px.empty()) return;
+  for (const Filter& f : filters) {
+    int rx, ry;
+    f.reach(filterScale, rx, ry);
+    const long long cost =
+        (static_cast<long long>(img.w) * img.h + 1) * (2LL * std::clamp(f.passes, 1, 15) + 1) +
+        4LL * rx * ry;
+    if (cost > im.filterBudget) break;
+    im.filterBudget -= cost;
+    gfx::ApplyFilter(f, filterScale, img, layer.rect());
+    if (img.px.empty()) return;
+  }
+  Impl::Surface& below = im.cur();
+  // Alpha and erase work on the layer below; over the stage they draw nothing.
+  if ((mode == BlendMode::Alpha || mode == BlendMode::Erase) && im.surfaces.size() < 2) return;
+  img.x += below.margin - layer.margin;
+  img.y += below.margin - layer.margin;
+  const uint8_t* mask = below.masks.empty() ? nullptr : below.masks.back()->coverage.data();
+  gfx::Composite(img, cx, mode, below.pixels, below.stride, below.rect(), mask, below.w);
+  if (im.surfaces.size() > 1) {
+    IntRect r = IntRect{img.x, img.y, img.x + img.w, img.y + img.h}.intersect(below.rect());
+    if (!r.empty()) {
+      IntRect& u = below.dirty;
+      u = u.empty() ? r
+                    : IntRect{std::min(u.x0, r.x0), std::min(u.y0, r.y0), std::max(u.x1, r.x1),
+                              std::max(u.y1, r.y1)};
+    }
+  }
 }
 
 }  // namespace glimmer::swf

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/imaging/bitmap.h"
+#include "core/swf/graphics/filters.h"
 #include "core/swf/records.h"
 
 namespace glimmer::swf {
@@ -21,6 +22,8 @@ struct ButtonRecord {
   uint16_t depth = 0;
   Matrix matrix;
   ColorTransform colorTransform;
+  std::vector<Filter> filters;
+  BlendMode blendMode = BlendMode::Normal;
 };
 
 class GraphicsLibrary {
@@ -76,6 +79,26 @@ class Canvas {
   void beginMask();
   void endMask();
   void popMask();
+  bool buildingMask() const;
+
+  // An offscreen layer: what is drawn from beginLayer() to endLayer() goes
+  // into a transparent surface the target's size plus `margin` pixels on
+  // each side (at most kMaxLayerMargin; what lies further out is cut).
+  // endLayer() runs the filters over what was drawn, then composites it
+  // onto what is below through the colour transform and the blend mode.
+  // `filterScale` is the stage's scale, which filter sizes follow. Layers
+  // nest; the masks that were active at beginLayer() apply as it ends.
+  // Layers nest at most kMaxLayers deep (each is the target's size):
+  // beginLayer() is false past that, and the object draws as if it had
+  // no filters and no blend mode.
+  static constexpr int kMaxLayerMargin = 256;
+  static constexpr int kMaxLayers = 6;
+  bool beginLayer(int margin);
+  void endLayer(const std::vector<Filter>& filters, double filterScale, BlendMode mode,
+                const ColorTransform& colorTransform);
+  bool inLayer() const;
+  int width() const;
+  int height() const;
 
   struct Impl;
 

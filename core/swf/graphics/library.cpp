@@ -248,8 +248,8 @@ std::vector<ButtonRecord> ReadButtonRecords(Reader& r, int version) {
     b.matrix = ReadMatrix(r);
     if (version == 2) {
       b.colorTransform = ReadColorTransform(r, true);
-      if (flags & 0x10) SkipFilterList(r);
-      if (flags & 0x20) r.u8();  // blend mode
+      if (flags & 0x10) ReadFilterList(r, b.filters);
+      if (flags & 0x20) b.blendMode = BlendModeFromByte(r.u8());
     }
     if (flags & 0x01) {
       if (up.size() >= 0xFFFF) Damaged("a button has too many records");

@@ -8,7 +8,13 @@
 // silent WAV files) [0], magic [GLM1]; and to contradict the chunks:
 // count (the PictureCount written) [pictures], kind [0], badmusic (comma
 // list of music files that are no sound at all) [none], start=effects (the
-// trailer's length makes the package start at the Effects chunk).
+// trailer's length makes the package start at the Effects chunk). The show
+// options (an Options chunk only when one is on): panzoom [0], shuffle [0],
+// caption (0 none, 1 file name, 2 date, 3 both) [0], position (0 bottom
+// left, 1 bottom right) [0]; picture i's file name is "Picture i.jpg" and
+// its date "30/12/2026 10:0i". stripes [0]: the pictures get a band of
+// stripes across them (0 none, else the stripe width), so a slow move shows.
+// shade: every picture that grey (0 to 255) instead of its colour.
 // Picture i is one colour of a fixed table, with a white square in its
 // centre so a transition can be seen; the frame tile is gold with a dark
 // outer row.
@@ -98,9 +104,13 @@ int main(int argc, char** argv) {
     PackageWriter w(f);
     w.WriteSettings(s);
     for (int i = 0; i < pictures; ++i) {
-      const Colour c = kColours[i % 6];
+      Colour c = kColours[i % 6];
+      if (o.count("shade")) c.r = c.g = c.b = uint8_t(Int(o, "shade", 0));
       Bitmap b(pw, ph);
       b.fill(c.r, c.g, c.b);
+      const int stripes = Int(o, "stripes", 0);
+      for (int x = 0; stripes > 0 && x < pw; x += 2 * stripes)
+        b.fillRect(x, ph / 8, x + stripes, ph * 3 / 8, c.r / 3, c.g / 3, c.b / 3);
       b.fillRect(pw / 2 - ph / 8, ph * 3 / 8, pw / 2 + ph / 8, ph * 5 / 8, 255, 255, 255);
       w.WriteImage(i, EncodeJpeg(b));
     }
@@ -122,6 +132,16 @@ int main(int argc, char** argv) {
     }
     const uint32_t beforeEffects = w.total();
     w.WriteEffects(e);
+    ShowOptions options;
+    options.PanZoom = Int(o, "panzoom", 0) != 0;
+    options.Shuffle = Int(o, "shuffle", 0) != 0;
+    options.Caption = CaptionMode(Int(o, "caption", 0));
+    options.Position = CaptionPosition(Int(o, "position", 0));
+    if (options.Caption != CaptionMode::None)
+      for (int i = 0; i < pictures; ++i)
+        options.Captions.push_back(
+            {"Picture " + std::to_string(i) + ".jpg", "30/12/2026 10:0" + std::to_string(i % 10)});
+    if (options.AnyOn()) w.WriteOptions(options);
     if (tile > 0) {
       Bitmap t(tile, tile);
       t.fill(210, 160, 40);

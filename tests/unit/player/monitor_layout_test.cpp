@@ -86,7 +86,7 @@ struct RecordingView : TransitionView {
   bool Busy() override { return busy; }
   void Stop() override { calls.push_back("stop"); }
   void SetStyle(int style) override { calls.push_back("style " + std::to_string(style)); }
-  void LoadPicture(const std::string& path) override { calls.push_back("load " + path); }
+  void LoadPicture(const std::string& path, int) override { calls.push_back("load " + path); }
   void Execute() override { calls.push_back("execute"); }
 };
 

@@ -22,7 +22,7 @@ class DecodingTransition : public TransitionView {
   bool Busy() override { return busyLeft_ > 0; }
   void Stop() override {}
   void SetStyle(int s) override { style_ = s; }
-  void LoadPicture(const std::string& path) override {
+  void LoadPicture(const std::string& path, int) override {
     loaded_ = glimmer::LoadPicture(path);
     name_ = ExtractFileName(path);
   }

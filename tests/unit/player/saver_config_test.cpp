@@ -89,6 +89,8 @@ TEST_F(SaverConfigTest, FirstOpeningShowsThePackagesChoicesAndTheDefaultResoluti
   const auto e = expected.Encode();
   std::vector<uint8_t> bytes(e.begin(), e.end());
   bytes.push_back(1);  // "Show on every monitor"
+  bytes.push_back(0);  // "Pan and zoom" and "Random order", off in the package
+  bytes.push_back(0);
   EXPECT_EQ(Stored(), bytes);
 }
 
@@ -107,10 +109,11 @@ TEST_F(SaverConfigTest, SaveStoresThePackageRecordWithTheFourChoices) {
   expected.UseFrame = 0;
   expected.ScreenWidth = ResolutionTable[7].width;
   expected.ScreenHeight = ResolutionTable[7].height;
-  // The record, then "Show on every monitor" (on by default).
+  // The record, then "Show on every monitor" (on by default), "Pan and zoom"
+  // and "Random order".
   const auto record = expected.Encode();
   std::vector<uint8_t> expectedBytes(record.begin(), record.end());
-  expectedBytes.push_back(1);
+  expectedBytes.insert(expectedBytes.end(), {1, 0, 0});
   EXPECT_EQ(*bytes, expectedBytes);
   EXPECT_EQ(Stored(), expectedBytes);
 
@@ -185,11 +188,72 @@ TEST_F(SaverConfigTest, EveryMonitorFollowsTheByteAfterTheRecord) {
     // Saving untouched keeps the choice; the show reads it back.
     ASSERT_TRUE(d.Save(r, path));
     const std::vector<uint8_t> stored = r.Read(kKey, kValue).data;
-    ASSERT_EQ(stored.size(), SaverSettings::kSize + 1) << c.what;
+    ASSERT_EQ(stored.size(), kStoredSettingsSize) << c.what;
     EXPECT_EQ(StoredEveryMonitor(stored), c.on) << c.what;
     d.everyMonitor = !c.on;
     ASSERT_TRUE(d.Save(r, path));
     EXPECT_EQ(StoredEveryMonitor(r.Read(kKey, kValue).data), !c.on) << c.what;
+  }
+}
+
+TEST_F(SaverConfigTest, PanZoomAndRandomOrderComeFromThePackageUntilStored) {
+  ShowOptions packageOptions;
+  packageOptions.PanZoom = true;
+  packageOptions.Caption = CaptionMode::FileName;
+  packageOptions.Captions = {{"a.jpg", ""}};
+  std::vector<uint8_t> p;
+  Chunk(p, 0, SettingsBody(Package()));
+  Chunk(p, 1, Media(0, ".jpg", 1, Jpeg(40)));
+  Chunk(p, 4, EffectsBody({0}));
+  Chunk(p, 7, packageOptions.Encode());
+  Chunk(p, 6, {});
+  const std::string path = Write("Sunset.scr", p);
+  const auto record = Package().Encode();
+  auto value = [&](std::vector<uint8_t> extra) {
+    std::vector<uint8_t> v(record.begin(), record.end());
+    v.insert(v.end(), extra.begin(), extra.end());
+    return v;
+  };
+  struct Case {
+    const char* what;
+    bool absent;
+    std::vector<uint8_t> extra;
+    bool panZoom, shuffle;
+  } cases[] = {
+      {"no stored value: the package's", true, {}, true, false},
+      {"a value from before the options: the package's", false, {1}, true, false},
+      {"pan-and-zoom stored off", false, {1, 0}, false, false},
+      {"both stored", false, {0, 0, 1}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeRegistry r;
+    if (!c.absent) r.Set(kKey, kValue, RegistryValue::Binary(value(c.extra)));
+    SaverConfig d;
+    ASSERT_EQ(d.Open(r, path), ConfigLoad::Loaded);
+    EXPECT_EQ(d.panZoom, c.panZoom);
+    EXPECT_EQ(d.shuffle, c.shuffle);
+
+    // What the show plays: the package's options with the stored choices.
+    LoadedPackage show;
+    show.ActiveSettings = Package();
+    show.Options = packageOptions;
+    ApplyStoredSettings(r, path, show);
+    EXPECT_EQ(show.Options.PanZoom, c.panZoom);
+    EXPECT_EQ(show.Options.Shuffle, c.shuffle);
+    EXPECT_EQ(show.Options.Caption, CaptionMode::FileName);  // the dialog never changes it
+
+    // Saving the opposite stores it, and the show follows.
+    d.panZoom = !c.panZoom;
+    d.shuffle = !c.shuffle;
+    const auto saved = d.Save(r, path);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), kStoredSettingsSize);
+    EXPECT_EQ((*saved)[kStoredPanZoomByte], c.panZoom ? 0 : 1);
+    EXPECT_EQ((*saved)[kStoredShuffleByte], c.shuffle ? 0 : 1);
+    ApplyStoredSettings(r, path, show);
+    EXPECT_EQ(show.Options.PanZoom, !c.panZoom);
+    EXPECT_EQ(show.Options.Shuffle, !c.shuffle);
   }
 }
 
@@ -324,7 +388,8 @@ TEST_F(SaverConfigTest, DamagedPackageOrStoredValueLeavesTheDefaults) {
   RegistryValue text;
   text.type = RegistryValue::Type::String;
   text.text = "x";
-  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(35, 1))}) {
+  for (const RegistryValue& v :
+       {text, RegistryValue::Binary(std::vector<uint8_t>(kStoredSettingsSize + 1, 1))}) {
     reg.Set(kKey, kValue, v);
     SaverConfig d;
     EXPECT_THROW(d.Open(reg, path), std::runtime_error);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <random>
+#include <set>
 #include <stdexcept>
 
 #include "core/base/file.h"
@@ -19,7 +23,8 @@ class FakeTransition : public TransitionView {
   bool Busy() override { return busyLeft_ > 0; }
   void Stop() override { ++stops; }
   void SetStyle(int s) override { style = s; }
-  void LoadPicture(const std::string& path) override {
+  void LoadPicture(const std::string& path, int) override {
+    tried = ExtractFileName(path);
     if (failLoads > 0) {
       --failLoads;
       throw std::runtime_error("cannot load " + path);
@@ -41,7 +46,7 @@ class FakeTransition : public TransitionView {
     }
   }
   int tick = 0, stops = 0, style = -1, failLoads = 0;
-  std::string loaded;
+  std::string loaded, tried;
   std::vector<std::string> started;
   std::vector<int> styles, startTicks;
 
@@ -113,6 +118,80 @@ TEST(SlideShow, NothingHappensWithoutItems) {
   t.Tick(show, 5);
   EXPECT_TRUE(t.started.empty());
   EXPECT_EQ(show.IdleTicks, 100);
+}
+
+TEST(SlideShow, RandomOrderWalksAFreshPermutationEachRoundWithoutRepeats) {
+  for (int n : {2, 3, 7}) {
+    for (unsigned seed : {1u, 2u, 99u}) {
+      std::mt19937 gen(seed);
+      FakeTransition t(0);
+      SlideShow show(0, n, 1, {5}, "T/",
+                     [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(gen); });
+      show.Shuffle = true;
+      const int rounds = 40;
+      t.Tick(show, n * rounds);
+      ASSERT_EQ(t.started.size(), std::size_t(n * rounds));
+      std::set<std::vector<std::string>> orders;
+      for (int r = 0; r < rounds; ++r) {
+        std::vector<std::string> round(t.started.begin() + r * n, t.started.begin() + (r + 1) * n);
+        orders.insert(round);
+        std::sort(round.begin(), round.end());
+        std::vector<std::string> all;
+        for (int i = 0; i < n; ++i) all.push_back("fpics" + std::to_string(i) + ".jpg");
+        EXPECT_EQ(round, all) << "round " << r << " of " << n << " is not a permutation";
+      }
+      for (std::size_t i = 1; i < t.started.size(); ++i)
+        EXPECT_NE(t.started[i], t.started[i - 1]) << "picture twice in a row at " << i;
+      // Rounds differ: the order is dealt anew each time (two pictures can
+      // only alternate, so every round repeats the first).
+      EXPECT_EQ(orders.size() > 3, n > 2) << n;
+    }
+  }
+}
+
+TEST(SlideShow, RandomOrderDealsEveryAllowedOrderAlike) {
+  // Three pictures: after a round ending in picture p, the four orders that
+  // do not begin with p come about equally often.
+  std::mt19937 gen(7);
+  FakeTransition t(0);
+  SlideShow show(0, 3, 1, {5}, "T/",
+                 [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(gen); });
+  show.Shuffle = true;
+  const int rounds = 6000;
+  t.Tick(show, 3 * rounds);
+  std::map<std::string, int> seen;
+  for (int r = 1; r < rounds; ++r) {
+    std::string key = t.started[std::size_t(r * 3 - 1)].substr(5, 1) + ":";
+    for (int i = 0; i < 3; ++i) key += t.started[std::size_t(r * 3 + i)].substr(5, 1);
+    ++seen[key];
+  }
+  EXPECT_EQ(seen.size(), 12u);  // 3 last pictures x 4 allowed orders
+  for (const auto& [key, count] : seen) {
+    EXPECT_NE(key[0], key[2]) << key;
+    EXPECT_NEAR(count, (rounds - 1) / 12.0, 120) << key;
+  }
+}
+
+TEST(SlideShow, RandomOrderRetriesAPictureThatFailedAndOnePictureStillShows) {
+  std::mt19937 gen(3);
+  FakeTransition t(0);
+  SlideShow show(0, 4, 1, {5}, "T/",
+                 [&](int k) { return std::uniform_int_distribution<int>(0, k - 1)(gen); });
+  show.Shuffle = true;
+  t.Tick(show, 2);
+  t.failLoads = 1;
+  EXPECT_THROW(t.Tick(show), std::runtime_error);
+  const std::string failed = t.tried;
+  t.Tick(show, 2);
+  ASSERT_EQ(t.started.size(), 4u);
+  EXPECT_EQ(t.started[2], failed);  // the same picture again, the round goes on
+  EXPECT_EQ(std::set<std::string>(t.started.begin(), t.started.end()).size(), 4u);
+
+  FakeTransition one(0);
+  SlideShow single(0, 1, 1, {5}, "T/", First);
+  single.Shuffle = true;
+  one.Tick(single, 3);
+  EXPECT_EQ(one.started, (std::vector<std::string>{"fpics0.jpg", "fpics0.jpg", "fpics0.jpg"}));
 }
 
 class FakeMovie : public MovieView {

@@ -98,7 +98,8 @@ TEST(StoredSettings, WrongTypeOrSizeIsAnError) {
   RegistryValue text;
   text.type = RegistryValue::Type::String;
   text.text = "hello";
-  for (const RegistryValue& v : {text, RegistryValue::Binary(std::vector<uint8_t>(35, 1))}) {
+  for (const RegistryValue& v :
+       {text, RegistryValue::Binary(std::vector<uint8_t>(kStoredSettingsSize + 1, 1))}) {
     FakeRegistry reg;
     reg.Set(kStoredSettingsKey, "SaverConfig-Sunset.scr", v);
     SaverSettings a = Package();

@@ -32,7 +32,8 @@ TEST(SwfValues, NumbersPrintAsTheReferencePlayerDoes) {
                {-HUGE_VAL, "-Infinity"},
                {2.5, "2.5"}};
   for (const auto& c : cases) EXPECT_EQ(NumberToString(c.n), c.s) << c.n;
-  EXPECT_EQ(StringToNumber(" 12.5 ", 8), 12.5);
+  EXPECT_EQ(StringToNumber(" 12.5", 8), 12.5);
+  EXPECT_TRUE(std::isnan(StringToNumber("12.5 ", 8)));  // only leading space is passed over
   EXPECT_EQ(StringToNumber("0x1F", 8), 31);
   EXPECT_EQ(StringToNumber("-1e3", 8), -1000);
   EXPECT_TRUE(std::isnan(StringToNumber("12px", 8)));

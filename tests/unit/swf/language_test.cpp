@@ -120,7 +120,241 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   valueOf.push("o").push("valueOf").defineFunction("", {}, five).push(1).op(0x43).setVariable();
   valueOf.push("o").getVariable().push(1).op(kAdd2).trace();
   cases.push_back({"add2 asks valueOf", 6, valueOf, {"6"}});
+  auto nan = [] { return Actions().push("NaN").getVariable(); };
+  cases.push_back({"NaN is unknown to version 4", 4, nan().trace(), {"undefined"}});
+  cases.push_back(
+      {"NaN equals NaN", 7, nan().push("NaN").getVariable().op(kEquals2).trace(), {"true"}});
+  cases.push_back(
+      {"the string NaN is no NaN", 7, nan().push("NaN").op(kEquals2).trace(), {"false"}});
+  // _global has no valueOf, so it equals undefined; an object's valueOf is
+  // itself, so it does not.
+  auto global = [] { return Actions().push("_global").getVariable(); };
+  for (int v : {5, 6})
+    cases.push_back(
+        {"_global == undefined", v, global().pushUndefined().op(kEquals2).trace(), {"true"}});
+  cases.push_back({"{} == undefined",
+                   7,
+                   Actions().push(0).op(0x43).pushUndefined().op(kEquals2).trace(),
+                   {"false"}});
+  // Object(1) == 1 and Object(1) == Object(1)
+  auto boxOne = [](Actions& a) -> Actions& {
+    return a.push(1).push(1).push("Object").op(kCallFunction);
+  };
+  Actions boxes;
+  boxOne(boxes).push(1).op(kEquals2).trace();
+  boxOne(boxes);
+  boxOne(boxes).op(kEquals2).trace();
+  cases.push_back({"boxed numbers", 7, boxes, {"true", "false"}});
+  cases.push_back(
+      {"{} < 1 is false", 7, Actions().push(0).op(0x43).push(1).op(kLess2).trace(), {"false"}});
+  // Strings as numbers: only leading white space; octal and hexadecimal
+  // integers from version 6, with no sign before "0x".
+  auto number = [](const char* text) { return Actions().push(text).op(kToNumber).trace(); };
+  cases.push_back({"text after a number", 5, number("5 "), {"NaN"}});
+  cases.push_back({"text after a number, version 4", 4, number("5 x"), {"5"}});
+  cases.push_back({"leading space", 7, number(" \t5"), {"5"}});
+  cases.push_back({"octal from 6", 6, number("010"), {"8"}});
+  cases.push_back({"decimal before 6", 5, number("010"), {"10"}});
+  cases.push_back({"hex wraps to 32 bits", 7, number("0xFFFFFFFF"), {"-1"}});
+  cases.push_back({"no sign before 0x", 7, number("-0x10"), {"NaN"}});
+  auto parseFloat = [](const char* text) {
+    return Actions().push(text).push(1).push("parseFloat").op(kCallFunction).trace();
+  };
+  cases.push_back({"parseFloat passes a second point", 7, parseFloat("1.5.5e3"), {"1.55"}});
+  cases.push_back({"parseFloat's exponent wraps", 7, parseFloat("1e4294967297"), {"10"}});
+  cases.push_back({"parseFloat takes the leading number", 7, parseFloat(" -3.5e1x"), {"-35"}});
+  // (NaN).toString(2): the most negative integer's digits, as the reference prints them
+  cases.push_back(
+      {"NaN in radix 2",
+       7,
+       Actions().push(2).push(1).push("NaN").getVariable().push("toString").op(kCallMethod).trace(),
+       {"-/0000000000000000000000000000000"}});
+  cases.push_back({"true prints as 1 in version 4",
+                   4,
+                   Actions().push(1).push(1).op(0x0E).push("x").op(0x21).trace(),
+                   {"1x"}});
+  cases.push_back(
+      {"a carriage return ends a traced line", 7, Actions().push("a\rb").trace(), {"a\nb"}});
+  // f = function(x, y) { trace(typeof this); return y; }
+  // f.call(5); f.apply(null, {length: 2, 1: "b"}); trace(f.call(undefined) == undefined)
+  Actions fBody;
+  fBody.push("this").getVariable().op(kTypeOf).trace().push("y").getVariable().op(kReturn);
+  Actions callApply;
+  callApply.push("f").defineFunction("", {"x", "y"}, fBody).setVariable();
+  callApply.push(5).push(1).push("f").getVariable().push("call").op(kCallMethod).op(kPop);
+  callApply.push("length").push(2).push("1").push("b").push(2).op(0x43).pushNull().push(2);
+  callApply.push("f").getVariable().push("apply").op(kCallMethod).trace();
+  cases.push_back({"call and apply", 7, callApply, {"object", "object", "b"}});
+  // new Error("boom") prints its message; new Error() the prototype's.
+  Actions errors;
+  New(errors.push("boom").push(1), "Error").trace();
+  New(errors.push(0), "Error").push("name").op(kGetMember).trace();
+  cases.push_back({"Error", 7, errors, {"boom", "Error"}});
+  auto parseInt = [](const char* text) {
+    return Actions().push(text).push(1).push("parseInt").op(kCallFunction).trace();
+  };
+  cases.push_back({"parseInt reads a leading 0 as octal", 7, parseInt("-0100"), {"-64"}});
+  cases.push_back({"parseInt: octal needs octal digits only", 7, parseInt("0100z"), {"100"}});
+  cases.push_back({"parseInt: no sign before 0x", 7, parseInt("-0x10"), {"NaN"}});
+  cases.push_back({"parseInt of nothing",
+                   7,
+                   Actions().push(0).push("parseInt").op(kCallFunction).trace(),
+                   {"undefined"}});
+  cases.push_back({"Math.min of nothing",
+                   7,
+                   Actions().push(0).push("Math").getVariable().push("min").op(kCallMethod).trace(),
+                   {"Infinity"}});
+  // a = [1, 2, 3]; a.length = 1; trace(a); a[3] = 4; trace(a.length); trace([2, 1].sort(true))
+  Actions lengths;
+  lengths.push("a").push(3).push(2).push(1).push(3).op(kInitArray).setVariable();
+  lengths.push("a").getVariable().push("length").push(1).op(kSetMember);
+  lengths.push("a").getVariable().trace();
+  lengths.push("a").getVariable().push("3").push(4).op(kSetMember);
+  lengths.push("a").getVariable().push("length").op(kGetMember).trace();
+  lengths.pushBool(true)
+      .push(1)
+      .push(1)
+      .push(2)
+      .push(2)
+      .op(kInitArray)
+      .push("sort")
+      .op(kCallMethod);
+  lengths.trace();
+  cases.push_back({"array lengths and sort's arguments", 7, lengths, {"1", "4", "undefined"}});
+  auto upperThis = [] { return Actions().push("THIS").getVariable().trace(); };
+  cases.push_back({"THIS is this before 7", 6, upperThis(), {"_level0"}});
+  cases.push_back({"THIS is no name from 7", 7, upperThis(), {"undefined"}});
   for (auto& c : cases) EXPECT_EQ(TraceOf(c.code, c.version), c.expected) << c.name;
+}
+
+TEST(SwfLanguage, PropertyVersionBitsHideByVersion) {
+  // o.p = 1; ASSetPropFlags(o, "p", bits); trace(o.p); o.p = 2; trace(o.p)
+  struct Case {
+    int bits, version;
+    Lines expected;
+  };
+  const Case cases[] = {{0x80, 5, {"undefined", "2"}},  {0x80, 6, {"1", "2"}},
+                        {0x100, 6, {"undefined", "2"}}, {0x100, 7, {"1", "2"}},
+                        {0x400, 6, {"undefined", "2"}}, {0x1000, 7, {"undefined", "2"}},
+                        {0x1000, 8, {"1", "2"}},        {0x4000, 9, {"undefined", "2"}},
+                        {0x4000, 10, {"1", "2"}}};
+  for (const auto& c : cases) {
+    Actions a;
+    a.push("o").push(0).op(0x43).setVariable();
+    a.push("o").getVariable().push("p").push(1).op(kSetMember);
+    a.push(c.bits).push("p").push("o").getVariable().push(3).push("ASSetPropFlags");
+    a.op(kCallFunction).op(kPop);
+    a.push("o").getVariable().push("p").op(kGetMember).trace();
+    // A write makes it seen again.
+    a.push("o").getVariable().push("p").push(2).op(kSetMember);
+    a.push("o").getVariable().push("p").op(kGetMember).trace();
+    EXPECT_EQ(TraceOf(a, c.version), c.expected) << c.bits << " in " << c.version;
+  }
+}
+
+TEST(SwfLanguage, ScopesRegistersAndTheStack) {
+  // _global.a = {b: {c: "global"}}; a = {b: "timeline"};
+  // trace(eval("a.b.c")); trace(eval("a.b")): each scope is tried in turn.
+  Actions a;
+  a.push("_global").getVariable().push("a").push("b").push("c").push("global").push(1).op(0x43);
+  a.push(1).op(0x43).op(kSetMember);
+  a.push("a").push("b").push("timeline").push(1).op(0x43).setVariable();
+  a.push("a.b.c").getVariable().trace();
+  a.push("a.b").getVariable().trace();
+  // Register 3 belongs to the frame; a DefineFunction2 function with two
+  // registers reads and writes it there.
+  Actions body;
+  body.pushRegister(3).trace().push("function").storeRegister(3).op(kPop);
+  a.push("frame").storeRegister(3).op(kPop);
+  a.defineFunction2("f", {}, 2, 0, body);
+  a.push(0).push("f").op(kCallFunction).op(kPop);
+  a.pushRegister(3).trace();
+  // A throw drops what its try block pushed, and only that.
+  a.push("kept");
+  a.tryBlock(Actions().push("dropped").push("e").op(kThrow), "e", Actions(), Actions());
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"global", "timeline", "frame", "function", "kept"}));
+}
+
+TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
+  // P = {}; P.c = 3; o = {}; o.__proto__ = P; o.a = 1; o.b = 2; for (k in o) trace(k);
+  Actions a;
+  a.push("P").push(0).op(0x43).setVariable();
+  a.push("P").getVariable().push("c").push(3).op(kSetMember);
+  a.push("o").push(0).op(0x43).setVariable();
+  a.push("o").getVariable().push("__proto__").push("P").getVariable().op(kSetMember);
+  a.push("o").getVariable().push("a").push(1).op(kSetMember);
+  a.push("o").getVariable().push("b").push(2).op(kSetMember);
+  a.push("o").getVariable().op(0x55);
+  a.label("next").storeRegister(0).pushNull().op(kEquals2).branchIfTrue("done");
+  a.pushRegister(0).trace().jump("next").label("done");
+  // arr = [1, 2, 3]; element 0 read-only and undeletable: reverse and shift
+  // leave it.
+  a.push("arr").push(3).push(2).push(1).push(3).op(kInitArray).setVariable();
+  a.push(6).push("0").push("arr").getVariable().push(3).push("ASSetPropFlags");
+  a.op(kCallFunction).op(kPop);
+  a.push(0).push("arr").getVariable().push("reverse").op(kCallMethod).trace();
+  a.push(0).push("arr").getVariable().push("shift").op(kCallMethod).trace();
+  a.push("arr").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"c", "b", "a", "1,2,1", "1", "1,1"}));
+}
+
+TEST(SwfLanguage, ClipScalesRotationAndSize) {
+  // A 50 x 20 px rectangle in clip "c".
+  swfw::Bytes sprite;
+  swfw::Place inner;
+  inner.id = 1;
+  swfw::PlaceObject(sprite, inner);
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 1000, 0, 400}, 255, 0, 0);
+  swfw::DefineSprite(tags, 2, 1, sprite.b);
+  swfw::Place outer;
+  outer.id = 2;
+  outer.name = "c";
+  swfw::PlaceObject(tags, outer);
+  auto prop = [](Actions& a, const char* name) {
+    a.push("c").getVariable().push(name).op(kGetMember).trace();
+  };
+  auto set = [](Actions& a, const char* name, double v) {
+    a.push("c").getVariable().push(name).push(v).op(kSetMember);
+  };
+  Actions a;
+  // _rotation 182 wraps to -178 and -98 reads back exactly.
+  set(a, "_rotation", 182);
+  prop(a, "_rotation");
+  set(a, "_rotation", -98);
+  prop(a, "_rotation");
+  set(a, "_rotation", 0);
+  // _width 100 doubles the x scale and leaves y alone; _height then 10 halves y.
+  set(a, "_width", 100);
+  prop(a, "_xscale");
+  prop(a, "_yscale");
+  set(a, "_height", 10);
+  prop(a, "_height");
+  prop(a, "_yscale");
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 8));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"-178", "-98", "200", "100", "10", "50"}));
+}
+
+TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
+  // n = 0; o.watch("p", function(name, old, v) { n++; o.p = v; return v; }); o.p = 1; trace(n)
+  Actions watcher;
+  watcher.push("n").push("n").getVariable().op(0x50).setVariable();
+  watcher.push("o").getVariable().push("p").push("v").getVariable().op(kSetMember);
+  watcher.push("v").getVariable().op(kReturn);
+  Actions a;
+  a.push("n").push(0).setVariable();
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"name", "old", "v"}, watcher).push("p").push(2);
+  a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("p").push(1).op(kSetMember);
+  a.push("n").getVariable().trace();
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"65", "1"}));
 }
 
 TEST(SwfLanguage, ClosuresFromVersion6Only) {
@@ -220,11 +454,12 @@ TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
   a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
   a.push("o").getVariable().push("w").push(1).op(kSetMember);
   a.push("o").getVariable().push("w").op(kGetMember).trace();
-  // ASSetPropFlags(o, "w", 4): read-only, so o.w = 2 changes nothing.
+  // ASSetPropFlags(o, "w", 4): read-only, so o.w = 2 changes nothing, though
+  // the watcher still hears of it.
   a.push(4).push("w").push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
   a.op(kPop).push("o").getVariable().push("w").push(2).op(kSetMember);
   a.push("o").getVariable().push("w").op(kGetMember).trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"true", "got", "set 4", "w:undefined>1", "9", "9"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"true", "got", "set 4", "w:undefined>1", "9", "w:9>2", "9"}));
 }
 
 TEST(SwfLanguage, ArraysAndStrings) {
@@ -332,8 +567,14 @@ TEST(SwfLanguage, DatesInLocalTime) {
   a.push(0).push("d").getVariable().push("getFullYear").op(kCallMethod).trace();
   a.push(2).push(0).push(1970).push(3).push("Date").getVariable().push("UTC").op(kCallMethod);
   a.trace();
-  EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002", "86400000"}));
+  // Date.UTC(99, 0) is in 1999; Date.UTC(1) needs a month; NaN is an invalid date.
+  a.push(0).push(99).push(2).push("Date").getVariable().push("UTC").op(kCallMethod).trace();
+  a.push(1).push(1).push("Date").getVariable().push("UTC").op(kCallMethod).trace();
+  a.push("n").push("NaN").getVariable().push(1).push("Date").op(kNewObject).setVariable();
+  a.push("n").getVariable().trace();
+  a.push(0).push("n").getVariable().push("getHours").op(kCallMethod).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"Sat Feb 3 04:05:06 GMT+0200 2001", "4", "2", "-120", "2002",
+                                  "86400000", "915148800000", "undefined", "Invalid Date", "NaN"}));
   unsetenv("TZ");
   tzset();
 }

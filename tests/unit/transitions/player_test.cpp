@@ -246,3 +246,69 @@ TEST(TransitionPlayerStress, GuiCallsWhileTheAnimationRuns) {
 
 }  // namespace
 }  // namespace glimmer
+
+namespace glimmer {
+namespace {
+
+// A picture with pan-and-zoom: after its transition the frames follow its
+// path at the frame rate until the path's end, with the caption over each;
+// the next transition starts from the last view.
+TEST(PanZoomPlayer, FramesFollowThePathAtTheFrameRateAndTheNextTransitionStartsThere) {
+  auto clock = std::make_shared<ManualClock>();
+  TransitionPlayer player(clock);
+  player.setSize(kW, kH);
+  player.setFrameRate(10);  // a frame every 100 ms
+  Recorder rec;
+  rec.clock = clock;
+  rec.attach(player);
+  const Bitmap picture = Pattern(15, 10, 4);  // 1.25 times the component
+  PictureExtras extras;
+  extras.panZoom = true;
+  extras.item = 3;
+  extras.duration = milliseconds(1000);
+  extras.caption = testing::Solid(3, 2, 0, 0, 0);  // opaque black, premultiplied
+  extras.captionX = 1;
+  extras.captionY = 5;
+  player.loadPicture(picture, extras);
+  player.setStyle(0);  // at once
+  player.execute();
+  EXPECT_FALSE(player.busy());
+
+  const PanZoomPath path(15, 10, kW, kH, 3);
+  auto expected = [&](double t) {
+    Bitmap f(kW, kH, PixelFormat::Bgra32);
+    RenderPanZoom(picture, path.At(t), f);
+    DrawOverlay(f, extras.caption, 1, 5);
+    return f;
+  };
+  EXPECT_EQ(Frame(player), expected(0));
+  int waits = clock->waits();
+  for (int k = 1; k <= 10; ++k) {
+    ASSERT_TRUE(clock->awaitWaits(++waits)) << k;
+    clock->advance(milliseconds(100));
+    for (int spins = 0; rec.count() < std::size_t(k + 1) && spins < 10000000; ++spins)
+      std::this_thread::yield();
+    ASSERT_EQ(rec.count(), std::size_t(k + 1));
+    EXPECT_EQ(rec.frames.back(), expected(k / 10.0)) << k;
+    EXPECT_EQ(rec.times.back(), milliseconds(100 * k));
+  }
+  EXPECT_FALSE(rec.frames[1] == rec.frames[10]);
+  EXPECT_EQ(testing::PixelAt(Frame(player), 1, 5), 0xFF000000u) << "the caption stays over it";
+  // At the path's end the view rests: no more waits, no more frames.
+  clock->advance(milliseconds(1000));
+  EXPECT_EQ(rec.count(), 11u);
+
+  // The next picture comes in from the last view.
+  const Bitmap last = Frame(player);
+  const Bitmap next = Pattern(kW, kH, 5);
+  player.loadPicture(next);
+  player.setStyle(kWipe);
+  player.setThreaded(false);
+  player.execute();
+  Bitmap first(kW, kH, PixelFormat::Bgra32);
+  RenderTransition(kWipe, 0.04, last, next, first);
+  EXPECT_EQ(Frame(player), first);
+}
+
+}  // namespace
+}  // namespace glimmer
