@@ -55,7 +55,7 @@ void DecorationOption::Choose(const std::string& file, const ThumbnailLoader& lo
 
 OpenFileRequest MoreMaskRequest(const std::string& programFolder) {
   OpenFileRequest r;
-  r.filters = kPictureFilters;
+  r.filters = kMaskFilters;
   r.initialFolder = MasksFolder(programFolder);
   r.multiSelect = true;
   return r;

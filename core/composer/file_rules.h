@@ -12,7 +12,8 @@ namespace glimmer {
 
 namespace file_rule_text {
 constexpr const char* kPictures =
-    "a screen saver can show only JPEG, BMP and GIF pictures (.jpg, .jpeg, .bmp, .gif)";
+    "a screen saver can show only JPEG, BMP, GIF, PNG, WebP, TIFF and HEIF pictures (.jpg, "
+    ".jpeg, .bmp, .gif, .png, .webp, .tif, .tiff, .heic, .heif)";
 constexpr const char* kExtension =
     "its extension must be a dot and 1 to 7 letters or digits, such as .mp3, .mid or .swf";
 constexpr const char* kFolder = "it is a folder, not a file";

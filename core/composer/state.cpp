@@ -20,6 +20,18 @@ const std::vector<FileFilter> kPictureFilters = {
     {"Picture Files (JPEG)", "*.jpeg;*.jpg"},
     {"Picture Files (BMP)", "*.bmp"},
     {"Picture Files (GIF)", "*.gif"},
+    {"Picture Files (PNG)", "*.png"},
+    {"Picture Files (WebP)", "*.webp"},
+    {"Picture Files (TIFF)", "*.tif;*.tiff"},
+    {"Picture Files (HEIC, HEIF)", "*.heic;*.heif"},
+    {"All Picture Files", "*.jpeg;*.jpg;*.bmp;*.gif;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif"},
+};
+// Masks are decoded as JPEG whatever their ending, so their dialog offers
+// only the kinds it always did.
+const std::vector<FileFilter> kMaskFilters = {
+    {"Picture Files (JPEG)", "*.jpeg;*.jpg"},
+    {"Picture Files (BMP)", "*.bmp"},
+    {"Picture Files (GIF)", "*.gif"},
     {"All Picture Files", "*.jpeg;*.jpg;*.bmp;*.gif"},
 };
 const std::vector<FileFilter> kFlashFilters = {{"Flash Files", "*.swf"}};

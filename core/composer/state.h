@@ -83,6 +83,7 @@ class ComposerProject {
 
 // The texts of the list dialogs, shared with the tests.
 extern const std::vector<FileFilter> kPictureFilters;
+extern const std::vector<FileFilter> kMaskFilters;
 extern const std::vector<FileFilter> kFlashFilters;
 extern const std::vector<FileFilter> kMusicFilters;
 

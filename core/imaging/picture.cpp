@@ -1,12 +1,13 @@
 #include "core/imaging/picture.h"
 
+#include <cstring>
 #include <new>
 
 #include "core/base/file.h"
-#include "core/base/text.h"
 #include "core/imaging/bmp_codec.h"
 #include "core/imaging/gif_codec.h"
 #include "core/imaging/jpeg_codec.h"
+#include "core/imaging/picture_codecs.h"
 #include "core/imaging/prepare.h"
 
 namespace glimmer {
@@ -35,30 +36,52 @@ Bitmap Guarded(const std::string& path, Decode decode) {
   }
 }
 
+Bitmap DecodeGifPicture(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+  return DecodeGif(data, size, limits);
+}
+Bitmap DecodeJpegPicture(const uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+  return DecodeJpeg(data, size, nullptr, limits);
+}
+
+struct Ending {
+  char text[4];
+  PictureFormat format;
+};
+constexpr Ending kEndings[] = {
+    {{'.', 'b', 'm', 'p'}, PictureFormat::Bmp},  {{'.', 'j', 'p', 'g'}, PictureFormat::Jpeg},
+    {{'j', 'p', 'e', 'g'}, PictureFormat::Jpeg}, {{'.', 'g', 'i', 'f'}, PictureFormat::Gif},
+    {{'.', 'p', 'n', 'g'}, PictureFormat::Png},  {{'w', 'e', 'b', 'p'}, PictureFormat::Webp},
+    {{'.', 't', 'i', 'f'}, PictureFormat::Tiff}, {{'t', 'i', 'f', 'f'}, PictureFormat::Tiff},
+    {{'h', 'e', 'i', 'c'}, PictureFormat::Heif}, {{'h', 'e', 'i', 'f'}, PictureFormat::Heif},
+};
+
 }  // namespace
+
+// Those registered are set before main runs (zero until then: constant
+// initialisation).
+static_assert(int(PictureFormat::Bmp) == 0 && int(PictureFormat::Jpeg) == 1 &&
+              int(PictureFormat::Gif) == 2);
+PictureDecoder PictureDecoders[int(PictureFormat::Unsupported)] = {DecodeBmp, DecodeJpegPicture,
+                                                                   DecodeGifPicture};
 
 PictureFormat PictureFormatOf(const std::string& path) {
   if (path.size() < 4) return PictureFormat::Unsupported;
-  const std::string end = LowerAscii(path.substr(path.size() - 4));
-  if (end == ".bmp") return PictureFormat::Bmp;
-  if (end == ".jpg" || end == "jpeg") return PictureFormat::Jpeg;
-  if (end == ".gif") return PictureFormat::Gif;
+  char end[4];
+  for (int i = 0; i < 4; ++i) {
+    const char c = path[path.size() - 4 + std::size_t(i)];
+    end[i] = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  }
+  for (const Ending& e : kEndings)
+    if (std::memcmp(end, e.text, 4) == 0) return e.format;
   return PictureFormat::Unsupported;
 }
 
 Bitmap LoadPicture(const std::string& path, const DecodeLimits& limits) {
   const PictureFormat format = PictureFormatOf(path);
-  if (format == PictureFormat::Unsupported)
+  if (format == PictureFormat::Unsupported || !PictureDecoders[int(format)])
     throw PictureError(Message(path, "this kind of picture is not supported"));
   return Guarded(path, [&](const std::vector<uint8_t>& b) {
-    switch (format) {
-      case PictureFormat::Bmp:
-        return DecodeBmp(b.data(), b.size(), limits);
-      case PictureFormat::Gif:
-        return DecodeGif(b.data(), b.size(), limits);
-      default:
-        return DecodeJpeg(b.data(), b.size(), nullptr, limits);
-    }
+    return PictureDecoders[int(format)](b.data(), b.size(), limits);
   });
 }
 

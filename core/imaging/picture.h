@@ -3,10 +3,17 @@
 // decodes passes, and the bitmap file reader and writer.
 //
 // The codec is picked from the last four characters of the path, lower-cased
-// (".bmp"; ".jpg" or "jpeg"; ".gif"), whatever the content; masks are always
-// decoded as JPEG. Every failure, a missing file included, is a PictureError
-// whose message names the file:
+// (".bmp"; ".jpg" or "jpeg"; ".gif"; ".png"; "webp"; ".tif" or "tiff";
+// "heic" or "heif"), whatever the content; masks are always decoded as JPEG.
+// Every failure, a missing file included, is a PictureError whose message
+// names the file:
 //   The picture "C:\a\b.jpg" cannot be read: the data is truncated.
+//
+// BMP, JPEG and GIF are decoded here. The other kinds come from decoders a
+// program registers (picture_codecs.h): the composer side links them
+// (glimmer_picture_formats), the player, whose pictures are the JPEG files
+// its package holds, does not and so stays small. Without them those
+// endings are recognised but their pictures "not supported".
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,7 +29,7 @@ class PictureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class PictureFormat { Bmp, Jpeg, Gif, Unsupported };
+enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Heif, Unsupported };
 
 // By the last four characters, lower-cased.
 PictureFormat PictureFormatOf(const std::string& path);

@@ -8,7 +8,7 @@ e2e_start
 app="$C_DRIVE/Glimmerdeck"
 program_folder "$app"
 mkdir -p "$C_DRIVE/pics" "$C_DRIVE/music" "$C_DRIVE/proj" "$C_DRIVE/typed"
-convert -size 64x48 xc:'#3060c0' "PNG:$C_DRIVE/pics/shot.png"
+printf '8BPS' >"$C_DRIVE/pics/layers.psd"
 convert -size 640x480 gradient:'#d04020-#2040d0' "$C_DRIVE/pics/one.jpg"
 printf 'RIFF' >"$C_DRIVE/music/tune"
 # A project with a picture and two effects, and no output folder of its own.
@@ -45,8 +45,8 @@ refused_when_added() {
   wait_until 60 count_is '^Glimmerdeck' 1 || fail "the message stayed"
   wait_focus "$id" || fail "composer did not get the keyboard back"
 }
-refused_when_added f 'C:\pics\shot.png' 'was not added: a screen saver can show only JPEG, BMP and GIF' \
-  1-png-refused
+refused_when_added f 'C:\pics\layers.psd' 'was not added: a screen saver can show only JPEG, BMP, GIF, PNG' \
+  1-psd-refused
 refused_when_added s 'C:\music\tune' 'was not added: its extension must be a dot and 1 to 7' \
   2-music-refused
 

@@ -247,8 +247,8 @@ TEST_F(BuildTest, FilesTheSaverCannotCarryAreNamedBeforeAnythingIsWritten) {
   std::filesystem::create_directories(dir + "folder.mp3");
   std::filesystem::create_directories(dir + "frames.bmp");
   const std::string pictures =
-      "a screen saver can show only JPEG, BMP and GIF pictures "
-      "(.jpg, .jpeg, .bmp, .gif).";
+      "a screen saver can show only JPEG, BMP, GIF, PNG, WebP, TIFF and HEIF pictures "
+      "(.jpg, .jpeg, .bmp, .gif, .png, .webp, .tif, .tiff, .heic, .heif).";
   const std::string extension =
       "its extension must be a dot and 1 to 7 letters or digits, "
       "such as .mp3, .mid or .swf.";
@@ -260,12 +260,12 @@ TEST_F(BuildTest, FilesTheSaverCannotCarryAreNamedBeforeAnythingIsWritten) {
     std::string named;
     std::string reason;
   } cases[] = {
-      {"a PNG picture",
+      {"a Photoshop file",
        SaverKind::Pictures,
-       {picture, dir + "b.png", dir + "c.tiff"},
+       {picture, dir + "b.psd", dir + "c.avif"},
        {},
        "",
-       dir + "b.png",
+       dir + "b.psd",
        pictures},
       {"music without an extension",
        SaverKind::Pictures,

@@ -1,6 +1,9 @@
 // The source and music lists: add, delete, clear, move, previews, Play/Stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/composer/file_rules.h"
 #include "tests/unit/composer/fixture.h"
 
 namespace glimmer {
@@ -23,9 +26,21 @@ TEST_F(ComposerTest, AddingAppendsSelectsTheFirstAndNamesTheOutput) {
 
   const OpenFileRequest& r = dialogs.openRequests.back();
   EXPECT_TRUE(r.multiSelect);
-  ASSERT_EQ(r.filters.size(), 4u);
-  EXPECT_EQ(r.filters[3].description, "All Picture Files");
-  EXPECT_EQ(r.filters[3].patterns, "*.jpeg;*.jpg;*.bmp;*.gif");
+  ASSERT_EQ(r.filters.size(), 8u);
+  EXPECT_EQ(r.filters[0].patterns, "*.jpeg;*.jpg");
+  EXPECT_EQ(r.filters[7].description, "All Picture Files");
+  EXPECT_EQ(r.filters[7].patterns,
+            "*.jpeg;*.jpg;*.bmp;*.gif;*.png;*.webp;*.tif;*.tiff;*.heic;*.heif");
+  // Every ending the dialog offers is one the list takes.
+  for (const FileFilter& f : r.filters) {
+    std::size_t at = 0;
+    while (at < f.patterns.size()) {
+      const std::size_t end = std::min(f.patterns.find(';', at), f.patterns.size());
+      const std::string ending = f.patterns.substr(at + 1, end - at - 1);  // after the "*"
+      EXPECT_EQ(SourceFileRefusal(SaverKind::Pictures, "C:\\p\\x" + ending), "") << ending;
+      at = end + 1;
+    }
+  }
 }
 
 TEST_F(ComposerTest, CancellingTheAddDialogStillResetsSelectionAndName) {
@@ -235,8 +250,8 @@ TEST_F(ComposerTest, TheStatusBarNamesTheSelectedSource) {
 
 TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
   const std::string pictures =
-      "a screen saver can show only JPEG, BMP and GIF pictures "
-      "(.jpg, .jpeg, .bmp, .gif).";
+      "a screen saver can show only JPEG, BMP, GIF, PNG, WebP, TIFF and HEIF pictures "
+      "(.jpg, .jpeg, .bmp, .gif, .png, .webp, .tif, .tiff, .heic, .heif).";
   const std::string extension =
       "its extension must be a dot and 1 to 7 letters or digits, "
       "such as .mp3, .mid or .swf.";
@@ -247,12 +262,12 @@ TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
     Items chosen, added;
     std::string message;
   } cases[] = {
-      {"a PNG among pictures",
+      {"a Photoshop file among pictures",
        SaverKind::Pictures,
        false,
-       {"C:\\p\\a.jpg", "C:\\p\\shot.png", "C:\\p\\b.GIF"},
+       {"C:\\p\\a.jpg", "C:\\p\\shot.psd", "C:\\p\\b.GIF"},
        {"C:\\p\\a.jpg", "C:\\p\\b.GIF"},
-       "\"C:\\p\\shot.png\" was not added: " + pictures},
+       "\"C:\\p\\shot.psd\" was not added: " + pictures},
       {"an animation without an extension",
        SaverKind::Flash,
        false,
@@ -293,13 +308,13 @@ TEST_F(ComposerTest, FilesASaverCannotCarryAreRefusedWhenAdded) {
   }
   // A long selection gets one box, its list cut after ten names.
   Items many;
-  for (int i = 0; i < 14; ++i) many.push_back("C:\\p\\" + std::to_string(i) + ".png");
+  for (int i = 0; i < 14; ++i) many.push_back("C:\\p\\" + std::to_string(i) + ".psd");
   state.CheckKindButton(SaverKind::Pictures);
   dialogs.shown.clear();
   AddSources(many);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_NE(dialogs.shown[0].text.find("\"C:\\p\\9.png\""), std::string::npos);
-  EXPECT_EQ(dialogs.shown[0].text.find("\"C:\\p\\10.png\""), std::string::npos);
+  EXPECT_NE(dialogs.shown[0].text.find("\"C:\\p\\9.psd\""), std::string::npos);
+  EXPECT_EQ(dialogs.shown[0].text.find("\"C:\\p\\10.psd\""), std::string::npos);
   EXPECT_NE(dialogs.shown[0].text.find("... and 4 more."), std::string::npos);
   EXPECT_TRUE(state.sourceList.Empty());
 }

@@ -128,7 +128,7 @@ Bytes MakeJpeg(const Bitmap& src, JpegKind kind, int quality) {
   return result;
 }
 
-Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool le) {
+Bytes ExifBlock(int orientation, bool le) {
   Bytes tiff;
   auto u16 = [&](unsigned v) {
     if (le) {
@@ -151,13 +151,18 @@ Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool le) {
   u16(0x010F), u16(2), u32(4), u32(0x00414141);  // Make, ASCII "AAA"
   u16(0x0112), u16(3), u32(1), u16(unsigned(orientation)), u16(0);
   u32(0);
-  Bytes seg = {'E', 'x', 'i', 'f', 0, 0};
-  seg.insert(seg.end(), tiff.begin(), tiff.end());
+  return tiff;
+}
+
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool le) {
+  static const uint8_t kExif[] = {'E', 'x', 'i', 'f', 0, 0};
+  Bytes seg = ExifBlock(orientation, le);
+  seg.insert(seg.begin(), kExif, kExif + 6);
   const std::size_t len = seg.size() + 2;
-  Bytes out = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len)};
-  out.insert(out.end(), seg.begin(), seg.end());
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-  return out;
+  const uint8_t head[] = {0xFF, 0xD8, 0xFF, 0xE1, uint8_t(len >> 8), uint8_t(len)};
+  seg.insert(seg.begin(), head, head + 6);
+  seg.insert(seg.end(), jpeg.begin() + 2, jpeg.end());
+  return seg;
 }
 
 namespace {

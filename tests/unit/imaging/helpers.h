@@ -30,6 +30,9 @@ double MeanDiff(const Bitmap& a, const Bitmap& b);
 enum class JpegKind { Baseline, Progressive, Grey, Cmyk, Ycck };
 // Encodes the bitmap as the given kind (CMYK in Adobe's inverted form).
 Bytes MakeJpeg(const Bitmap& b, JpegKind kind, int quality = 95);
+// An EXIF block (the TIFF structure, without "Exif\0\0") whose first IFD
+// holds another tag and then the orientation.
+Bytes ExifBlock(int orientation, bool littleEndian = true);
 // The stream with an EXIF APP1 segment carrying the orientation inserted
 // after SOI; littleEndian picks the TIFF byte order.
 Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool littleEndian = true);

@@ -18,7 +18,11 @@ TEST(PictureFormatOf, GoesByTheLastFourCharactersLowerCased) {
       {"C:\\p\\a.bmp", PictureFormat::Bmp},     {"A.BMP", PictureFormat::Bmp},
       {"sunset.jpg", PictureFormat::Jpeg},      {"SUNSET.JPG", PictureFormat::Jpeg},
       {"photo.jpeg", PictureFormat::Jpeg},      {"photojpeg", PictureFormat::Jpeg},
-      {"anim.GIF", PictureFormat::Gif},         {"shot.png", PictureFormat::Unsupported},
+      {"anim.GIF", PictureFormat::Gif},         {"shot.png", PictureFormat::Png},
+      {"SHOT.PNG", PictureFormat::Png},         {"web.webp", PictureFormat::Webp},
+      {"scan.tif", PictureFormat::Tiff},        {"scan.TIFF", PictureFormat::Tiff},
+      {"phone.heic", PictureFormat::Heif},      {"phone.HEIF", PictureFormat::Heif},
+      {"a.avif", PictureFormat::Unsupported},   {"a.pn", PictureFormat::Unsupported},
       {"a.jpe", PictureFormat::Unsupported},    {"jpg", PictureFormat::Unsupported},
       {"x.jpg\\y", PictureFormat::Unsupported}, {"", PictureFormat::Unsupported},
   };
@@ -43,8 +47,9 @@ TEST(LoadPicture, PicksTheDecoderByNameNotContent) {
 TEST(LoadPicture, ErrorsNameTheFile) {
   const std::string missing = test::ScratchPath("missing.jpg");
   const std::string png = test::WriteScratch("shot.png", {1, 2, 3});
+  const std::string avif = test::WriteScratch("phone.avif", {1, 2, 3});
   const std::string broken = test::WriteScratch("broken.gif", {'G', 'I', 'F', '8', '9', 'a'});
-  for (const std::string& path : {missing, png, broken}) {
+  for (const std::string& path : {missing, png, avif, broken}) {
     try {
       LoadPicture(path);
       ADD_FAILURE() << path << ": no error";

@@ -1,0 +1,17 @@
+// The WebP decoder on arbitrary bytes: stills, the first frame of an
+// animation, and the EXIF chunk found through the demuxer.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/imaging/picture_formats.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  glimmer::DecodeLimits limits;
+  limits.maxSide = 4096;
+  limits.maxPixelBytes = 32 << 20;
+  try {
+    glimmer::DecodeWebp(data, size, limits);
+  } catch (const glimmer::DecodeError&) {
+  }
+  return 0;
+}
