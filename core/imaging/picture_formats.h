@@ -15,9 +15,11 @@
 // failure is a DecodeError with a short reason.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/imaging/bitmap.h"
 #include "core/imaging/decode.h"
+#include "core/imaging/picture.h"
 
 namespace glimmer {
 
@@ -25,5 +27,10 @@ Bitmap DecodePng(const uint8_t* data, std::size_t size, const DecodeLimits& limi
 Bitmap DecodeWebp(const uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
 Bitmap DecodeTiff(const uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
 Bitmap DecodeHeif(const uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
+
+// The EXIF block (the TIFF structure, without a leading "Exif\0\0") that a
+// PNG, WebP, TIFF or HEIF file carries, for ExifDateTaken (exif.h); empty when
+// it has none or is damaged, and for every other kind.
+std::vector<uint8_t> PictureExifBlock(const uint8_t* data, std::size_t size, PictureFormat format);
 
 }  // namespace glimmer

@@ -13,8 +13,10 @@ void SaverTypePage::CreateControls() {
                          28, 360, 16);
   SetLabelColor(label, Skin::Current().Active() ? Skin::Current().Color(SkinColor::Note)
                                                 : RGB(0x00, 0x80, 0x00));
-  picturesRadio_.Create(hwnd(), kPicType, ButtonKind::Radio, "Images slide show (.jpg, .bmp, .gif)",
-                        48, 68, 300, 20, Glyph::None, WS_GROUP);
+  // Every kind the build takes, so nobody thinks a phone's PNG or HEIC is refused.
+  picturesRadio_.Create(hwnd(), kPicType, ButtonKind::Radio,
+                        "Images slide show (.jpg, .png, .heic, .webp, .gif, .bmp, .tif)", 48, 68,
+                        352, 20, Glyph::None, WS_GROUP);
   flashRadio_.Create(hwnd(), kFlaType, ButtonKind::Radio, "Flash animations (.swf)", 48, 100, 300,
                      20);
   AddNextButton();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/imaging/exif.h"
 #include "core/imaging/picture_formats.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -13,5 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     glimmer::DecodeHeif(data, size, limits);
   } catch (const glimmer::DecodeError&) {
   }
+  // The caption's date reads the same bytes another way.
+  const std::vector<uint8_t> exif =
+      glimmer::PictureExifBlock(data, size, glimmer::PictureFormat::Heif);
+  glimmer::ExifDateTaken(exif.data(), exif.size());
   return 0;
 }

@@ -6,11 +6,14 @@
 
 #include <functional>
 
+#include "core/imaging/exif.h"
+#include "core/imaging/exif_block.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/picture_formats.h"
 #include "core/imaging/prepare.h"
 #include "core/imaging/resample.h"
+#include "tests/support/exif_fixture.h"
 #include "tests/unit/imaging/format_fixtures.h"
 #include "tests/unit/imaging/helpers.h"
 
@@ -391,6 +394,42 @@ TEST(DecodeHeif, ThePrimaryImageInEightOrTenBitsTurnedOnceAndOverBlack) {
   const Bitmap qa = Quadrants(64, 32, true);
   const Bytes alpha = test::MakeHeif(qa);
   ExpectQuadrants(DecodeHeif(alpha.data(), alpha.size()), OverBlack(qa), 16);
+}
+
+// The caption's date comes from the block each kind keeps in its own place.
+TEST(PictureExifBlock, FindsTheBlockWhereEachKindKeepsIt) {
+  const Bitmap q = Quadrants();
+  const Bytes date = test::ExifDateBlock("2019:05:04 13:22:01");
+  auto dateOf = [](const Bytes& file, PictureFormat f) {
+    const Bytes block = PictureExifBlock(file.data(), file.size(), f);
+    return ExifDateTaken(block.data(), block.size());
+  };
+  for (bool after : {false, true}) {
+    test::PngRecipe r = test::RgbPng(q);
+    r.exif = after ? date : WithExifPrefix(date);
+    r.exifAfterData = after;
+    EXPECT_EQ(dateOf(test::MakePng(r), PictureFormat::Png), (CalendarDate{2019, 5, 4})) << after;
+  }
+  EXPECT_EQ(dateOf(test::MakeWebp(q, true, date), PictureFormat::Webp), (CalendarDate{2019, 5, 4}));
+  // A TIFF file is the structure itself.
+  EXPECT_EQ(dateOf(date, PictureFormat::Tiff), (CalendarDate{2019, 5, 4}));
+
+  // None, cut short or of another kind: nothing, and nothing read past the end.
+  const Bytes plainPng = test::MakePng(test::RgbPng(q));
+  EXPECT_TRUE(PictureExifBlock(plainPng.data(), plainPng.size(), PictureFormat::Png).empty());
+  test::PngRecipe r = test::RgbPng(q);
+  r.exif = date;
+  const Bytes cut = Cut(test::MakePng(r), 0.3);
+  EXPECT_FALSE(dateOf(cut, PictureFormat::Png));
+  const Bytes webp = Cut(test::MakeWebp(q, true, date), 0.5);
+  PictureExifBlock(webp.data(), webp.size(), PictureFormat::Webp);
+  EXPECT_TRUE(PictureExifBlock(plainPng.data(), plainPng.size(), PictureFormat::Webp).empty());
+
+  if (!test::CanEncodeHeif()) GTEST_SKIP() << "this libheif has no HEVC encoder for fixtures";
+  const Bytes heif = test::MakeHeif(q, 6, 6);
+  const Bytes block = PictureExifBlock(heif.data(), heif.size(), PictureFormat::Heif);
+  EXPECT_EQ(ExifBlockOrientation(block.data(), block.size()), 6);
+  EXPECT_TRUE(PictureExifBlock(heif.data(), heif.size() / 3, PictureFormat::Heif).empty());
 }
 
 TEST(DecodeHeif, RefusesWhatItCannotShowAndSaysWhy) {
