@@ -11,9 +11,11 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "bench/swf/scene.h"
 #include "core/swf/player.h"
+#include "tools/swfwriter/script_movies.h"
 #include "tools/swfwriter/swf_shapes.h"
 
 namespace glimmer::bench {
@@ -105,6 +107,30 @@ void BM_Player(benchmark::State& state) {
 }
 BENCHMARK(BM_Player)->Name("player")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// 500 clips, each moved by its onEnterFrame with Math.random and given a
+// new _alpha, every frame: whole frames (scripts, then drawing), and the
+// scripts alone. A run whose scripts were stopped by a limit is an error,
+// not a fast figure.
+void BM_Script(benchmark::State& state) {
+  const bool draw = state.range(1) != 0;
+  auto player = swf::Player::FromBytes(
+      swfw::MovingClipsMovie(static_cast<int>(state.range(0)), kStageW, kStageH));
+  Bitmap target(kStageW, kStageH, PixelFormat::Bgra32);
+  double ms = 0;
+  player->advance();  // frame 1 attaches the clips
+  for (auto _ : state) {
+    player->setTimeMs(ms += 1000.0 / 60);
+    player->advance();
+    if (draw) player->render(target);
+    benchmark::DoNotOptimize(target.data());
+  }
+  if (!player->warnings().empty()) state.SkipWithError(player->warnings().front().c_str());
+  if (player->level(0)->children.size() != static_cast<std::size_t>(state.range(0)))
+    state.SkipWithError("the movie did not attach its clips");
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Script)->Name("script")->Args({500, 1})->Args({500, 0})->Unit(benchmark::kMillisecond);
 // 50 of the scene's shapes, each with a blur (8 px, medium quality: two
 // passes) and then a glow (10 px, strength 2, two passes), as the authoring
 // tool's filter panel makes them; and the same 50 without filters, for the
@@ -225,6 +251,56 @@ void BM_Cairo(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_Cairo)->Name("cairo")->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The script movie's frames drawn by cairo, the movement done in C++: the
+// same dots (24 px, radial gradient), random steps and alpha, no script.
+void BM_CairoDots(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kStageW, kStageH);
+  cairo_t* cr = cairo_create(surface);
+  // The dot drawn once into a sprite of its own, then painted with alpha:
+  // cairo's fastest way to draw the same small picture many times.
+  cairo_surface_t* sprite = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 50, 50);
+  {
+    cairo_t* s = cairo_create(sprite);
+    cairo_pattern_t* g = cairo_pattern_create_radial(25, 25, 0, 25, 25, 24);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1, 240 / 255.0, 200 / 255.0);
+    cairo_pattern_add_color_stop_rgb(g, 1, 200 / 255.0, 60 / 255.0, 20 / 255.0);
+    cairo_set_source(s, g);
+    cairo_arc(s, 25, 25, 24, 0, 2 * M_PI);
+    cairo_fill(s);
+    cairo_pattern_destroy(g);
+    cairo_destroy(s);
+  }
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<double> x(n), y(n), alpha(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = unit(random) * kStageW;
+    y[i] = unit(random) * kStageH;
+  }
+  for (auto _ : state) {
+    cairo_identity_matrix(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    for (int i = 0; i < n; ++i) {
+      x[i] = std::fmod(x[i] + unit(random) * 8 - 4 + kStageW, kStageW);
+      y[i] = std::fmod(y[i] + unit(random) * 8 - 4 + kStageH, kStageH);
+      alpha[i] = unit(random);
+      cairo_set_source_surface(cr, sprite, std::lround(x[i] * 20) / 20.0 - 25,
+                               std::lround(y[i] * 20) / 20.0 - 25);
+      cairo_paint_with_alpha(cr, alpha[i]);
+    }
+    cairo_surface_flush(surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+  }
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  cairo_surface_destroy(sprite);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoDots)->Name("cairo_dots")->Arg(500)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

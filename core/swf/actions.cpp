@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/swf/builtins.h"
+#include "core/swf/graphics/drawing.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
@@ -174,9 +175,13 @@ struct Interp {
       out = 1;
     else if (n == "_soundbuftime")
       out = 5;
-    else if (n == "_xmouse" || n == "_ymouse")
-      out = 0;
-    else if (n == "_droptarget")
+    else if (n == "_xmouse" || n == "_ymouse") {
+      // The pointer in the clip's own pixels.
+      Matrix m2 = c.matrix;
+      for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
+      Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
+      out = (n == "_xmouse" ? p.x : p.y) / 20;
+    } else if (n == "_droptarget")
       out = Value("");
     else
       return false;
@@ -203,6 +208,7 @@ struct Interp {
       }
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
+      if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
     } else if (o.movie) {
@@ -302,9 +308,10 @@ struct Interp {
       if (finite) c.colorTransform.am = d / 100;
     } else if (n == "_visible")
       c.visible = boolean(v);
-    else if (n == "_name")
+    else if (n == "_name") {
       c.name = str(v);
-    else if (n == "_width" || n == "_height") {
+      if (c.parent) c.parent->children.touch();
+    } else if (n == "_width" || n == "_height") {
       if (finite) setSize(c, n == "_width", d);
     } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
                n == "_soundbuftime") {
@@ -333,6 +340,7 @@ struct Interp {
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
       if (c) {
+        // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
           // A child with no object of its own (a shape) stands for its parent.
           return Value(child->asClip() ? child->asClip()->object : c->object);
@@ -979,6 +987,16 @@ struct Interp {
     if (d < 0 || d > 2130690045) return;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
+    if (c->characterId == 0) {
+      // A clip a script made empty: an empty copy with what it has drawn.
+      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
+      if (!m) return;
+      m->matrix = c->matrix;
+      m->colorTransform = c->colorTransform;
+      m->visible = c->visible;
+      if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
+      return;
+    }
     auto obj = p.instantiate(parent, c->characterId, d);
     if (!obj) return;
     obj->matrix = c->matrix;
@@ -988,7 +1006,12 @@ struct Interp {
     obj->scriptTransformed = true;
     if (DisplayObject* old = parent.childAt(d)) p.unlink(*old);
     parent.children[d] = obj;
-    if (MovieClip* m = obj->asClip()) p.initClip(*m);
+    if (MovieClip* m = obj->asClip()) {
+      // The copy has the original's clip events and what it has drawn.
+      m->clipActions = c->clipActions;
+      if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
+      p.initClip(*m);
+    }
   }
 
   void removeClip(MovieClip* c) {
@@ -1396,19 +1419,21 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (vm.player().onTrace) vm.player().onTrace(line);
         break;
       }
-      case 0x27: {  // StartDrag: no pointer to follow in a screen saver
-        pop();
-        pop();
-        if (boolean(pop())) {
-          pop();
-          pop();
-          pop();
-          pop();
-        }
+      case 0x27: {  // StartDrag
+        Value target = pop();
+        bool lock = boolean(pop());
+        double box[4];
+        bool constrained = boolean(pop());
+        if (constrained)
+          for (int i = 3; i >= 0; --i) box[i] = num(pop());
+        MovieClip* c = clipOf(target);
+        if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
+        if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
         break;
       }
-      case 0x28:
-        break;      // EndDrag
+      case 0x28:  // EndDrag
+        vm.player().stopDrag();
+        break;
       case 0x8D: {  // WaitForFrame2: the same, for a frame given by value
         uint8_t skip = r.u8();
         Value frame = pop();
@@ -1883,7 +1908,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
 
 namespace glimmer::swf {
 
-Vm::Vm(Player& player) : player_(player) { setupGlobals(); }
+Vm::Vm(Player& player) : player_(player) {
+  setupGlobals();
+  builtinObjects_ = liveAfterCollect_ = heap().size();
+}
 
 Heap& Vm::heap() { return player_.heap_; }
 
@@ -2426,31 +2454,15 @@ void Vm::setupGlobals() {
   });
 
   setupClipMethods();
+  setupDrawing();
+  setupStage();
+  setupColor();
+  setupGeom();
   setupFilters();
   setupDate();
   setupTimers();
 
-  // Sound: without a target clip it sets the movie's global volume.
-  soundProto_ = heap().make(objectProto_);
-  Object* soundCtor = native(global_, "Sound", [](Activation&, Object* self, const auto& args) {
-    if (self) self->setHidden("__target", Arg(args, 0));
-    return Value();
-  });
-  soundCtor->setHidden("prototype", Value(soundProto_));
-  native(soundProto_, "setVolume", [this, num](Activation& a, Object* self, const auto& args) {
-    double v = num(a, Arg(args, 0));
-    const Value* target = self ? self->lookup("__target", false) : nullptr;
-    if (std::isfinite(v) && (!target || target->isNullish()))
-      player_.volume_ = static_cast<int>(std::clamp(v, 0.0, 100.0));
-    if (self) self->setHidden("__volume", Value(v));
-    return Value();
-  });
-  native(soundProto_, "getVolume", [this](Activation&, Object* self, const auto&) {
-    const Value* v = self ? self->lookup("__volume", false) : nullptr;
-    return v ? *v : Value(static_cast<double>(player_.volume_));
-  });
-  for (const char* name : {"start", "stop", "attachSound", "loadSound", "setPan", "setTransform"})
-    native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
+  setupSound();
 
   // A class's prototype cannot be deleted.
   for (const auto& p : global_->properties())

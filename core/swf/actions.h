@@ -50,12 +50,23 @@ class Vm {
                  std::size_t offset, std::size_t size);
   // Calls the clip's method of this name, if it has one, with no arguments.
   void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
+  // The class Object.registerClass gave the character's linkage name, or
+  // null; and its constructor run on a clip (builtins_clip.cpp).
+  Object* registeredClass(const MovieDef& def, uint16_t characterId) const;
+  void construct(const std::shared_ptr<MovieClip>& clip, Object* cls);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.
   void beginFrame();
   // Calls the setInterval/setTimeout functions that are due.
   void runTimers();
+  // Between frames, with no script running: frees the objects no script
+  // can reach any more, once the heap has grown enough since the last time
+  // (collect.cpp). Objects made while the built-ins were set up stay.
+  void collect(bool always = false);
+  // Calls onSoundComplete of the Sound objects whose sound has ended
+  // (builtins_sound.cpp).
+  void pollSounds();
 
   // The host's variable access, relative to a root.
   void setVariableFromHost(MovieClip& root, const std::string& path, const std::string& value);
@@ -75,6 +86,9 @@ class Vm {
   // The `super` of a function running on `self` from prototype `home`.
   Object* makeSuper(Object* self, Object* home);
   Object* global() const { return global_; }
+  // Calls broadcastMessage(message, args...) on an AsBroadcaster object,
+  // as level 0's timeline.
+  void broadcast(Object* on, const std::string& message, const std::vector<Value>& args);
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
   Object* makeArray(const std::vector<Value>& items);
@@ -114,6 +128,13 @@ class Vm {
   void setupTimers();
   void setupMath();
   void setupObjectMethods();
+  // Built-ins of the player around the language (builtins_drawing.cpp,
+  // builtins_color.cpp, builtins_geom.cpp, builtins_stage.cpp).
+  void setupDrawing();
+  void setupColor();
+  void setupGeom();
+  void setupStage();
+  void setupSound();
   void setupFilters();
 
   Player& player_;
@@ -139,6 +160,9 @@ class Vm {
   };
   std::vector<Timer> timers_;
   long lastTimerId_ = 0;
+  std::size_t builtinObjects_ = 0, liveAfterCollect_ = 0;
+  // Sound objects whose started sound may still play.
+  std::vector<Object*> playingSounds_;
   // The registers of frame scripts and DefineFunction functions.
   static constexpr std::size_t kGlobalRegisters = 4;
   Value globalRegisters_[kGlobalRegisters];

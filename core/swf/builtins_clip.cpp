@@ -25,6 +25,16 @@ Matrix ToStage(const DisplayObject& o) {
   return m;
 }
 
+// Unsets `mask` wherever a clip of this tree shows through it.
+void ForgetMask(MovieClip& tree, MovieClip& mask) {
+  if (tree.mask.lock().get() == &mask) {
+    tree.mask.reset();
+    mask.maskUsers = std::max(0, mask.maskUsers - 1);
+  }
+  for (auto& c : tree.children)
+    if (MovieClip* m = c.second->asClip()) ForgetMask(*m, mask);
+}
+
 }  // namespace
 
 MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth) {
@@ -53,12 +63,70 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
     m->currentFrame = 1;
     m->lastTick = player_.tick_;
   } else {
-    player_.initClip(*m);
+    player_.initClip(*m, false);
   }
   return m;
 }
 
+Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
+  if (registeredClasses_.empty() || characterId == 0) return nullptr;
+  for (const auto& e : def.exports()) {
+    if (e.second != characterId) continue;
+    auto it = registeredClasses_.find(e.first);
+    if (it == registeredClasses_.end())
+      for (auto r = registeredClasses_.begin(); r != registeredClasses_.end(); ++r)
+        if (Lower(r->first) == Lower(e.first)) it = r;
+    if (it != registeredClasses_.end() && it->second) return it->second;
+  }
+  return nullptr;
+}
+
+void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
+  if (!clip->object) return;
+  Activation a = clipActivation(*clip, clip->movie, clip->movie ? clip->movie->version() : 6);
+  try {
+    call(a, Value(cls), clip->object, {});
+  } catch (const ScriptLimit&) {
+    throw;
+  } catch (...) {
+    // A constructor's error ends it; the clip plays on.
+  }
+}
+
 void Vm::setupClipMethods() {
+  native(clipProto_, "setMask", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    if (!c) return Value();
+    if (auto old = c->mask.lock())
+      if (MovieClip* m = old->asClip()) m->maskUsers = std::max(0, m->maskUsers - 1);
+    c->mask.reset();
+    Value arg = Arg(args, 0);
+    MovieClip* m = ThisClip(arg.object());
+    if (!m && !arg.isNullish()) {
+      // A path from the calling timeline, or a variable of it holding a clip.
+      MovieClip* from = a.target ? a.target->asClip() : nullptr;
+      std::string path = ToString(a, arg);
+      // "target:name" names a variable of that target.
+      if (std::size_t colon = path.rfind(':'); colon != std::string::npos) {
+        from = resolveTarget(a, from, path.substr(0, colon));
+        path = path.substr(colon + 1);
+      }
+      m = from ? resolveTarget(a, from, path) : nullptr;
+      if (!m && from && from->object)
+        if (const Value* v = from->object->lookup(path, a.caseless())) m = ThisClip(v->object());
+      if (!m) return Value(false);
+    }
+    if (m && m != c) {
+      // A clip masks one clip at a time: it leaves the one it masked. Both
+      // stop being timeline masks (clip depths) if they were.
+      if (m->maskUsers > 0) ForgetMask(*c->root(), *m);
+      m->clipDepth = 0;
+      c->clipDepth = 0;
+      c->mask = m->shared_from_this();
+      ++m->maskUsers;
+    }
+    return Value(true);
+  });
   native(clipProto_, "getNextHighestDepth", [](Activation&, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);
     if (!c) return Value();
@@ -77,18 +145,22 @@ void Vm::setupClipMethods() {
     MovieClip* m = o->asClip();
     return Value(m ? m->object : c->object);
   });
-  native(clipProto_, "swapDepths", [](Activation& a, Object* self, const auto& args) {
+  native(clipProto_, "swapDepths", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
-    if (!c || !c->parent || args.empty()) return Value();
+    if (!c || !c->parent || args.empty() || args[0].isUndefined()) return Value();
     MovieClip& p = *c->parent;
     int to;
-    if (MovieClip* other = ThisClip(args[0].object())) {
+    // A clip, a path to one from this clip, or a depth: whole numbers
+    // wrapped to 32 bits (what is not a number is depth 0) below 2130690045.
+    MovieClip* other = ThisClip(args[0].object());
+    if (!other && args[0].isString()) other = resolveTarget(a, c, args[0].string());
+    if (other) {
       if (other->parent != &p) return Value();
       to = other->depth;
     } else {
-      double d = ToNumber(a, args[0]);
-      if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-      to = static_cast<int>(std::floor(d)) + kDepthBias;
+      int32_t d = ToInt32(ToNumber(a, args[0]));
+      if (d < -kDepthBias || d >= 2130690045) return Value();
+      to = d + kDepthBias;
     }
     int from = c->depth;
     if (from == to) return Value();

@@ -1,6 +1,8 @@
 // Clip events: the onClipEvent handlers PlaceObject gives a clip, and the
 // event methods (onEnterFrame, onLoad, onUnload) scripts give it, queued
 // with the frame's actions in the order the reference player runs them.
+#include <algorithm>
+
 #include "core/swf/actions.h"
 #include "core/swf/player.h"
 
@@ -18,11 +20,11 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
     std::size_t size = r.u32();
     if (size > r.remaining()) size = r.remaining();
     std::size_t start = r.pos();
-    if (version >= 6 && (events & 0x20000) && size > 0) {  // key press: its key code
-      r.u8();
+    ClipAction a;
+    if (version >= 6 && (events & kEventKeyPress) && size > 0) {  // key press: its key code
+      a.keyCode = r.u8();
       --size;
     }
-    ClipAction a;
     a.events = events;
     a.offset = static_cast<std::size_t>(r.here() - base);
     a.size = size;
@@ -55,6 +57,273 @@ void Player::queueUnload(DisplayObject& obj) {
   MovieClip* c = obj.asClip();
   if (!c || !c->parent) return;
   queueClipEvent(*c, kEventUnload, "onUnload");
+}
+
+}  // namespace glimmer::swf
+
+namespace glimmer::swf {
+
+namespace {
+
+constexpr uint32_t kButtonEvents = kEventPress | kEventRelease | kEventReleaseOutside |
+                                   kEventRollOver | kEventRollOut | kEventDragOver | kEventDragOut;
+const char* const kButtonMethods[] = {"onPress",   "onRelease",  "onReleaseOutside", "onRollOver",
+                                      "onRollOut", "onDragOver", "onDragOut"};
+
+bool Alive(const MovieClip& c, const Player& p) {
+  const MovieClip* r = &c;
+  while (r->parent) r = r->parent;
+  return p.level(r->level) == r;
+}
+
+}  // namespace
+
+void Player::queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode) {
+  if (clip.parent) {
+    if (keyCode >= 0) {
+      // on(keyPress "..."): the handlers of that key alone.
+      auto self = clip.shared_from_this();
+      for (const auto& a : clip.clipActions)
+        if ((a.events & kEventKeyPress) && a.keyCode == keyCode)
+          queue_.push_back({self, clip.movie, a.offset, a.size});
+      queueButtonActions(clip, 0, keyCode);
+    } else {
+      queueClipEvent(clip, event, method);
+    }
+  }
+  std::vector<std::shared_ptr<DisplayObject>> kids;
+  for (auto& c : clip.children) kids.push_back(c.second);
+  for (auto& k : kids)
+    if (MovieClip* m = k->asClip(); m && m->parent == &clip)
+      queueEverywhere(*m, event, method, keyCode);
+}
+
+// A clip answers the pointer when it has press, release or roll handlers
+// (as clip actions or methods) or is a button; the topmost one under the
+// pointer takes it, before its children.
+MovieClip* Player::mouseTarget(MovieClip& clip, const Matrix& toStage, int depth) {
+  if (depth > kMaxClipNesting || !clip.visible) return nullptr;
+  for (auto it = clip.children.rbegin(); it != clip.children.rend(); ++it) {
+    MovieClip* m = it->second->asClip();
+    if (!m || m->maskUsers > 0) continue;
+    if (MovieClip* hit = mouseTarget(*m, toStage * m->matrix, depth + 1)) return hit;
+  }
+  if (!clip.parent) return nullptr;
+  bool handles = clip.isButton;
+  for (const auto& a : clip.clipActions) handles = handles || (a.events & kButtonEvents);
+  if (!handles && clip.object)
+    for (const char* name : kButtonMethods)
+      if (const Value* v = clip.object->lookup(name, true); v && v->object()) {
+        handles = true;
+        break;
+      }
+  if (!handles) return nullptr;
+  if (clip.object)
+    if (const Value* e = clip.object->lookup("enabled", false);
+        e && e->isBoolean() && !e->boolean())
+      return nullptr;
+  Rect r;
+  if (!vm_->clipBounds(clip, toStage, r)) return nullptr;
+  return mouseX_ >= r.xMin && mouseX_ <= r.xMax && mouseY_ >= r.yMin && mouseY_ <= r.yMax ? &clip
+                                                                                          : nullptr;
+}
+
+MovieClip* Player::mouseTarget() {
+  for (auto it = levels_.rbegin(); it != levels_.rend(); ++it) {
+    MovieClip& root = *it->second.root;
+    if (MovieClip* hit = mouseTarget(root, root.matrix, 0)) return hit;
+  }
+  return nullptr;
+}
+
+// A button's own actions for the transition: they run on the timeline the
+// button stands in.
+void Player::queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode) {
+  if (!button.isButton || !button.parent || !button.movie) return;
+  const auto* actions = button.movie->buttonActions(button.characterId);
+  if (!actions) return;
+  auto parent = button.parent->shared_from_this();
+  for (const ButtonAction& a : *actions) {
+    bool due = keyCode >= 0 ? (a.conditions >> 9) == keyCode : (a.conditions & conditions) != 0;
+    if (due) queue_.push_back({parent, button.movie, a.offset, a.size});
+  }
+}
+
+void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* method) {
+  static const std::pair<uint32_t, uint16_t> kConditions[] = {
+      {kEventPress, kButtonOverUpToOverDown | kButtonIdleToOverDown},
+      {kEventRelease, kButtonOverDownToOverUp},
+      {kEventReleaseOutside, kButtonOutDownToIdle},
+      {kEventRollOver, kButtonIdleToOverUp},
+      {kEventRollOut, kButtonOverUpToIdle},
+      {kEventDragOut, kButtonOverDownToOutDown},
+      {kEventDragOver, kButtonOutDownToOverDown}};
+  for (const auto& c : kConditions)
+    if (c.first == event) queueButtonActions(clip, c.second, -1);
+  auto self = clip.shared_from_this();
+  for (const auto& a : clip.clipActions)
+    if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});
+  if (clip.object) {
+    QueuedScript s{self, clip.movie, 0, 0};
+    s.method = method;
+    queue_.push_back(std::move(s));
+  }
+}
+
+void Player::hoverTo(MovieClip* now) {
+  auto before = hovered_.lock();
+  MovieClip* was = before ? before->asClip() : nullptr;
+  if (was == now) return;
+  auto pressed = pressed_.lock();
+  if (was && Alive(*was, *this)) {
+    if (pressed.get() == was)
+      queueButtonEvent(*was, kEventDragOut, "onDragOut");
+    else if (!pressed)
+      queueButtonEvent(*was, kEventRollOut, "onRollOut");
+  }
+  hovered_.reset();
+  if (now) {
+    hovered_ = now->shared_from_this();
+    if (pressed.get() == now)
+      queueButtonEvent(*now, kEventDragOver, "onDragOver");
+    else if (!pressed)
+      queueButtonEvent(*now, kEventRollOver, "onRollOver");
+  }
+}
+
+// The handlers input queued run at once, and so does what they queued.
+void Player::afterInput() {
+  runQueue();
+  runLoads();
+}
+
+void Player::mouseMove(double x, double y) {
+  Point p = toPixels_.inverted().apply(x, y);
+  if (p.x == mouseX_ && p.y == mouseY_) return;
+  mouseX_ = p.x;
+  mouseY_ = p.y;
+  vm_->beginFrame();
+  dragTo();
+  for (auto& l : levels_) queueEverywhere(*l.second.root, kEventMouseMove, "onMouseMove");
+  runQueue();
+  if (mouseObject_) vm_->broadcast(mouseObject_, "onMouseMove", {});
+  hoverTo(mouseTarget());
+  afterInput();
+}
+
+void Player::mouseButton(bool down) {
+  if (down == mouseDown_) return;
+  mouseDown_ = down;
+  vm_->beginFrame();
+  uint32_t event = down ? kEventMouseDown : kEventMouseUp;
+  for (auto& l : levels_)
+    queueEverywhere(*l.second.root, event, down ? "onMouseDown" : "onMouseUp");
+  runQueue();
+  if (mouseObject_) vm_->broadcast(mouseObject_, down ? "onMouseDown" : "onMouseUp", {});
+  MovieClip* over = mouseTarget();
+  if (down) {
+    if (over) {
+      pressed_ = over->shared_from_this();
+      queueButtonEvent(*over, kEventPress, "onPress");
+    }
+  } else if (auto pressed = pressed_.lock()) {
+    pressed_.reset();
+    MovieClip* p = pressed->asClip();
+    if (p && Alive(*p, *this)) {
+      if (p == over)
+        queueButtonEvent(*p, kEventRelease, "onRelease");
+      else
+        queueButtonEvent(*p, kEventReleaseOutside, "onReleaseOutside");
+    }
+    // Released elsewhere: what is under the pointer now is rolled over.
+    if (p != over) {
+      hovered_.reset();
+      hoverTo(over);
+    }
+  }
+  afterInput();
+}
+
+void Player::key(bool down, int code, int ascii) {
+  if (code < 0 || code > 255) return;
+  keysDown_[code] = down;
+  lastKey_ = code;
+  if (down) lastAscii_ = ascii;
+  vm_->beginFrame();
+  for (auto& l : levels_)
+    queueEverywhere(*l.second.root, down ? kEventKeyDown : kEventKeyUp, nullptr);
+  if (down) {
+    // on(keyPress): the arrows and other keys have codes of their own below 32.
+    static const std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
+                                                   {46, 6},  {8, 8},   {13, 13}, {38, 14}, {40, 15},
+                                                   {33, 16}, {34, 17}, {9, 18},  {27, 19}};
+    int press = ascii;
+    for (const auto& k : kSpecial)
+      if (k.first == code) press = k.second;
+    if (press > 0)
+      for (auto& l : levels_) queueEverywhere(*l.second.root, kEventKeyPress, nullptr, press);
+  }
+  runQueue();
+  if (keyObject_) vm_->broadcast(keyObject_, down ? "onKeyDown" : "onKeyUp", {});
+  afterInput();
+}
+
+void Player::setViewSize(int width, int height) {
+  if (width == viewWidth_ && height == viewHeight_) return;
+  bool told = viewWidth_ > 0 && scaleMode_ == "noScale";
+  viewWidth_ = width;
+  viewHeight_ = height;
+  if (!told || !stageObject_) return;
+  vm_->beginFrame();
+  vm_->broadcast(stageObject_, "onResize", {});
+  afterInput();
+}
+
+bool Player::handCursor() {
+  MovieClip* over = mouseTarget();
+  if (!over) return false;
+  if (over->object)
+    if (const Value* v = over->object->lookup("useHandCursor", false)) return Vm::ToBoolean(7, *v);
+  return true;
+}
+
+void Player::startDrag(MovieClip& clip, bool lockCenter, const double* box) {
+  if (!clip.parent) return;
+  drag_ = Drag{};
+  drag_.clip = clip.shared_from_this();
+  drag_.lockCenter = lockCenter;
+  // stageMatrix maps to pixels; the pointer is in stage twips.
+  Matrix parentToStage = toPixels_.inverted() * stageMatrix(*clip.parent);
+  Point p = parentToStage.inverted().apply(mouseX_, mouseY_);
+  drag_.offsetX = lockCenter ? 0 : clip.matrix.tx - p.x;
+  drag_.offsetY = lockCenter ? 0 : clip.matrix.ty - p.y;
+  if (box) {
+    drag_.constrained = true;
+    drag_.left = std::min(box[0], box[2]) * 20;
+    drag_.right = std::max(box[0], box[2]) * 20;
+    drag_.top = std::min(box[1], box[3]) * 20;
+    drag_.bottom = std::max(box[1], box[3]) * 20;
+  }
+  dragTo();
+}
+
+void Player::dragTo() {
+  auto held = drag_.clip.lock();
+  MovieClip* c = held ? held->asClip() : nullptr;
+  if (!c || !c->parent || !Alive(*c, *this)) {
+    drag_.clip.reset();
+    return;
+  }
+  Matrix parentToStage = toPixels_.inverted() * stageMatrix(*c->parent);
+  Point p = parentToStage.inverted().apply(mouseX_, mouseY_);
+  double x = p.x + drag_.offsetX, y = p.y + drag_.offsetY;
+  if (drag_.constrained) {
+    x = std::clamp(x, drag_.left, drag_.right);
+    y = std::clamp(y, drag_.top, drag_.bottom);
+  }
+  c->matrix.tx = x;
+  c->matrix.ty = y;
+  c->scriptTransformed = true;
 }
 
 }  // namespace glimmer::swf

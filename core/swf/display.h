@@ -16,6 +16,9 @@ namespace glimmer::swf {
 
 class Object;
 class MovieClip;
+namespace gfx {
+class Drawing;
+}
 
 // The events of onClipEvent handlers (PlaceObject's clip actions), as the
 // bits of their flags.
@@ -23,12 +26,27 @@ enum ClipEvent : uint32_t {
   kEventLoad = 0x1,
   kEventEnterFrame = 0x2,
   kEventUnload = 0x4,
+  kEventMouseMove = 0x8,
+  kEventMouseDown = 0x10,
+  kEventMouseUp = 0x20,
+  kEventKeyDown = 0x40,
+  kEventKeyUp = 0x80,
+  kEventData = 0x100,
   kEventInitialize = 0x200,
+  kEventPress = 0x400,
+  kEventRelease = 0x800,
+  kEventReleaseOutside = 0x1000,
+  kEventRollOver = 0x2000,
+  kEventRollOut = 0x4000,
+  kEventDragOver = 0x8000,
+  kEventDragOut = 0x10000,
+  kEventKeyPress = 0x20000,
   kEventConstruct = 0x40000,
 };
 // One handler: the events it answers and its actions in the movie's bytes.
 struct ClipAction {
   uint32_t events = 0;
+  uint8_t keyCode = 0;  // for kEventKeyPress
   std::size_t offset = 0, size = 0;
 };
 
@@ -54,6 +72,47 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::shared_ptr<const MovieDef> movie;
 };
 
+// A clip's children by depth. Lookups by name go through an index built
+// when first needed after the list or a child's name changed (any
+// non-const access counts as a change), so that a timeline of thousands of
+// clips still finds a variable in time.
+class DisplayList {
+ public:
+  using Map = std::map<int, std::shared_ptr<DisplayObject>>;
+  Map::const_iterator begin() const { return map_.begin(); }
+  Map::const_iterator end() const { return map_.end(); }
+  Map::const_reverse_iterator rbegin() const { return map_.rbegin(); }
+  Map::const_reverse_iterator rend() const { return map_.rend(); }
+  Map::const_iterator find(int depth) const { return map_.find(depth); }
+  const std::shared_ptr<DisplayObject>& at(int depth) const { return map_.at(depth); }
+  std::size_t size() const { return map_.size(); }
+  bool empty() const { return map_.empty(); }
+  // Changes.
+  Map& map() {
+    touch();
+    return map_;
+  }
+  Map::iterator begin() { return map().begin(); }
+  Map::iterator end() { return map_.end(); }
+  Map::reverse_iterator rbegin() { return map().rbegin(); }
+  Map::reverse_iterator rend() { return map_.rend(); }
+  Map::iterator find(int depth) { return map().find(depth); }
+  std::shared_ptr<DisplayObject>& operator[](int depth) { return map()[depth]; }
+  void erase(int depth) { map().erase(depth); }
+  Map::iterator erase(Map::iterator it) { return map().erase(it); }
+  void insert(const Map::value_type& v) { map().insert(v); }
+  // A child was renamed.
+  void touch() { indexed_ = false; }
+  // The first child in depth order with this name (ASCII case folded when
+  // `caseless`), or null.
+  DisplayObject* named(const std::string& name, bool caseless) const;
+
+ private:
+  Map map_;
+  mutable bool indexed_ = false;
+  mutable std::multimap<std::string, std::pair<int, DisplayObject*>> byName_;  // folded names
+};
+
 class MovieClip : public DisplayObject {
  public:
   MovieClip* asClip() override { return this; }
@@ -68,8 +127,14 @@ class MovieClip : public DisplayObject {
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it
   Object* object = nullptr;
-  std::map<int, std::shared_ptr<DisplayObject>> children;  // by depth
+  DisplayList children;
   std::vector<ClipAction> clipActions;
+  // What the drawing methods drew, beneath the children; null until then.
+  std::shared_ptr<gfx::Drawing> drawing;
+  // setMask: the clip whose shape this one shows through, and on the mask's
+  // side how many clips it masks (a mask is not drawn itself).
+  std::weak_ptr<DisplayObject> mask;
+  int maskUsers = 0;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

@@ -85,6 +85,47 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
 // DoAction when their frame runs; drawable characters go to the graphics
 // library (GraphicsLibrary::Handles). Everything else is in
 // SkippedOnPurpose above or unknown, and is read past.
+// The actions of a button, found past its records: DefineButton2 points at
+// its list of condition actions, DefineButton has one list after the
+// records' end, run on release.
+void MovieDef::readButtonActions(uint16_t code, std::size_t bodyOffset, std::size_t length) {
+  const uint8_t* body = file_.data.data() + bodyOffset;
+  Reader r(body, length);
+  uint16_t id = r.u16();
+  if (buttonActions_.count(id)) return;  // the first definition wins
+  std::vector<ButtonAction> out;
+  if (code == kDefineButton2) {
+    r.u8();  // track as menu
+    std::size_t at = r.pos();
+    uint16_t first = r.u16();
+    if (first == 0) return;
+    std::size_t pos = at + first;
+    for (int i = 0; i < 256 && pos + 4 <= length; ++i) {
+      Reader c(body + pos, length - pos);
+      uint16_t size = c.u16();
+      ButtonAction a;
+      a.conditions = c.u16();
+      a.offset = bodyOffset + pos + 4;
+      a.size = size == 0 ? length - pos - 4 : std::min<std::size_t>(size - 4u, length - pos - 4);
+      if (size != 0 && size < 4) break;
+      out.push_back(a);
+      if (size == 0) break;
+      pos += size;
+    }
+  } else {
+    while (!r.atEnd()) {
+      uint8_t flags = r.u8();
+      if (flags == 0) break;
+      r.u16();  // character
+      r.u16();  // depth
+      ReadMatrix(r);
+    }
+    if (r.remaining() > 0)
+      out.push_back({kButtonOverDownToOverUp, bodyOffset + r.pos(), r.remaining()});
+  }
+  if (!out.empty()) buttonActions_[id] = std::move(out);
+}
+
 void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, int nesting,
                         bool isRoot) {
   const uint8_t* d = file_.data.data();
@@ -130,7 +171,8 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           break;
         case kDoInitAction: {
           uint16_t id = r.u16();
-          initActions_.push_back({id, tag.bodyOffset + 2, tag.length - 2u});
+          initActions_.push_back({id, tag.bodyOffset + 2, tag.length - 2u,
+                                  static_cast<int>(timeline.frameStarts.size())});
           break;
         }
         case kExportAssets: {
@@ -161,6 +203,8 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           break;
         }
         default:
+          if (tag.code == kDefineButton || tag.code == kDefineButton2)
+            readButtonActions(tag.code, tag.bodyOffset, tag.length);
           if (GraphicsLibrary::Handles(tag.code)) graphics_->define(tag.code, body, tag.length);
           break;
       }

@@ -34,9 +34,29 @@ struct Timeline {
   int labelFrame(const std::string& label) const;
 };
 
+// A button's actions and the transitions that run them (DefineButton2's
+// condition flags; DefineButton's actions run on release).
+struct ButtonAction {
+  uint16_t conditions = 0;  // the UI16 of flags as the file stores it, little-endian
+  std::size_t offset = 0, size = 0;
+};
+enum ButtonCondition : uint16_t {
+  kButtonIdleToOverUp = 0x01,    // roll over
+  kButtonOverUpToIdle = 0x02,    // roll out
+  kButtonOverUpToOverDown = 0x04,  // press
+  kButtonOverDownToOverUp = 0x08,  // release
+  kButtonOverDownToOutDown = 0x10,  // drag out
+  kButtonOutDownToOverDown = 0x20,  // drag over
+  kButtonOutDownToIdle = 0x40,      // release outside
+  kButtonIdleToOverDown = 0x80,
+  kButtonOverDownToIdle = 0x100,
+  kButtonKeyPressMask = 0xFE00,  // the key code, shifted left by 9
+};
+
 struct InitAction {
   uint16_t spriteId;
   std::size_t offset, size;
+  int frame = 1;  // of the root timeline, where the tag stands
 };
 
 class MovieDef {
@@ -58,6 +78,11 @@ class MovieDef {
   bool actionScript3() const { return as3_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
   const std::map<std::string, uint16_t>& exports() const { return exports_; }
+  // Null for a button without actions.
+  const std::vector<ButtonAction>* buttonActions(uint16_t id) const {
+    auto it = buttonActions_.find(id);
+    return it == buttonActions_.end() ? nullptr : &it->second;
+  }
 
   // How often each tag code occurs, nested tags included.
   const std::map<uint16_t, int>& tagCounts() const { return tagCounts_; }
@@ -70,6 +95,7 @@ class MovieDef {
 
  private:
   void readTags(std::size_t begin, std::size_t end, Timeline& timeline, int nesting, bool isRoot);
+  void readButtonActions(uint16_t code, std::size_t bodyOffset, std::size_t length);
 
   MovieFile file_;
   std::string url_;
@@ -79,6 +105,7 @@ class MovieDef {
   std::map<uint16_t, int> tagCounts_;
   std::map<std::string, uint16_t> exports_;
   std::vector<InitAction> initActions_;
+  std::map<uint16_t, std::vector<ButtonAction>> buttonActions_;
   std::vector<std::string> errors_;
   Rgba background_{255, 255, 255, 255};
   bool backgroundSet_ = false;
@@ -91,10 +118,12 @@ enum TagCode : uint16_t {
   kShowFrame = 1,
   kPlaceObject = 4,
   kRemoveObject = 5,
+  kDefineButton = 7,
   kSetBackgroundColor = 9,
   kDoAction = 12,
   kPlaceObject2 = 26,
   kRemoveObject2 = 28,
+  kDefineButton2 = 34,
   kDefineSprite = 39,
   kFrameLabel = 43,
   kExportAssets = 56,

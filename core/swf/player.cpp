@@ -4,14 +4,44 @@
 #include <chrono>
 
 #include "core/swf/actions.h"
+#include "core/swf/graphics/drawing.h"
 #include "core/swf/graphics/graphics.h"
 
 namespace glimmer::swf {
 
+namespace {
+
+std::string Folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace
+
+DisplayObject* DisplayList::named(const std::string& n, bool caseless) const {
+  if (!indexed_) {
+    byName_.clear();
+    for (const auto& c : map_)
+      if (!c.second->name.empty())
+        byName_.emplace(Folded(c.second->name), std::make_pair(c.first, c.second.get()));
+    indexed_ = true;
+  }
+  // Folded names gather every spelling; the lowest depth that matches wins.
+  auto range = byName_.equal_range(Folded(n));
+  DisplayObject* best = nullptr;
+  int bestDepth = 0;
+  for (auto it = range.first; it != range.second; ++it)
+    if ((!best || it->second.first < bestDepth) && SameName(it->second.second->name, n, caseless)) {
+      best = it->second.second;
+      bestDepth = it->second.first;
+    }
+  return best;
+}
+
 DisplayObject* MovieClip::childNamed(const std::string& n, bool caseless) const {
-  for (const auto& c : children)
-    if (!c.second->name.empty() && SameName(c.second->name, n, caseless)) return c.second.get();
-  return nullptr;
+  return children.named(n, caseless);
 }
 
 MovieClip* MovieClip::root() {
@@ -75,6 +105,8 @@ void Player::gotoFrame(int frame, bool play) {
   runQueue();
 }
 
+void Player::collectGarbage() { vm_->collect(true); }
+
 void Player::warn(const std::string& text) {
   if (warnings_.size() < 100) warnings_.push_back(text);
 }
@@ -87,18 +119,20 @@ void Player::advance() {
   for (auto& root : roots) advanceClip(*root);
   runQueue();
   vm_->runTimers();
+  vm_->pollSounds();
   runQueue();
   runLoads();
+  vm_->collect();
 }
 
 void Player::advanceClip(MovieClip& clip) {
   if (clip.lastTick == tick_) return;
   clip.lastTick = tick_;
-  // A clip's enterFrame handlers run before the actions of its new frame.
-  if (clip.parent) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
+  // A clip's enterFrame handlers run before the actions of its new frame;
+  // a root's onEnterFrame too, from its second frame on.
+  if (clip.parent || clip.currentFrame > 0) queueClipEvent(clip, kEventEnterFrame, "onEnterFrame");
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
-      if (!clip.parent) runInitActions(clip.movie, clip);
       runFrame(clip, 1, true);
     } else if (clip.playing) {
       int total = clip.totalFrames();
@@ -112,13 +146,25 @@ void Player::advanceClip(MovieClip& clip) {
   }
   std::vector<std::shared_ptr<DisplayObject>> kids;
   for (auto& c : clip.children) kids.push_back(c.second);
-  for (auto& k : kids)
-    if (MovieClip* m = k->asClip(); m && m->parent == &clip) advanceClip(*m);
+  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
+    if (MovieClip* m = (*k)->asClip(); m && m->parent == &clip) advanceClip(*m);
 }
 
-void Player::runInitActions(const std::shared_ptr<const MovieDef>& def, MovieClip& root) {
-  auto self = std::static_pointer_cast<DisplayObject>(root.shared_from_this());
-  for (const auto& a : def->initActions()) queue_.push_back({self, def, a.offset, a.size});
+void Player::runInitActions(MovieClip& root, int frame) {
+  // Each runs once, at once, when the timeline first reaches (or passes)
+  // its frame: the classes it registers are there for the clips the frame
+  // places.
+  auto self = std::static_pointer_cast<MovieClip>(root.shared_from_this());
+  auto def = root.movie;
+  const auto& all = def->initActions();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].frame != frame || !initRun_.insert({def, i}).second) continue;
+    try {
+      vm_->runScript(self, def, all[i].offset, all[i].size);
+    } catch (const ScriptLimit& e) {
+      warn(e.message);
+    }
+  }
 }
 
 void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
@@ -128,7 +174,10 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
   if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();
-  // The frame's own actions run before those of the clips it places.
+  // A root timeline's init actions come first (even when a goto passes
+  // the frame), then the frame's own actions, then those of the clips it
+  // places.
+  if (clip.movie && clip.timeline == &clip.movie->root()) runInitActions(clip, frame);
   std::size_t mark = queue_.size();
   std::vector<QueuedScript> own;
   TagWalker walker(d, t.frameStarts[frame - 1], t.end);
@@ -166,11 +215,16 @@ void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
       // A damaged control tag is passed over; the frame plays on.
     }
   }
-  queue_.insert(queue_.begin() + static_cast<std::ptrdiff_t>(mark), own.begin(), own.end());
+  // The initialize handlers and class constructors of the clips placed
+  // here run before the frame's own actions, as the reference does.
+  auto first = std::stable_partition(queue_.begin() + static_cast<std::ptrdiff_t>(mark),
+                                     queue_.end(), [](const QueuedScript& q) { return q.early; });
+  queue_.insert(first, own.begin(), own.end());
 }
 
 void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
-  if (!clip.timeline) return;
+  // A clip taken off the stage keeps its frame.
+  if (!clip.timeline || (!clip.parent && level(clip.level) != &clip)) return;
   frame = std::clamp(frame, 1, clip.totalFrames());
   if (frame == clip.currentFrame) {
     clip.playing = play;
@@ -184,7 +238,7 @@ void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
     // their instance (a running sprite is not restarted); scripted ones
     // (depths from 16384 up) stay as they are.
     std::map<int, std::shared_ptr<DisplayObject>> old;
-    old.swap(clip.children);
+    old.swap(clip.children.map());
     for (auto it = old.begin(); it != old.end();)
       if (it->first >= 16384) {
         clip.children.insert(*it);
@@ -227,7 +281,7 @@ std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t i
   return obj;
 }
 
-void Player::initClip(MovieClip& clip) {
+void Player::initClip(MovieClip& clip, bool construct) {
   clip.level = clip.parent ? clip.parent->level : 0;
   clip.nesting = clip.parent ? clip.parent->nesting + 1 : 0;
   clip.object = vm_->makeClipObject(clip);
@@ -250,7 +304,20 @@ void Player::initClip(MovieClip& clip) {
     return;
   }
   clip.lastTick = tick_;
+  std::size_t early = queue_.size();
   queueClipEvent(clip, kEventInitialize | kEventConstruct, nullptr);
+  // A sprite whose linkage name has a registered class is made as one:
+  // the class's prototype now, its constructor before the first frame's
+  // actions.
+  Object* cls = construct ? vm_->registeredClass(*clip.movie, clip.characterId) : nullptr;
+  if (cls) {
+    if (const Value* p = cls->lookup("prototype", false); p && p->object())
+      clip.object->setProto(p->object());
+    QueuedScript s{clip.shared_from_this(), clip.movie, 0, 0};
+    s.construct = cls;
+    queue_.push_back(std::move(s));
+  }
+  for (std::size_t i = early; i < queue_.size(); ++i) queue_[i].early = true;
   runFrame(clip, 1, true);
   queueClipEvent(clip, kEventLoad, "onLoad");
 }
@@ -320,7 +387,10 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
     if (hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = cx;
     if (hasRatio) o.ratio = ratio;
-    if (hasName) o.name = name;
+    if (hasName && o.name != name) {
+      o.name = name;
+      if (o.parent) o.parent->children.touch();
+    }
     if (hasClip) o.clipDepth = clipDepth;
     if (blend >= 0) o.blendMode = BlendModeFromByte(blend);
     if (hasFilters) o.filters = filters;
@@ -416,7 +486,9 @@ void Player::runQueue() {
       bool removed = !clip->parent && level(clip->level) != clip;
       if (removed && !s.evenIfRemoved) continue;
       auto c = std::static_pointer_cast<MovieClip>(obj);
-      if (!s.method.empty())
+      if (s.construct)
+        vm_->construct(c, s.construct);
+      else if (!s.method.empty())
         vm_->runMethod(c, s.method);
       else
         vm_->runScript(c, s.def, s.offset, s.size);
@@ -494,28 +566,64 @@ std::string Player::getVariable(const std::string& path) {
   return Vm::ToString(act, v);
 }
 
+Matrix Player::fitStage(int width, int height) const {
+  const Rect& stage = stageMovie().file().stage;
+  double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
+  if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return Matrix::Scale(0.05, 0.05);
+  double sx = width / sw, sy = height / sh;
+  if (scaleMode_ == "noScale") {
+    sx = sy = 1;
+  } else if (scaleMode_ == "exactFit") {
+  } else if (scaleMode_ == "noBorder") {
+    sx = sy = std::max(sx, sy);
+  } else {
+    sx = sy = std::min(sx, sy);
+  }
+  auto has = [&](char c) {
+    for (char a : align_)
+      if (a == c || a == c - 'A' + 'a') return true;
+    return false;
+  };
+  double ox = (width - sw * sx) / 2, oy = (height - sh * sy) / 2;
+  if (has('L'))
+    ox = 0;
+  else if (has('R'))
+    ox = width - sw * sx;
+  if (has('T'))
+    oy = 0;
+  else if (has('B'))
+    oy = height - sh * sy;
+  return Matrix::Translate(ox, oy) * Matrix::Scale(sx / 20, sy / 20) *
+         Matrix::Translate(-stage.xMin, -stage.yMin);
+}
+
 void Player::render(Bitmap& target) const {
   Canvas canvas(target);
   canvas.clear(background());
   const Rect& stage = stageMovie().file().stage;
-  double sw = stage.width() / 20.0, sh = stage.height() / 20.0;
-  if (sw <= 0 || sh <= 0 || target.empty()) return;
-  double scale = std::min(target.width() / sw, target.height() / sh);
-  double ox = (target.width() - sw * scale) / 2, oy = (target.height() - sh * scale) / 2;
-  Matrix toPixels = Matrix::Translate(ox, oy) * Matrix::Scale(scale / 20, scale / 20) *
-                    Matrix::Translate(-stage.xMin, -stage.yMin);
+  if (stage.width() <= 0 || stage.height() <= 0 || target.empty()) return;
+  toPixels_ = fitStage(target.width(), target.height());
   for (const auto& l : levels_) {
     const MovieClip& root = *l.second.root;
     if (!root.visible) continue;
     if (NeedsLayer(root))
-      drawLayered(canvas, root, toPixels * root.matrix, root.colorTransform);
+      drawLayered(canvas, root, toPixels_ * root.matrix, root.colorTransform);
     else
-      drawClip(canvas, root, toPixels * root.matrix, root.colorTransform);
+      drawClip(canvas, root, toPixels_ * root.matrix, root.colorTransform);
   }
+}
+
+Matrix Player::stageMatrix(const DisplayObject& o) const {
+  Matrix m = o.matrix;
+  for (const DisplayObject* p = o.parent; p; p = p->parent) m = p->matrix * m;
+  return toPixels_ * m;
 }
 
 void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
                       const ColorTransform& cx) const {
+  // What the drawing methods drew lies beneath the children.
+  if (clip.drawing && !clip.drawing->empty())
+    canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;
@@ -526,13 +634,25 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     Matrix om = m * o.matrix;
     ColorTransform ocx = cx * o.colorTransform;
     bool mask = o.clipDepth > 0;
-    if (!mask && !o.visible) continue;
+    const MovieClip* c = const_cast<DisplayObject&>(o).asClip();
+    if (!mask && (!o.visible || (c && c->maskUsers > 0))) continue;
+    // setMask: the clip shows only inside its mask clip's shape, wherever
+    // that one stands.
+    auto scripted = c ? c->mask.lock() : nullptr;
+    const MovieClip* maskClip = scripted ? scripted->asClip() : nullptr;
+    if (maskClip && (!maskClip->parent && level(maskClip->level) != maskClip)) maskClip = nullptr;
+    if (maskClip) {
+      canvas.beginMask();
+      drawClip(canvas, *maskClip, stageMatrix(*maskClip), ColorTransform{});
+      canvas.endMask();
+    }
     if (!mask && !canvas.buildingMask() && NeedsLayer(o)) {
       drawLayered(canvas, o, om, ocx);
+      if (maskClip) canvas.popMask();
       continue;
     }
     if (mask) canvas.beginMask();
-    if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip())
+    if (c)
       drawClip(canvas, *c, om, ocx);
     else
       canvas.draw(o.movie->graphics(), o.characterId, om, ocx, o.ratio);
@@ -540,6 +660,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
       canvas.endMask();
       masks.push_back(o.clipDepth);
     }
+    if (maskClip) canvas.popMask();
   }
   while (!masks.empty()) {
     canvas.popMask();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,28 @@ class Player {
     background_ = c;
     hasBackground_ = true;
   }
+  // Input from the host, handled at once (clip events, the handlers of
+  // what is under the pointer, Mouse and Key listeners). Positions are in
+  // pixels of the bitmap render() drew into last.
+  void mouseMove(double x, double y);
+  void mouseButton(bool down);
+  // `code` is the Windows virtual-key code the movie sees through Key,
+  // `ascii` the character it types (0 for none).
+  void key(bool down, int code, int ascii);
+  // The host's view in pixels, which Stage reports under "noScale" and
+  // whose changes it tells its onResize listeners of.
+  void setViewSize(int width, int height);
+  bool mouseHidden() const { return mouseHidden_; }
+  // The pointer is over a button or a clip with press/release handlers
+  // whose useHandCursor is on.
+  bool handCursor();
+
   MovieClip* level(int n) const;
   std::vector<int> levelNumbers() const;
+  // The script objects alive now, and a collection of those unreachable
+  // at once (advance() collects as the heap grows).
+  std::size_t objectCount() const { return heap_.size(); }
+  void collectGarbage();
   // Messages of scripts stopped by a limit, and of loads that failed.
   const std::vector<std::string>& warnings() const { return warnings_; }
 
@@ -121,6 +142,10 @@ class Player {
     // it alive until they have.
     bool evenIfRemoved = false;
     std::shared_ptr<DisplayObject> keep = {};
+    // Instead: the registered class whose constructor makes the clip.
+    Object* construct = nullptr;
+    // Initialize handlers and constructors: before the placing frame's actions.
+    bool early = false;
   };
   struct PendingLoad {
     std::string url;
@@ -130,7 +155,7 @@ class Player {
   };
 
   std::shared_ptr<MovieClip> makeRoot(std::shared_ptr<const MovieDef> def, int levelNumber);
-  void runInitActions(const std::shared_ptr<const MovieDef>& def, MovieClip& root);
+  void runInitActions(MovieClip& root, int frame);
   // Timelines.
   void advanceClip(MovieClip& clip);
   void runFrame(MovieClip& clip, int frame, bool runActions);
@@ -138,10 +163,25 @@ class Player {
   void placeObject(MovieClip& clip, int version, Reader& r, int frame);
   void removeDepth(MovieClip& clip, int depth);
   std::shared_ptr<DisplayObject> instantiate(MovieClip& parent, uint16_t id, int depth);
-  void initClip(MovieClip& clip);
+  // `construct`: a registered class's constructor is queued (attachMovie
+  // calls it at once itself).
+  void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
   void runQueue();
+
+ public:
+  // startDrag: the clip follows the pointer (its origin, or where it was
+  // taken when not locked to the centre), within a box of its parent's
+  // pixels when constrained.
+  void startDrag(MovieClip& clip, bool lockCenter, const double* box);
+  void stopDrag() { drag_.clip.reset(); }
+  // The pointer in stage twips.
+  double mouseX() const { return mouseX_; }
+  double mouseY() const { return mouseY_; }
+  bool keyDown(int code) const { return code >= 0 && code < 256 && keysDown_[code]; }
+
+ private:
   // Clip events (clip_events.cpp): the clip's onClipEvent handlers for the
   // event and then its method of that name, queued in that order.
   static std::vector<ClipAction> ReadClipActions(Reader& r, int version, const uint8_t* base);
@@ -150,9 +190,24 @@ class Player {
   void runLoads();
   void loadInto(const PendingLoad& load);
   void warn(const std::string& text);
+  // Input (clip_events.cpp).
+  void queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode = -1);
+  MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
+  MovieClip* mouseTarget();
+  void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method);
+  // keyCode >= 0: the actions of that key press instead of the conditions.
+  void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
+  void hoverTo(MovieClip* now);
+  void afterInput();
+  void dragTo();
   // Drawing.
   void drawClip(class Canvas& canvas, const MovieClip& clip, const Matrix& m,
                 const ColorTransform& cx) const;
+  // The stage's twips to the target's pixels, as the scale mode fits them.
+  Matrix fitStage(int width, int height) const;
+  // The object's twips to the target's pixels in the render under way.
+  Matrix stageMatrix(const DisplayObject& o) const;
+  mutable Matrix toPixels_ = Matrix::Scale(0.05, 0.05);
   // Filters and blend modes (display_layers.cpp): an object drawn into a
   // layer of its own.
   static bool NeedsLayer(const DisplayObject& obj);
@@ -176,6 +231,26 @@ class Player {
   Rgba background_;
   bool hasBackground_ = false;
   std::mt19937 random_{12345};
+  // The init actions that ran, by movie and their index in it.
+  std::set<std::pair<std::shared_ptr<const MovieDef>, std::size_t>> initRun_;
+  // Input state: the pointer in stage twips, the keys held down.
+  double mouseX_ = 0, mouseY_ = 0;
+  bool mouseDown_ = false, mouseHidden_ = false;
+  std::vector<bool> keysDown_ = std::vector<bool>(256);
+  int lastKey_ = 0, lastAscii_ = 0;
+  int viewWidth_ = 0, viewHeight_ = 0;
+  std::weak_ptr<DisplayObject> hovered_, pressed_;
+  struct Drag {
+    std::weak_ptr<DisplayObject> clip;
+    bool lockCenter = false, constrained = false;
+    double offsetX = 0, offsetY = 0;                  // pointer to the clip's origin, parent twips
+    double left = 0, top = 0, right = 0, bottom = 0;  // parent twips
+  } drag_;
+  // Stage, Mouse and Key: the objects their listeners are kept on.
+  Object* stageObject_ = nullptr;
+  Object* mouseObject_ = nullptr;
+  Object* keyObject_ = nullptr;
+  std::string scaleMode_ = "showAll", align_;
 };
 
 }  // namespace glimmer::swf

@@ -19,6 +19,24 @@ class TimelineHooks {
                         bool seeking) = 0;
   // The StopSounds action.
   virtual void stopAllSounds() = 0;
+
+  // The Sound object's side: a sound the clip's movie defines, by id, at
+  // `left` and `right` levels 0..100, from `offsetSeconds` in, `loops`
+  // times. Without a sound side nothing plays and nothing is playing.
+  virtual void startScriptSound(MovieClip& clip, uint16_t soundId, double offsetSeconds, int loops,
+                                int left, int right) {
+    (void)clip, (void)soundId, (void)offsetSeconds, (void)loops, (void)left, (void)right;
+  }
+  virtual void stopScriptSound(MovieClip& clip, uint16_t soundId) { (void)clip, (void)soundId; }
+  virtual bool scriptSoundPlaying(MovieClip& clip, uint16_t soundId) {
+    (void)clip, (void)soundId;
+    return false;
+  }
+  // In seconds; 0 for a sound that is not there.
+  virtual double scriptSoundDuration(MovieClip& clip, uint16_t soundId) {
+    (void)clip, (void)soundId;
+    return 0;
+  }
 };
 
 }  // namespace glimmer::swf

@@ -177,6 +177,10 @@ class Heap {
   static constexpr std::size_t kMaxObjects = 2'000'000;
   Object* make(Object* proto = nullptr);
   std::size_t size() const { return objects_.size(); }
+  // Frees the objects made after the first `keep` that `live` does not
+  // hold (collect.cpp); the others keep their addresses.
+  void sweep(std::size_t keep, const std::vector<bool>& live);
+  const Object* at(std::size_t i) const { return objects_[i].get(); }
 
  private:
   std::vector<std::unique_ptr<Object>> objects_;

@@ -300,6 +300,10 @@ int TMainForm::Run() {
 
 bool TMainForm::FilterInput(const MSG& m) {
   InputMessage in;
+  if (m.message == WM_KEYUP && flash_.control().hwnd()) {
+    flash_.control().KeyInput(false, int(m.wParam));
+    return false;
+  }
   switch (m.message) {
     case WM_RBUTTONDOWN:
       in.kind = InputKind::RightButtonDown;
@@ -328,6 +332,9 @@ bool TMainForm::FilterInput(const MSG& m) {
     EndShow();
     return true;
   }
+  // A key that does not end the show is the movie's too.
+  if (in.kind == InputKind::KeyDown && m.message == WM_KEYDOWN && flash_.control().hwnd())
+    flash_.control().KeyInput(true, int(m.wParam));
   return r.handled;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/base/file.h"
 #include "core/swf/playback/movie_playback.h"
+#include "core/swf/player.h"
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/win_wave_output.h"
 #include "win32/ui/bitmaps.h"
@@ -108,6 +109,21 @@ void FlashControl::SetSize(int width, int height) {
   ShowWindow(hwnd(), width > 0 && height > 0 ? SW_SHOWNA : SW_HIDE);
 }
 
+void FlashControl::KeyInput(bool down, int virtualKey) {
+  swf::Player* p = player_ && player_->loaded() ? player_->player() : nullptr;
+  if (!p) return;
+  // The character the key types with the shift state of now.
+  int ascii =
+      static_cast<int>(MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_CHAR) & 0x7FFF);
+  if (ascii >= 'A' && ascii <= 'Z' && !(GetKeyState(VK_SHIFT) & 0x8000)) ascii += 'a' - 'A';
+  try {
+    p->key(down, virtualKey, ascii > 0 && ascii < 128 ? ascii : 0);
+  } catch (const std::exception&) {
+    Unload();
+    Redraw();
+  }
+}
+
 void FlashControl::Tick() {
   if (!player_ || !player_->loaded()) return;
   const double before = player_->frameRate();
@@ -127,6 +143,7 @@ void FlashControl::Redraw() {
   if (w <= 0 || h <= 0) return;
   if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h, PixelFormat::Bgra32);
   if (player_ && player_->loaded()) {
+    if (swf::Player* p = player_->player()) p->setViewSize(w, h);
     player_->render(frame_);
   } else {
     int c = background_ >= 0 ? background_ : 0;
@@ -141,8 +158,42 @@ void FlashControl::OnPaint(HDC dc, const RECT&) {
   DrawBitmap(dc, frame_, 0, 0);
 }
 
-bool FlashControl::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT& result) {
+bool FlashControl::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  swf::Player* movie = player_ && player_->loaded() ? player_->player() : nullptr;
+  // The pointer in the control's pixels, the bitmap the movie draws into.
+  auto pointer = [&] {
+    movie->mouseMove(static_cast<double>(static_cast<short>(LOWORD(lp))),
+                     static_cast<double>(static_cast<short>(HIWORD(lp))));
+  };
   switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      if (!movie) return false;
+      try {
+        pointer();
+        if (msg == WM_LBUTTONDOWN) {
+          SetCapture(hwnd());
+          movie->mouseButton(true);
+        } else if (msg == WM_LBUTTONUP) {
+          if (GetCapture() == hwnd()) ReleaseCapture();
+          movie->mouseButton(false);
+        }
+      } catch (const std::exception&) {
+        Unload();
+        Redraw();
+      }
+      result = 0;
+      return true;
+    case WM_SETCURSOR:
+      // Over the movie: none when it hid the pointer, the hand over what
+      // can be clicked.
+      if (!movie || LOWORD(lp) != HTCLIENT) return false;
+      SetCursor(movie->mouseHidden()  ? nullptr
+                : movie->handCursor() ? LoadCursorW(nullptr, IDC_HAND)
+                                      : LoadCursorW(nullptr, IDC_ARROW));
+      result = TRUE;
+      return true;
     case WM_TIMER:
       if (wp != kFrameTimer) return false;
       try {

@@ -47,6 +47,10 @@ class FlashControl : public Window {
   int CurrentFrame() const;  // counted from 0
   // 0 x 0 hides the control.
   void SetSize(int width, int height);
+  // A key the window with the focus got, for the movie's Key object and
+  // key events (the control itself takes no focus). Mouse input reaches
+  // the movie through the control's own messages.
+  void KeyInput(bool down, int virtualKey);
 
  protected:
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;

@@ -658,6 +658,12 @@ void Canvas::draw(const GraphicsLibrary& library, uint16_t id, const Matrix& toP
   }
 }
 
+void Canvas::drawShape(const GraphicsLibrary& library, const Shape& shape, const Matrix& toPixels,
+                       const ColorTransform& colorTransform) {
+  if (impl_->target.empty()) return;
+  impl_->drawShape(library.impl(), shape, toPixels, colorTransform);
+}
+
 void Canvas::beginMask() {
   auto level = std::make_unique<Impl::MaskLevel>();
   const Impl::Surface& t = impl_->cur();

@@ -15,6 +15,10 @@
 
 namespace glimmer::swf {
 
+namespace gfx {
+struct Shape;
+}
+
 // One up-state entry of a button: the timeline places these as the
 // button's children (they may be sprites).
 struct ButtonRecord {
@@ -72,6 +76,10 @@ class Canvas {
   // 0..65535. Ids the library lacks draw nothing.
   void draw(const GraphicsLibrary& library, uint16_t id, const Matrix& toPixels,
             const ColorTransform& colorTransform, uint16_t ratio = 0);
+
+  // A shape made at run time (a clip's drawing), in the library's bitmaps.
+  void drawShape(const GraphicsLibrary& library, const gfx::Shape& shape, const Matrix& toPixels,
+                 const ColorTransform& colorTransform);
 
   // A clip-depth mask: what is drawn between beginMask() and endMask() makes
   // the mask's coverage (colours ignored); what is drawn after endMask() up

@@ -1,5 +1,7 @@
 #include "core/swf/playback/timeline_sound.h"
 
+#include <algorithm>
+
 #include "core/swf/display.h"
 
 namespace glimmer::swf {
@@ -92,6 +94,38 @@ void TimelineSound::frameTag(MovieClip& clip, uint16_t code, const uint8_t* body
     default:
       break;
   }
+}
+
+void TimelineSound::startScriptSound(MovieClip& clip, uint16_t soundId, double offsetSeconds,
+                                     int loops, int left, int right) {
+  auto s = movieSound(clip).sound(soundId);
+  if (!s) return;
+  if (volume) mixer_.setVolume(volume());
+  sound::SoundInfo info;
+  if (offsetSeconds > 0) {
+    info.hasInPoint = true;
+    info.inPoint = static_cast<uint32_t>(std::min(offsetSeconds, 3600.0) * 44100);
+  }
+  info.hasLoops = true;
+  info.loopCount = static_cast<uint16_t>(std::clamp(loops, 1, 65535));
+  // The levels as an envelope of one point.
+  auto level = [](int v) { return static_cast<uint16_t>(std::clamp(v, 0, 100) * 32768 / 100); };
+  info.envelope.push_back({0, level(left), level(right)});
+  mixer_.startSound(s, info);
+}
+
+void TimelineSound::stopScriptSound(MovieClip& clip, uint16_t soundId) {
+  if (auto s = movieSound(clip).sound(soundId)) mixer_.stopSound(s);
+}
+
+bool TimelineSound::scriptSoundPlaying(MovieClip& clip, uint16_t soundId) {
+  auto s = movieSound(clip).sound(soundId);
+  return s && mixer_.isPlaying(s);
+}
+
+double TimelineSound::scriptSoundDuration(MovieClip& clip, uint16_t soundId) {
+  auto s = movieSound(clip).sound(soundId);
+  return s && s->rate > 0 ? static_cast<double>(s->frames()) / s->rate : 0;
 }
 
 sound::SoundMixer::StreamId TimelineSound::streamOf(const MovieClip& clip) const {

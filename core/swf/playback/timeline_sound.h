@@ -32,6 +32,11 @@ class TimelineSound : public TimelineHooks {
   void frameTag(MovieClip& clip, uint16_t code, const uint8_t* body, std::size_t size,
                 bool seeking) override;
   void stopAllSounds() override { mixer_.stopAllSounds(); }
+  void startScriptSound(MovieClip& clip, uint16_t soundId, double offsetSeconds, int loops,
+                        int left, int right) override;
+  void stopScriptSound(MovieClip& clip, uint16_t soundId) override;
+  bool scriptSoundPlaying(MovieClip& clip, uint16_t soundId) override;
+  double scriptSoundDuration(MovieClip& clip, uint16_t soundId) override;
 
   // The clip's open stream (0 for none) and the frame index it has reached.
   sound::SoundMixer::StreamId streamOf(const MovieClip& clip) const;

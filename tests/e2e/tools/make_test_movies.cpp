@@ -2,11 +2,14 @@
 // 12 fps, 36 frames (three seconds) each.
 //   first.swf:  a red 40 px square crossing a dark blue stage, 8 px a frame
 //   second.swf: a white square crossing a dark green stage
+// and two whose life is in their scripts: snow.swf (flakes falling through
+// duplicateMovieClip and onEnterFrame) and clock.swf (hands Date turns).
 //   make_test_movies FOLDER
 #include <cstdio>
 #include <string>
 
 #include "core/base/file.h"
+#include "tools/swfwriter/script_movies.h"
 #include "tools/swfwriter/swf_shapes.h"
 #include "tools/swfwriter/swf_writer.h"
 
@@ -45,5 +48,7 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   WriteWholeFile(dir + "first.swf", Crossing(0, 0, 128, 255, 0, 0));
   WriteWholeFile(dir + "second.swf", Crossing(0, 100, 0, 255, 255, 255));
+  WriteWholeFile(dir + "snow.swf", swfw::SnowMovie());
+  WriteWholeFile(dir + "clock.swf", swfw::ClockMovie());
   return 0;
 }

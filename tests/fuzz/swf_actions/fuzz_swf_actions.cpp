@@ -1,8 +1,10 @@
 // Runs whatever bytes it is given as the actions of a movie's first two
-// frames and as the clip event handlers of a named sprite (load,
-// enterFrame, unload), with the sprite exported for attachMovie, a second
-// level to load and the host setting variables between frames; the third
-// frame removes the sprite.
+// frames, as the sprite's init actions and as the clip event handlers of a
+// named sprite (load, enterFrame, unload, the pointer's and the keys'),
+// with the sprite exported for attachMovie, a second level to load and the
+// host setting variables, moving and clicking the pointer, pressing a key
+// and drawing the stage between frames; the third frame removes the
+// sprite. The objects scripts no longer reach are collected every frame.
 #include <cstdint>
 #include <vector>
 
@@ -25,13 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.depth = 1;
   p.id = 2;
   p.name = "clip";
-  p.clipActions = {{0x1 | 0x2 | 0x4, code}};
+  p.clipActions = {
+      {0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x400 | 0x800 | 0x2000 | 0x4000, code}};
   swfw::PlaceObject(tags, p);
   swfw::Bytes exports;
   exports.u16(1);
   exports.u16(2);
   exports.str("clip");
   swfw::Tag(tags, 56, exports.b);
+  swfw::Bytes init;
+  init.u16(2);
+  init.add(code);
+  swfw::Tag(tags, 59, init.b);
   swfw::Tag(tags, 12, code);
   swfw::ShowFrame(tags);
   swfw::Tag(tags, 12, code);
@@ -48,10 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.loader = [&](const std::string&, const std::string&) {
       return LoadedMovie{movie, "loaded.swf"};
     };
+    Bitmap stage(64, 64, PixelFormat::Bgra32);
     for (int i = 0; i < 4; ++i) {
       player.advance();
       player.setVariable("start", "1");
       player.getVariable("/clip:x");
+      player.render(stage);
+      player.mouseMove(5 + i, 5);
+      player.mouseButton(true);
+      player.mouseButton(false);
+      player.key(true, 65 + i, 'a' + i);
+      player.key(false, 65 + i, 'a' + i);
+      player.collectGarbage();
     }
   } catch (const SwfError&) {
   }

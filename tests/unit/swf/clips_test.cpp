@@ -1,0 +1,568 @@
+// Clips and the player's objects around the language: the drawing methods,
+// setMask, Color, flash.geom, Stage, System.capabilities, and the pointer
+// and keys as clip events, button handlers and listeners hear them.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "core/swf/player.h"
+#include "tests/unit/swf/swf_fixtures.h"
+
+namespace glimmer::swf {
+namespace {
+
+using fixtures::MakeMovie;
+using fixtures::MovieRun;
+using fixtures::TraceOf;
+using swfw::Actions;
+using Lines = std::vector<std::string>;
+
+enum : uint8_t {
+  kCallMethod = 0x52,
+  kGetMember = 0x4E,
+  kSetMember = 0x4F,
+  kNewMethod = 0x53,
+  kInitArray = 0x42,
+  kInitObject = 0x43,
+  kPop = 0x17,
+  kDefineLocal = 0x3C,
+};
+
+using Arg = std::variant<double, std::string>;
+
+Actions& Push(Actions& a, const Arg& v) {
+  return std::holds_alternative<double>(v) ? a.push(std::get<double>(v))
+                                           : a.push(std::get<std::string>(v));
+}
+// A dotted path as a value: "a.b.c" is a, then its b, then its c.
+Actions& Path(Actions& a, const std::string& path) {
+  std::size_t dot = path.find('.');
+  a.push(path.substr(0, dot)).getVariable();
+  while (dot != std::string::npos) {
+    std::size_t next = path.find('.', dot + 1);
+    a.push(path.substr(dot + 1, next - dot - 1)).op(kGetMember);
+    dot = next;
+  }
+  return a;
+}
+// object.method(args...), its result left on the stack.
+Actions& Call(Actions& a, const std::string& object, const std::string& method,
+              const std::vector<Arg>& args) {
+  for (auto it = args.rbegin(); it != args.rend(); ++it) Push(a, *it);
+  a.push(static_cast<int>(args.size()));
+  Path(a, object);
+  return a.push(method).op(kCallMethod);
+}
+// object.method(args...); as a statement.
+Actions& Do(Actions& a, const std::string& object, const std::string& method,
+            const std::vector<Arg>& args = {}) {
+  return Call(a, object, method, args).op(kPop);
+}
+Actions& Trace(Actions& a, const std::string& path) { return Path(a, path).trace(); }
+Actions& Set(Actions& a, const std::string& object, const std::string& member, const Arg& v) {
+  Path(a, object).push(member);
+  return Push(a, v).op(kSetMember);
+}
+// An array of numbers on the stack.
+Actions& Array(Actions& a, const std::vector<double>& items) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) a.push(*it);
+  return a.push(static_cast<int>(items.size())).op(kInitArray);
+}
+// A rectangle from (x0, y0) to (x1, y1) through the drawing methods.
+Actions& Rectangle(Actions& a, const std::string& clip, double x0, double y0, double x1,
+                   double y1) {
+  Do(a, clip, "moveTo", {x0, y0});
+  Do(a, clip, "lineTo", {x1, y0});
+  Do(a, clip, "lineTo", {x1, y1});
+  Do(a, clip, "lineTo", {x0, y1});
+  return Do(a, clip, "lineTo", {x0, y0});
+}
+Actions& EmptyClip(Actions& a, const std::string& name, double depth) {
+  return Do(a, "this", "createEmptyMovieClip", {name, depth});
+}
+
+Rgba At(const Bitmap& b, int x, int y) {
+  const uint8_t* p = b.at(x, y);
+  return {p[2], p[1], p[0], p[3]};
+}
+bool Same(Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+// One frame of these actions on a white 200 x 150 stage, drawn at 1:1.
+struct Drawn {
+  explicit Drawn(const Actions& a, int frames = 1) : run(Movie(a, frames)) {
+    run.frames(1);
+    run.player.render(image);
+  }
+  static std::vector<uint8_t> Movie(const Actions& a, int frames) {
+    swfw::Bytes tags;
+    swfw::SetBackgroundColor(tags, 255, 255, 255);
+    swfw::DoAction(tags, a);
+    for (int i = 0; i < frames; ++i) swfw::ShowFrame(tags);
+    return MakeMovie(tags, frames);
+  }
+  MovieRun run;
+  Bitmap image{200, 150, PixelFormat::Bgra32};
+};
+
+const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255},
+    kGreen{0, 255, 0, 255};
+
+TEST(SwfDrawing, FillsAndLinesDrawAndCountInTheBounds) {
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Do(a, "d", "lineStyle", {4.0, double(0x0000FF), 100.0});
+  Do(a, "d", "beginFill", {double(0xFF0000), 100.0});
+  Rectangle(a, "d", 20, 20, 120, 100);
+  Do(a, "d", "endFill");
+  Trace(a, "d._width");
+  Trace(a, "d._height");
+  // A copy starts with the drawing; the copy is moved right.
+  Do(a, "d", "duplicateMovieClip", {"e", 2.0});
+  Set(a, "e", "_x", 60.0);
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"104", "84"}));
+  EXPECT_TRUE(Same(At(d.image, 70, 60), kRed));
+  EXPECT_TRUE(Same(At(d.image, 21, 60), kBlue));
+  EXPECT_TRUE(Same(At(d.image, 160, 60), kRed));  // the copy
+  EXPECT_TRUE(Same(At(d.image, 10, 60), kWhite));
+  EXPECT_TRUE(Same(At(d.image, 70, 120), kWhite));
+}
+
+TEST(SwfDrawing, ClearAndAnOpenFillClosedOnItsOwn) {
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Do(a, "d", "beginFill", {double(0x00FF00), 100.0});
+  // Three sides only: the fill closes back to its start.
+  Do(a, "d", "moveTo", {10.0, 10.0});
+  Do(a, "d", "lineTo", {90.0, 10.0});
+  Do(a, "d", "lineTo", {90.0, 90.0});
+  Do(a, "d", "lineTo", {10.0, 90.0});
+  EmptyClip(a, "gone", 2);
+  Do(a, "gone", "beginFill", {double(0xFF0000), 100.0});
+  Rectangle(a, "gone", 100, 10, 190, 90);
+  Do(a, "gone", "clear");
+  Trace(a, "gone._width");
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"0"}));
+  EXPECT_TRUE(Same(At(d.image, 30, 60), kGreen));  // inside the closing edge
+  EXPECT_TRUE(Same(At(d.image, 150, 50), kWhite));
+}
+
+TEST(SwfDrawing, GradientArgumentsThatMakeNoGradientDrawNothing) {
+  struct Case {
+    const char* what;
+    std::string type;
+    std::vector<double> ratios;
+    bool matrix;
+    int extraArgs;
+    const char* width;
+  } cases[] = {
+      {"a linear box", "linear", {0, 255}, true, 0, "100"},
+      {"a radial box", "radial", {0, 255}, true, 0, "100"},
+      {"type names keep their case", "LINEAR", {0, 255}, true, 0, "0"},
+      {"a ratio past 255", "linear", {0, 256}, true, 0, "0"},
+      {"a negative ratio", "linear", {-1, 255}, true, 0, "0"},
+      {"fewer ratios than colours", "linear", {0}, true, 0, "0"},
+      {"no matrix", "linear", {0, 255}, false, 0, "0"},
+      {"more than eight arguments", "linear", {0, 255}, true, 4, "0"},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "d", 1);
+    for (int i = 0; i < c.extraArgs; ++i) a.push("extra");
+    if (c.extraArgs) a.push(0).push("RGB").push("pad");
+    if (c.matrix) {
+      a.push("matrixType").push("box").push("x").push(0).push("y").push(0);
+      a.push("w").push(100).push("h").push(100).push("r").push(0).push(6).op(kInitObject);
+    }
+    Array(a, c.ratios);
+    Array(a, {100, 100});
+    Array(a, {double(0xFF0000), double(0x0000FF)});
+    a.push(c.type);
+    a.push((c.matrix ? 5 : 4) + (c.extraArgs ? c.extraArgs + 3 : 0));
+    a.push("d").getVariable().push("beginGradientFill").op(kCallMethod).op(kPop);
+    Rectangle(a, "d", 0, 0, 100, 100);
+    Trace(a, "d._width");
+    EXPECT_EQ(TraceOf(a), Lines{c.width}) << c.what;
+  }
+}
+
+TEST(SwfDrawing, SetMaskShowsAClipOnlyInsideItsMask) {
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Do(a, "c", "beginFill", {double(0x00FF00), 100.0});
+  Rectangle(a, "c", 0, 0, 200, 150);
+  EmptyClip(a, "m", 2);
+  Do(a, "m", "beginFill", {double(0xFF0000), 100.0});
+  Rectangle(a, "m", 0, 0, 100, 150);
+  Call(a, "c", "setMask", {}).op(kPop);  // setMask() clears: nothing yet
+  a.push("m").getVariable().push(1).push("c").getVariable().push("setMask").op(kCallMethod).trace();
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"true"}));
+  EXPECT_TRUE(Same(At(d.image, 50, 70), kGreen));   // the mask itself is not drawn
+  EXPECT_TRUE(Same(At(d.image, 150, 70), kWhite));  // outside the mask
+}
+
+TEST(SwfColor, TransformsWrapAsTheReferenceStoresThem) {
+  Actions a;
+  EmptyClip(a, "mc", 1);
+  a.push("c");
+  a.push("mc").getVariable().push(1).push("Color").op(0x40);
+  a.op(kDefineLocal);
+  Do(a, "c", "setRGB", {double(0x3366FF)});
+  Trace(a, "c.target");
+  Call(a, "c", "getRGB", {}).trace();
+  // ra 12800 % wraps to -12800, rb 65546 to 10, gb -32832 to 32704; a
+  // string of hex reads as its number; aa 1 % keeps 2/256.
+  a.push("o").push("ra").push(12800).push("rb").push(65546).push("gb").push(-32832);
+  a.push("ba").push("0x64").push("aa").push(1).push(5).op(kInitObject).op(kDefineLocal);
+  a.push("o").getVariable().push(1).push("c").getVariable().push("setTransform");
+  a.op(kCallMethod).op(kPop);
+  a.push("t");
+  Call(a, "c", "getTransform", {}).op(kDefineLocal);
+  for (const char* f : {"ra", "rb", "gb", "ba", "aa", "bb"}) Trace(a, std::string("t.") + f);
+  Call(a, "c", "getRGB", {}).trace();
+  EXPECT_EQ(TraceOf(a), (Lines{"_level0.mc", "3368703", "-12800", "10", "32704", "100", "0.78125",
+                               "255", "8372479"}));
+}
+
+TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
+  Actions a;
+  auto make = [&](const char* name, const char* cls, const std::vector<double>& args) {
+    a.push(name);
+    for (auto it = args.rbegin(); it != args.rend(); ++it) a.push(*it);
+    a.push(static_cast<int>(args.size()));
+    Path(a, "flash.geom").push(cls).op(kNewMethod).op(kDefineLocal);
+  };
+  make("p", "Point", {3, 4});
+  Trace(a, "p");
+  Trace(a, "p.length");
+  Call(a, "p", "add", {}).trace();  // undefined's x and y are NaN
+  Do(a, "p", "normalize", {10.0});
+  Trace(a, "p");
+  make("r", "Rectangle", {10, 20, 30, 40});
+  Trace(a, "r.right");
+  Set(a, "r", "left", 0.0);  // the left edge moves, the right one stays
+  Trace(a, "r");
+  Call(a, "r", "contains", {39.0, 59.0}).trace();
+  Call(a, "r", "contains", {40.0, 59.0}).trace();
+  make("m", "Matrix", {});
+  Do(a, "m", "scale", {2.0, 3.0});
+  Do(a, "m", "translate", {10.0, 20.0});
+  Trace(a, "m");
+  a.push("q");
+  make("one", "Point", {1, 1});
+  a.push("one").getVariable().push(1).push("m").getVariable().push("transformPoint");
+  a.op(kCallMethod).op(kDefineLocal);
+  Trace(a, "q");
+  make("ct", "ColorTransform", {});
+  Set(a, "ct", "rgb", double(0x336699));
+  Trace(a, "ct.rgb");
+  Trace(a, "ct");
+  EmptyClip(a, "mc", 1);
+  Set(a, "mc", "_x", 15.0);
+  Trace(a, "mc.transform.matrix.tx");
+  EXPECT_EQ(
+      TraceOf(a),
+      (Lines{"(x=3, y=4)", "5", "(x=NaN, y=NaN)", "(x=6, y=8)", "40", "(x=0, y=20, w=40, h=40)",
+             "true", "false", "(a=2, b=0, c=0, d=3, tx=10, ty=20)", "(x=12, y=23)", "3368601",
+             "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
+             "redOffset=51, greenOffset=102, blueOffset=153, alphaOffset=0)",
+             "15"}));
+}
+
+TEST(SwfStage, SizeScaleModeAndResizeListeners) {
+  Actions a;
+  Trace(a, "Stage.width");
+  Trace(a, "Stage.height");
+  Trace(a, "Stage.scaleMode");
+  Set(a, "Stage", "scaleMode", std::string("noScale"));
+  Set(a, "Stage", "align", std::string("br"));
+  Trace(a, "Stage.align");
+  // A listener told of each new size.
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  Actions told;
+  Trace(told, "Stage.width");
+  a.push("l").getVariable().push("onResize").defineFunction("", {}, told).op(kSetMember);
+  a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "System.capabilities.os");
+  Trace(a, "System.capabilities.playerType");
+  Trace(a, "$version");
+  Drawn d(a);
+  d.run.player.setViewSize(640, 480);  // the first size is no change
+  d.run.player.setViewSize(800, 600);
+  EXPECT_EQ(d.run.traces, (Lines{"200", "150", "showAll", "RB", "Windows XP", "ActiveX",
+                                 "WIN 10,0,45,2", "800"}));
+}
+
+// A 40 x 40 button-like clip at (50, 50) with handlers of every kind, and
+// listeners of Mouse and Key; the pointer and keys go through the player.
+TEST(SwfInput, PointerAndKeysReachHandlersInOrder) {
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::DefineRectShape(tags, 1, {0, 800, 0, 800}, 0, 0, 255);
+  swfw::Bytes sprite;
+  swfw::PlaceObject1(sprite, 1, 1);
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 2, 1, sprite.b);
+  swfw::Place p;
+  p.id = 2;
+  p.name = "b";
+  p.hasMatrix = true;
+  p.matrix = Matrix::Translate(1000, 1000);
+  auto says = [](const char* s) { return Actions().push(s).trace().bytes(); };
+  p.clipActions = {{kEventMouseDown, says("clip mouseDown")},
+                   {kEventMouseUp, says("clip mouseUp")},
+                   {kEventKeyDown, says("clip keyDown")},
+                   {kEventKeyPress, [] {
+                      // on (keyPress "a"): the key's code comes first.
+                      auto code = Actions().push("keyPress a").trace().bytes();
+                      code.insert(code.begin(), 'a');
+                      return code;
+                    }()}};
+  swfw::PlaceObject(tags, p);
+  Actions a;
+  for (const char* h : {"onPress", "onRelease", "onRollOver", "onRollOut"}) {
+    Actions body;
+    body.push(h).trace();
+    a.push("b").getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+  }
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  Actions down, key;
+  down.push("Mouse onMouseDown").trace();
+  Call(key, "Key", "getCode", {}).trace();
+  Call(key, "Key", "isDown", {65.0}).trace();
+  a.push("l").getVariable().push("onMouseDown").defineFunction("", {}, down).op(kSetMember);
+  a.push("l").getVariable().push("onKeyDown").defineFunction("", {}, key).op(kSetMember);
+  for (const char* who : {"Mouse", "Key"})
+    a.push("l")
+        .getVariable()
+        .push(1)
+        .push(who)
+        .getVariable()
+        .push("addListener")
+        .op(kCallMethod)
+        .op(kPop);
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  Bitmap image(200, 150, PixelFormat::Bgra32);
+  run.player.render(image);
+  run.player.mouseMove(60, 60);
+  EXPECT_TRUE(run.player.handCursor());
+  run.player.mouseButton(true);
+  run.player.mouseButton(false);
+  run.player.mouseMove(150, 120);
+  EXPECT_FALSE(run.player.handCursor());
+  run.player.key(true, 65, 'a');
+  run.player.key(false, 65, 'a');
+  EXPECT_FALSE(run.player.keyDown(65));
+  EXPECT_EQ(run.traces,
+            (Lines{"onRollOver", "clip mouseDown", "Mouse onMouseDown", "onPress", "clip mouseUp",
+                   "onRelease", "onRollOut", "clip keyDown", "keyPress a", "65", "true"}));
+}
+
+// A button's own condition actions (DefineButton2) run on the timeline it
+// stands in, for the pointer's transitions and for its key.
+TEST(SwfInput, ButtonConditionActionsRunOnTheirTransitions) {
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 800, 0, 800}, 0, 0, 255);
+  auto says = [](const char* s) {
+    // "this" is the timeline the button stands in.
+    return Actions().push(s).push(" on ").op(0x47).push("this").getVariable().op(0x47).trace();
+  };
+  std::pair<uint16_t, Actions> conditions[] = {{kButtonIdleToOverUp, says("over")},
+                                               {kButtonOverUpToOverDown, says("press")},
+                                               {kButtonOverDownToOverUp, says("release")},
+                                               {13 << 9, says("enter")}};
+  swfw::Bytes button;
+  button.u16(2);
+  button.u8(0);
+  swfw::Bytes records;
+  records.u8(0x0F);  // up, over, down and hit
+  records.u16(1);
+  records.u16(1);
+  records.u8(0);  // identity matrix
+  records.u8(0);  // no colour transform
+  records.u8(0);  // end of the records
+  button.u16(static_cast<uint32_t>(2 + records.b.size()));
+  button.add(records.b);
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto code = conditions[i].second.bytes();
+    button.u16(i == 3 ? 0 : static_cast<uint32_t>(4 + code.size()));
+    button.u16(conditions[i].first);
+    button.add(code);
+  }
+  swfw::Tag(tags, 34, button.b);
+  swfw::Place p;
+  p.id = 2;
+  p.name = "btn";
+  p.hasMatrix = true;
+  p.matrix = Matrix::Translate(1000, 1000);
+  swfw::PlaceObject(tags, p);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  Bitmap image(200, 150, PixelFormat::Bgra32);
+  run.player.render(image);
+  run.player.mouseMove(60, 60);
+  run.player.mouseButton(true);
+  run.player.mouseButton(false);
+  run.player.key(true, 13, 13);
+  EXPECT_EQ(run.traces, (Lines{"over on _level0", "press on _level0", "release on _level0",
+                               "enter on _level0"}));
+}
+
+TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Do(a, "d", "startDrag", {1.0});
+  Drawn d(a);
+  d.run.player.mouseMove(80, 70);
+  MovieClip* clip = d.run.player.level(0)->childNamed("d", false)->asClip();
+  EXPECT_DOUBLE_EQ(clip->matrix.tx, 80 * 20);
+  EXPECT_DOUBLE_EQ(clip->matrix.ty, 70 * 20);
+  // Taken at (5, 5) with the pointer at (0, 0), within 0..50 both ways:
+  // the offset stays.
+  Actions b;
+  EmptyClip(b, "d", 1);
+  Set(b, "d", "_x", 5.0);
+  Set(b, "d", "_y", 5.0);
+  Do(b, "d", "startDrag", {0.0, 0.0, 0.0, 50.0, 50.0});
+  Drawn e(b);
+  e.run.player.mouseMove(30, 20);
+  clip = e.run.player.level(0)->childNamed("d", false)->asClip();
+  EXPECT_DOUBLE_EQ(clip->matrix.tx, 35 * 20);
+  EXPECT_DOUBLE_EQ(clip->matrix.ty, 25 * 20);
+  e.run.player.mouseMove(190, 140);
+  EXPECT_DOUBLE_EQ(clip->matrix.tx, 50 * 20);
+  EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
+}
+
+// Scale and rotation read back as a script set them (rotation within
+// -180 .. 180), not as they come out of the matrix again; a matrix the
+// timeline or a Transform sets is read as it is.
+TEST(SwfClips, ScaleAndRotationReadBackAsSet) {
+  struct Case {
+    const char* property;
+    double set;
+    const char* read;
+  } cases[] = {{"_rotation", 190, "-170"}, {"_rotation", -181, "179"}, {"_rotation", 540, "180"},
+               {"_rotation", 98, "98"},    {"_xscale", 33.3, "33.3"},  {"_yscale", -20, "-20"}};
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "d", 1);
+    Set(a, "d", "_xscale", 150.0);
+    Set(a, "d", c.property, c.set);
+    Trace(a, std::string("d.") + c.property);
+    EXPECT_EQ(TraceOf(a), Lines{c.read}) << c.property << " = " << c.set;
+  }
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Set(a, "d", "_rotation", 30.0);
+  a.push("m");  // new flash.geom.Matrix(2, 0, 0, 1, 0, 0)
+  a.push(0).push(0).push(1).push(0).push(0).push(2).push(6);
+  Path(a, "flash.geom").push("Matrix").op(kNewMethod).op(kDefineLocal);
+  Path(a, "d.transform").push("matrix").push("m").getVariable().op(kSetMember);
+  Trace(a, "d._rotation");
+  Trace(a, "d._xscale");
+  EXPECT_EQ(TraceOf(a), (Lines{"0", "200"}));
+}
+
+// Init actions run when the timeline reaches their frame; a sprite placed
+// by the timeline whose linkage name has a registered class is made as one,
+// its constructor and initialize handler before the placing frame's
+// actions.
+TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
+  swfw::Bytes tags;
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Ball");
+  swfw::Tag(tags, 56, exports.b);
+  swfw::DoAction(tags, Actions().push("frame 1").trace());
+  swfw::ShowFrame(tags);
+  // Frame 2: the class, registered in the sprite's init actions.
+  Actions ctor;
+  ctor.push("made ").push("this").getVariable().push("_name").op(kGetMember).op(0x47).trace();
+  Actions hello;
+  hello.push("hello from ").push("this").getVariable().push("_name").op(kGetMember).op(0x47);
+  hello.trace();
+  Actions init;
+  init.push("init").trace();
+  init.push("Ball").defineFunction("", {}, ctor).setVariable();
+  Path(init, "Ball").push("prototype").push(0).push("Object").op(0x40).op(kSetMember);
+  Path(init, "Ball.prototype").push("hello").defineFunction("", {}, hello).op(kSetMember);
+  init.push("Ball").getVariable().push("Ball").push(2).push("Object").getVariable();
+  init.push("registerClass").op(kCallMethod).op(kPop);
+  swfw::Bytes initTag;
+  initTag.u16(1);
+  initTag.add(init.bytes());
+  swfw::Tag(tags, 59, initTag.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "b";
+  p.clipActions = {{kEventInitialize, Actions().push("initialize").trace().bytes()},
+                   {kEventLoad, Actions().push("load").trace().bytes()}};
+  swfw::PlaceObject(tags, p);
+  Actions frame2;
+  frame2.push("frame 2").trace();
+  Do(frame2, "b", "hello");
+  swfw::DoAction(tags, frame2);
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3));
+  run.frames(3);
+  EXPECT_EQ(run.traces,
+            (Lines{"frame 1", "init", "initialize", "made b", "frame 2", "hello from b", "load"}));
+}
+
+// Handlers that run every frame make objects on every call; those no
+// script reaches are freed between frames, and what a closure, a variable
+// or a shared register holds stays.
+TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
+  Actions a;
+  a.push("box").push(0).push("Object").op(0x40).setVariable();
+  Set(a, "box", "n", 0.0);
+  Actions bump;
+  bump.push("t").push(0).push("Object").op(0x40).op(kDefineLocal);
+  Path(bump, "box").push("n");
+  Path(bump, "box.n").push(1).op(0x47).op(kSetMember);
+  a.defineFunction("bump", {}, bump);
+  Actions inner;
+  inner.push("c").push("c").getVariable().push(1).op(0x47).setVariable();
+  inner.push("c").getVariable().op(0x3E);
+  Actions counter;
+  counter.push("c").push(0).op(kDefineLocal).defineFunction("", {}, inner).op(0x3E);
+  a.defineFunction("makeCounter", {}, counter);
+  a.push("keep").push(0).push("makeCounter").op(0x3D).setVariable();
+  // An object only a shared register holds.
+  a.push(0).push("Object").op(0x40).storeRegister(1).op(kPop);
+  a.pushRegister(1).push("n").push(7).op(kSetMember);
+  for (int i = 0; i < 50; ++i) {
+    std::string name = "c" + std::to_string(i);
+    EmptyClip(a, name, i);
+    a.push(name).getVariable().push("onEnterFrame").push("bump").getVariable().op(kSetMember);
+  }
+  Actions tick;
+  tick.push("last").push(0).push("keep").op(0x3D).setVariable();
+  tick.push("kept").pushRegister(1).push("n").op(kGetMember).setVariable();
+  a.push("this").getVariable().push("onEnterFrame").defineFunction("", {}, tick).op(kSetMember);
+  Drawn d(a);
+  for (int f = 1; f < 2000; ++f) d.run.player.advance();
+  EXPECT_EQ(d.run.player.getVariable("box.n"), "99950");
+  EXPECT_EQ(d.run.player.getVariable("last"), "1999");
+  EXPECT_EQ(d.run.player.getVariable("kept"), "7");
+  // Three objects a call, 100,000 calls: without collecting, 300,000.
+  EXPECT_LT(d.run.player.objectCount(), 60000u);
+  EXPECT_TRUE(d.run.player.warnings().empty());
+}
+
+}  // namespace
+}  // namespace glimmer::swf
