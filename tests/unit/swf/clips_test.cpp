@@ -238,6 +238,33 @@ TEST(SwfDrawing, SetMaskKeepsItsMaskUnlessGivenAClipOrNothing) {
   }
 }
 
+TEST(SwfDrawing, MasksThatLeadBackToTheirClipStillDraw) {
+  // c masked by the root that holds it; and d1 masked by n1, which holds
+  // d2, masked by n2, which holds d1. Drawing either mask draws the masked
+  // clip again; the frame must still come out.
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Do(a, "c", "beginFill", {double(0x00FF00), 100.0});
+  Rectangle(a, "c", 0, 0, 100, 150);
+  a.push("_root").getVariable().push(1).push("c").getVariable().push("setMask").op(kCallMethod);
+  a.trace();
+  EmptyClip(a, "n1", 2);
+  EmptyClip(a, "n2", 3);
+  Do(a, "n1", "createEmptyMovieClip", {std::string("d2"), 1.0});
+  Do(a, "n2", "createEmptyMovieClip", {std::string("d1"), 1.0});
+  for (const char* d : {"n1.d2", "n2.d1"}) {
+    Do(a, d, "beginFill", {double(0x0000FF), 100.0});
+    Rectangle(a, d, 100, 0, 200, 150);
+  }
+  Path(a, "n1").push(1);
+  Path(a, "n2.d1").push("setMask").op(kCallMethod).trace();
+  Path(a, "n2").push(1);
+  Path(a, "n1.d2").push("setMask").op(kCallMethod).trace();
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"true", "true", "true"}));
+  EXPECT_TRUE(Same(At(d.image, 50, 70), kGreen));
+}
+
 TEST(SwfColor, TransformsWrapAsTheReferenceStoresThem) {
   Actions a;
   EmptyClip(a, "mc", 1);
