@@ -26,20 +26,33 @@ uint8_t Mix(uint8_t a, uint8_t b, double t) {
   return static_cast<uint8_t>(std::clamp(a + (b - a) * t + 0.5, 0.0, 255.0));
 }
 
-// The stop at or before table entry i and the share of the next one. Before
-// the first stop and after the last the end colours hold; two stops at one
-// ratio make a hard step there.
+// Which two stops table entry i mixes, and how far between them. The walk
+// follows the reference: it moves on at most one stop per entry, so each
+// further stop at one ratio holds its own colour for one entry, and ratios
+// out of order leave the walk behind. Before the first stop and after the
+// last the end colours hold.
 struct Between {
-  std::size_t k;  // stops[k - 1] and stops[k] when 0 < k < size
+  std::size_t lo, hi;
   double t;
 };
-Between Locate(const std::vector<GradientStop>& stops, int i) {
-  std::size_t k = 0;
-  while (k < stops.size() && stops[k].ratio < i) ++k;
-  if (k == 0 || k == stops.size()) return {k, 0};
-  const GradientStop& a = stops[k - 1];
-  const GradientStop& b = stops[k];
-  return {k, b.ratio == a.ratio ? 1.0 : (i - a.ratio) / double(b.ratio - a.ratio)};
+std::array<Between, 256> Walk(const std::vector<GradientStop>& stops) {
+  std::array<Between, 256> out{};
+  const std::size_t n = stops.size();
+  std::size_t last = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (last + 1 < n && i > stops[last + 1].ratio) ++last;
+    const std::size_t next = std::min(last + 1, n - 1);
+    const int r0 = stops[last].ratio, r1 = stops[next].ratio;
+    double t;
+    if (i <= r0 || r0 == r1)
+      t = 0;
+    else if (i > r1)
+      t = 1;
+    else
+      t = (i - r0) / double(r1 - r0);
+    out[i] = {last, next, t};
+  }
+  return out;
 }
 
 // Linear light, as the reference draws it: the stops' channels go to linear
@@ -47,15 +60,12 @@ Between Locate(const std::vector<GradientStop>& stops, int i) {
 // darkens dark colours), and each entry returns to sRGB with its channels
 // first divided by the entry's alpha. The clip's colour transform applies
 // after, to the sRGB colour.
-Rgba LinearLightEntry(const std::vector<GradientStop>& stops, int i, const ColorTransform& cx) {
-  Between at = Locate(stops, i);
-  const Rgba& ca = stops[at.k == 0 ? 0 : at.k - 1].color;
-  const Rgba& cb = stops[at.k == 0 ? 0 : (at.k == stops.size() ? at.k - 1 : at.k)].color;
-  auto lin = [t = at.t](uint8_t u, uint8_t v) {
+Rgba LinearLightEntry(Rgba ca, Rgba cb, double t, const ColorTransform& cx) {
+  auto lin = [t](uint8_t u, uint8_t v) {
     double a = ToLinear(u / 255.0) * 255, b = ToLinear(v / 255.0) * 255;
     return std::floor(std::clamp(a + (b - a) * t, 0.0, 255.0));
   };
-  double alpha = std::floor(std::clamp(ca.a + (cb.a - ca.a) * at.t, 0.0, 255.0)) / 255;
+  double alpha = std::floor(std::clamp(ca.a + (cb.a - ca.a) * t, 0.0, 255.0)) / 255;
   auto back = [alpha](double l) {
     double v = l / 255;
     if (alpha > 0) v /= alpha;
@@ -70,29 +80,25 @@ Rgba LinearLightEntry(const std::vector<GradientStop>& stops, int i, const Color
 
 void BuildGradientTable(const Fill& fill, const ColorTransform& cx, GradientTable& table) {
   const auto& stops = fill.stops;
-  std::vector<Rgba> colors;
-  colors.reserve(stops.size());
-  for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
-  for (int i = 0; i < 256; ++i) {
-    Rgba c;
-    if (stops.empty()) {
-      c = {0, 0, 0, 0};
-    } else if (fill.linearRgb) {
-      c = LinearLightEntry(stops, i, cx);
-    } else {
-      Between at = Locate(stops, i);
-      if (at.k == 0) {
-        c = colors.front();
-      } else if (at.k == stops.size()) {
-        c = colors.back();
+  if (stops.empty()) {
+    table.entries.fill(agg::rgba8(0, 0, 0, 0));
+  } else {
+    std::vector<Rgba> colors;
+    colors.reserve(stops.size());
+    for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
+    const std::array<Between, 256> walk = Walk(stops);
+    for (int i = 0; i < 256; ++i) {
+      const Between& at = walk[i];
+      Rgba c;
+      if (fill.linearRgb) {
+        c = LinearLightEntry(stops[at.lo].color, stops[at.hi].color, at.t, cx);
       } else {
-        const Rgba& ca = colors[at.k - 1];
-        const Rgba& cb = colors[at.k];
-        double t = at.t;
+        const Rgba &ca = colors[at.lo], &cb = colors[at.hi];
+        const double t = at.t;
         c = {Mix(ca.r, cb.r, t), Mix(ca.g, cb.g, t), Mix(ca.b, cb.b, t), Mix(ca.a, cb.a, t)};
       }
+      table.entries[i] = Premultiply(c);
     }
-    table.entries[i] = Premultiply(c);
   }
   table.colorTransform = cx;
   table.valid = true;
