@@ -2301,6 +2301,21 @@ Object* Vm::native(Object* on, const std::string& name, NativeFunction fn) {
   return f;
 }
 
+Object::Property* Vm::nativeAccessor(Object* on, const std::string& name, NativeFunction get,
+                                     NativeFunction set) {
+  Object* g = heap().make(functionProto_);
+  g->native = std::move(get);
+  Object* s = nullptr;
+  if (set) {
+    s = heap().make(functionProto_);
+    s->native = std::move(set);
+  }
+  on->setAccessor(name, g, s, false);
+  Object::Property* p = on->findOwn(name, false);
+  if (p) p->dontEnum = true;
+  return p;
+}
+
 void Vm::setupGlobals() {
   objectProto_ = heap().make(nullptr);
   functionProto_ = heap().make(objectProto_);

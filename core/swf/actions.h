@@ -91,6 +91,10 @@ class Vm {
   void broadcast(Object* on, const std::string& message, const std::vector<Value>& args);
   // A native function as a hidden property of `on`.
   Object* native(Object* on, const std::string& name, NativeFunction fn);
+  // A property of `on` read (and, with `set`, written) through native
+  // functions, hidden from for..in like the player's own properties.
+  Object::Property* nativeAccessor(Object* on, const std::string& name, NativeFunction get,
+                                   NativeFunction set = {});
   Object* makeArray(const std::vector<Value>& items);
   // A script's read and write of o.name: getters, setters, watchers and
   // clip properties included.

@@ -337,19 +337,16 @@ void Vm::setupFilters() {
       byName[p.name] = p;
       auto get = p.get;
       auto set = p.set;
-      Object* getter = heap().make(functionProto_);
-      getter->native = [this, get](Activation&, Object* self, const std::vector<Value>&) {
-        Filter* f = FilterOf(self);
-        return f ? get(*this, *f) : Value();
-      };
-      Object* setter = heap().make(functionProto_);
-      setter->native = [set](Activation& a, Object* self, const std::vector<Value>& args) {
-        if (Filter* f = FilterOf(self)) set(a, *f, Arg(args, 0));
-        return Value();
-      };
-      proto->setAccessor(p.name, getter, setter, false);
-      Object::Property* own = proto->findOwn(p.name, false);
-      own->dontEnum = true;
+      Object::Property* own = nativeAccessor(
+          proto, p.name,
+          [this, get](Activation&, Object* self, const std::vector<Value>&) {
+            Filter* f = FilterOf(self);
+            return f ? get(*this, *f) : Value();
+          },
+          [set](Activation& a, Object* self, const std::vector<Value>& args) {
+            if (Filter* f = FilterOf(self)) set(a, *f, Arg(args, 0));
+            return Value();
+          });
       own->dontDelete = true;
     }
     std::vector<Prop> args;
@@ -372,23 +369,20 @@ void Vm::setupFilters() {
   // that these names are a clip's own variables like any other.
   auto property = [this](const std::string& name, NativeFunction get,
                          std::function<void(Activation&, DisplayObject&, const Value&)> set) {
-    Object* getter = heap().make(functionProto_);
-    getter->native = [get](Activation& a, Object* self, const std::vector<Value>& args) {
-      return a.version < 8 ? Value() : get(a, self, args);
-    };
-    Object* setter = heap().make(functionProto_);
-    setter->native = [name, set](Activation& a, Object* self, const std::vector<Value>& args) {
-      if (!self) return Value();
-      if (a.version < 8) {
-        self->set(name, Arg(args, 0), a.caseless());
-      } else if (self->isDisplay) {
-        if (auto d = self->display.lock()) set(a, *d, Arg(args, 0));
-      }
-      return Value();
-    };
-    clipProto_->setAccessor(name, getter, setter, false);
-    Object::Property* own = clipProto_->findOwn(name, false);
-    own->dontEnum = true;
+    Object::Property* own = nativeAccessor(
+        clipProto_, name,
+        [get](Activation& a, Object* self, const std::vector<Value>& args) {
+          return a.version < 8 ? Value() : get(a, self, args);
+        },
+        [name, set](Activation& a, Object* self, const std::vector<Value>& args) {
+          if (!self) return Value();
+          if (a.version < 8) {
+            self->set(name, Arg(args, 0), a.caseless());
+          } else if (self->isDisplay) {
+            if (auto d = self->display.lock()) set(a, *d, Arg(args, 0));
+          }
+          return Value();
+        });
     own->dontDelete = true;
   };
   auto displayOf = [](Object* self) -> DisplayObject* {

@@ -50,15 +50,7 @@ void Vm::setupStage() {
   };
   // A read-only property read through a native getter.
   auto getter = [&](Object* on, const char* name, NativeFunction get, NativeFunction set = {}) {
-    Object* g = heap().make(functionProto_);
-    g->native = std::move(get);
-    Object* s = nullptr;
-    if (set) {
-      s = heap().make(functionProto_);
-      s->native = std::move(set);
-    }
-    on->setAccessor(name, g, s, false);
-    if (Object::Property* p = on->findOwn(name, false)) p->dontEnum = true;
+    nativeAccessor(on, name, std::move(get), std::move(set));
   };
 
   // Stage: the movie's size, or under "noScale" the view's.
