@@ -209,6 +209,7 @@ struct Interp {
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
       if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
+      if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
     } else if (o.movie) {
@@ -1638,9 +1639,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             t = "string";
             break;
           case Value::Type::Object:
-            t = v.object()->isDisplay      ? "movieclip"
-                : v.object()->isFunction() ? "function"
-                                           : "object";
+            t = v.object()->isDisplay && v.object()->className == "MovieClip" ? "movieclip"
+                : v.object()->isFunction()                                    ? "function"
+                                                                              : "object";
             break;
         }
         push(Value(t));
@@ -2202,6 +2203,10 @@ Object* Vm::makeClipObject(MovieClip& clip) {
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->className = "MovieClip";
+  if (clip.isTextField || clip.isVideo) {
+    o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
+    o->className = clip.isTextField ? "TextField" : "Video";
+  }
   return o;
 }
 
@@ -2411,6 +2416,20 @@ void Vm::setupGlobals() {
     MovieClip* c = ThisClip(self);
     return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
   });
+  // Text fields and videos the timeline placed have classes of their own;
+  // a text field answers getDepth as a clip does.
+  textFieldProto_ = heap().make(objectProto_);
+  native(global_, "TextField", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(textFieldProto_));
+  native(textFieldProto_, "getDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
+  });
+  videoProto_ = heap().make(objectProto_);
+  native(global_, "Video", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(videoProto_));
   native(clipProto_, "getBytesLoaded", [](Activation&, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);
     return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();

@@ -120,6 +120,11 @@ class MovieClip : public DisplayObject {
   // Null for a button (its up state is a fixed set of children).
   const Timeline* timeline = nullptr;
   bool isButton = false;
+  // A video or an editable text field: no timeline or children, but an
+  // object that scripts reach by name and depth (a text field draws its
+  // character).
+  bool isVideo = false;
+  bool isTextField = false;
   int level = 0;         // the level whose tree this clip is in
   int currentFrame = 0;  // 1-based; 0 before the first frame ran
   bool playing = true;

@@ -202,7 +202,17 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           }
           break;
         }
+        case 60: {  // DefineVideoStream: an object to scripts, drawn as nothing
+          uint16_t id = r.u16();
+          if (!sprites_.count(id) && !graphics_->has(id)) videos_.insert(id);
+          break;
+        }
         default:
+          if (tag.code == 37 && tag.length >= 2) {  // DefineEditText
+            uint16_t id = r.u16();
+            if (!sprites_.count(id) && !graphics_->has(id) && !videos_.count(id))
+              editTexts_.insert(id);
+          }
           if (tag.code == kDefineButton || tag.code == kDefineButton2)
             readButtonActions(tag.code, tag.bodyOffset, tag.length);
           if (GraphicsLibrary::Handles(tag.code)) graphics_->define(tag.code, body, tag.length);

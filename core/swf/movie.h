@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,10 @@ struct ButtonAction {
   std::size_t offset = 0, size = 0;
 };
 enum ButtonCondition : uint16_t {
-  kButtonIdleToOverUp = 0x01,    // roll over
-  kButtonOverUpToIdle = 0x02,    // roll out
-  kButtonOverUpToOverDown = 0x04,  // press
-  kButtonOverDownToOverUp = 0x08,  // release
+  kButtonIdleToOverUp = 0x01,       // roll over
+  kButtonOverUpToIdle = 0x02,       // roll out
+  kButtonOverUpToOverDown = 0x04,   // press
+  kButtonOverDownToOverUp = 0x08,   // release
   kButtonOverDownToOutDown = 0x10,  // drag out
   kButtonOutDownToOverDown = 0x20,  // drag over
   kButtonOutDownToIdle = 0x40,      // release outside
@@ -74,6 +75,10 @@ class MovieDef {
   const Timeline* sprite(uint16_t id) const;
   bool hasCharacter(uint16_t id) const;
   bool isButton(uint16_t id) const { return graphics_->buttonUpState(id) != nullptr; }
+  // Characters that scripts reach as objects of their own although they
+  // are no clips: video streams (never played) and editable text fields.
+  bool isVideo(uint16_t id) const { return videos_.count(id) != 0; }
+  bool isEditText(uint16_t id) const { return editTexts_.count(id) != 0; }
   Rgba background() const { return background_; }
   bool actionScript3() const { return as3_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
@@ -106,6 +111,7 @@ class MovieDef {
   std::map<std::string, uint16_t> exports_;
   std::vector<InitAction> initActions_;
   std::map<uint16_t, std::vector<ButtonAction>> buttonActions_;
+  std::set<uint16_t> videos_, editTexts_;
   std::vector<std::string> errors_;
   Rgba background_{255, 255, 255, 255};
   bool backgroundSet_ = false;

@@ -269,6 +269,11 @@ std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t i
     auto clip = std::make_shared<MovieClip>();
     clip->isButton = true;
     obj = clip;
+  } else if (def.isVideo(id) || (def.isEditText(id) && def.graphics().has(id))) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->isVideo = def.isVideo(id);
+    clip->isTextField = !clip->isVideo;
+    obj = clip;
   } else if (def.graphics().has(id)) {
     obj = std::make_shared<DisplayObject>();
   } else {
@@ -285,6 +290,7 @@ void Player::initClip(MovieClip& clip, bool construct) {
   clip.level = clip.parent ? clip.parent->level : 0;
   clip.nesting = clip.parent ? clip.parent->nesting + 1 : 0;
   clip.object = vm_->makeClipObject(clip);
+  if (clip.isVideo || clip.isTextField) return;
   if (clip.nesting >= kMaxClipNesting) {
     clip.timeline = nullptr;  // too deep: shown empty
     return;
@@ -442,8 +448,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   if (existing) unlink(*clip.children[depth]);
   clip.children[depth] = obj;
   if (MovieClip* m = obj->asClip()) {
-    // Unnamed clips are "instance1", "instance2"... as in the reference.
-    if (m->name.empty()) m->name = "instance" + std::to_string(++instanceCount_);
+    // Unnamed clips and text fields are "instance1", "instance2"... as in
+    // the reference; videos stay unnamed.
+    if (m->name.empty() && !m->isVideo) m->name = "instance" + std::to_string(++instanceCount_);
     m->clipActions = std::move(actions);
     initClip(*m);
   }
@@ -624,6 +631,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
   // What the drawing methods drew lies beneath the children.
   if (clip.drawing && !clip.drawing->empty())
     canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
+  if (clip.isTextField) canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;
