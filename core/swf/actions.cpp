@@ -2255,22 +2255,26 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
 }
 
 std::string Vm::targetPath(const DisplayObject& obj, bool slashes) const {
-  std::vector<const DisplayObject*> chain;
+  std::vector<const std::string*> names;  // from the clip up
   const DisplayObject* o = &obj;
   while (o->parent) {
-    chain.push_back(o);
+    names.push_back(&o->name);
     o = o->parent;
   }
   const MovieClip* root = const_cast<DisplayObject*>(o)->asClip();
   int level = root ? root->level : 0;
+  // A clip removed this frame still answers with the path it had.
+  if (root && !root->formerNames.empty() && player_.level(level) != root)
+    for (auto it = root->formerNames.rbegin(); it != root->formerNames.rend(); ++it)
+      names.push_back(&*it);
   std::string out;
   if (slashes) {
     out = level == 0 ? "" : "_level" + std::to_string(level);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += "/" + (*it)->name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += "/" + **it;
     if (out.empty()) out = "/";
   } else {
     out = "_level" + std::to_string(level);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += "." + (*it)->name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += "." + **it;
   }
   return out;
 }

@@ -140,6 +140,10 @@ class MovieClip : public DisplayObject {
   // side how many clips it masks (a mask is not drawn itself).
   std::weak_ptr<DisplayObject> mask;
   int maskUsers = 0;
+  // Taken off the stage this frame: the names from its level down to it it
+  // had, so that its unload handlers (and its children's) still see its
+  // path. Cleared when the next frame starts.
+  std::vector<std::string> formerNames;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

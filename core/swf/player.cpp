@@ -11,6 +11,9 @@ namespace glimmer::swf {
 
 namespace {
 
+// Clips whose paths a frame's removals remember, at most.
+constexpr std::size_t kMaxRemembered = 1 << 16;
+
 std::string Folded(const std::string& s) {
   std::string out = s;
   for (char& c : out)
@@ -113,6 +116,10 @@ void Player::warn(const std::string& text) {
 
 void Player::advance() {
   ++tick_;
+  for (auto& w : removedThisFrame_)
+    if (auto d = w.lock())
+      if (MovieClip* m = d->asClip()) m->formerNames.clear();
+  removedThisFrame_.clear();
   vm_->beginFrame();
   std::vector<std::shared_ptr<MovieClip>> roots;
   for (auto& l : levels_) roots.push_back(l.second.root);
@@ -458,6 +465,12 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
 
 void Player::unlink(DisplayObject& obj) {
   queueUnload(obj);
+  if (MovieClip* m = obj.asClip(); m && m->parent) {
+    std::vector<std::string> names;
+    for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
+    std::reverse(names.begin(), names.end());
+    rememberPaths(*m, std::move(names));
+  }
   std::shared_ptr<DisplayObject> hold;  // alive until its subtree is detached
   if (obj.parent) {
     auto it = obj.parent->children.find(obj.depth);
@@ -467,6 +480,20 @@ void Player::unlink(DisplayObject& obj) {
     }
   }
   Detach(obj);
+}
+
+void Player::rememberPaths(MovieClip& clip, std::vector<std::string> names) {
+  if (removedThisFrame_.size() < kMaxRemembered)
+    removedThisFrame_.push_back(clip.shared_from_this());
+  else
+    return;
+  for (auto& c : clip.children)
+    if (MovieClip* m = c.second->asClip(); m && m->parent == &clip) {
+      auto sub = names;
+      sub.push_back(m->name);
+      rememberPaths(*m, std::move(sub));
+    }
+  clip.formerNames = std::move(names);
 }
 
 // A removed subtree keeps its lists but no parent links: scripts still

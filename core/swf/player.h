@@ -168,6 +168,8 @@ class Player {
   void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
+  // Before a removed subtree loses its links: each clip's path in it.
+  void rememberPaths(MovieClip& clip, std::vector<std::string> names);
   void runQueue();
 
  public:
@@ -226,6 +228,7 @@ class Player {
   MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
   int instanceCount_ = 0;
+  std::vector<std::weak_ptr<DisplayObject>> removedThisFrame_;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;
