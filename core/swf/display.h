@@ -128,6 +128,9 @@ class MovieClip : public DisplayObject {
   int level = 0;         // the level whose tree this clip is in
   int currentFrame = 0;  // 1-based; 0 before the first frame ran
   bool playing = true;
+  // Stopped on its last frame after running the tags that follow that
+  // frame's ShowFrame; a new frame clears it.
+  bool ranTrailingTags = false;
   // Ran its frame in this tick already (new clips run frame 1 when placed).
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it

@@ -131,6 +131,7 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
   const uint8_t* d = file_.data.data();
   TagWalker walker(d, begin, end);
   TagHeader tag;
+  tag.code = kShowFrame;  // until a tag is read: not End
   timeline.frameStarts.assign(1, begin);
   while (walker.next(tag)) {
     ++tagCounts_[tag.code];
@@ -223,6 +224,7 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
     }
   }
   if (walker.damaged()) errors_.push_back("a tag runs past the end of the movie");
+  timeline.hasEnd = !walker.damaged() && tag.code == 0;
   timeline.end = walker.pos();
 }
 

@@ -2,6 +2,7 @@
 // A loaded movie: its file, the dictionary (sprites here, drawable
 // characters in the GraphicsLibrary), and the timelines of the root and of
 // every sprite as tag ranges per frame, with their labels and scenes.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,6 +32,11 @@ struct Timeline {
   };
   std::vector<Scene> scenes;
   int totalFrames() const { return frameCount > 0 ? frameCount : 1; }
+  // The frames its ShowFrame tags make, whatever the header declares (one
+  // when there is none): a playing clip stops on the last of them, and
+  // loops only when there are two or more and the tags end with End.
+  int framesLoaded() const { return std::max<int>(1, static_cast<int>(frameStarts.size()) - 1); }
+  bool hasEnd = false;
   // The frame (1-based) of a label, compared without case; 0 when missing.
   int labelFrame(const std::string& label) const;
 };

@@ -142,13 +142,20 @@ void Player::advanceClip(MovieClip& clip) {
     if (clip.currentFrame == 0) {
       runFrame(clip, 1, true);
     } else if (clip.playing) {
-      int total = clip.totalFrames();
-      if (clip.currentFrame < total)
+      const Timeline& t = *clip.timeline;
+      int loaded = t.framesLoaded();
+      if (clip.currentFrame < loaded) {
         runFrame(clip, clip.currentFrame + 1, true);
-      else if (total > 1)
+      } else if (loaded > 1 && t.hasEnd) {
         gotoClipFrame(clip, 1, true);  // loops as a goto to frame 1
-      else
+      } else {
+        // It stops, but the tags after its last ShowFrame still run, once.
         clip.playing = false;
+        if (!clip.ranTrailingTags) {
+          clip.ranTrailingTags = true;
+          runFrameTags(clip, loaded + 1, true);
+        }
+      }
     }
   }
   std::vector<std::shared_ptr<DisplayObject>> kids;
@@ -176,8 +183,13 @@ void Player::runInitActions(MovieClip& root, int frame) {
 
 void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
   clip.currentFrame = frame;
-  const Timeline& t = *clip.timeline;
+  clip.ranTrailingTags = false;
   if (hooks) hooks->frameEntered(clip, frame, !runActions);
+  runFrameTags(clip, frame, runActions);
+}
+
+void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
+  const Timeline& t = *clip.timeline;
   if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();

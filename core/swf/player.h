@@ -159,6 +159,9 @@ class Player {
   // Timelines.
   void advanceClip(MovieClip& clip);
   void runFrame(MovieClip& clip, int frame, bool runActions);
+  // The control tags of frame `frame`'s place in the timeline, the clip's
+  // current frame left as it is.
+  void runFrameTags(MovieClip& clip, int frame, bool runActions);
   void gotoClipFrame(MovieClip& clip, int frame, bool play);
   void placeObject(MovieClip& clip, int version, Reader& r, int frame);
   void removeDepth(MovieClip& clip, int depth);
