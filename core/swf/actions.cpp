@@ -2203,6 +2203,7 @@ Object* Vm::makeClipObject(MovieClip& clip) {
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->className = "MovieClip";
+  player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
     o->className = clip.isTextField ? "TextField" : "Video";

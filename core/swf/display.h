@@ -131,6 +131,7 @@ class MovieClip : public DisplayObject {
   // Stopped on its last frame after running the tags that follow that
   // frame's ShowFrame; a new frame clears it.
   bool ranTrailingTags = false;
+  bool enlisted = false;  // on the player's list of clips to run
   // Ran its frame in this tick already (new clips run frame 1 when placed).
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it

@@ -121,9 +121,22 @@ void Player::advance() {
       if (MovieClip* m = d->asClip()) m->formerNames.clear();
   removedThisFrame_.clear();
   vm_->beginFrame();
-  std::vector<std::shared_ptr<MovieClip>> roots;
-  for (auto& l : levels_) roots.push_back(l.second.root);
-  for (auto& root : roots) advanceClip(*root);
+  // Clips run in one list over every level, the most recently made first
+  // (so a parent after the children it placed), as the reference does.
+  // Clips gone from the stage leave the list for good.
+  std::vector<std::shared_ptr<MovieClip>> order;
+  order.reserve(execList_.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < execList_.size(); ++i) {
+    auto d = execList_[i].lock();
+    MovieClip* m = d ? d->asClip() : nullptr;
+    if (!m || !onStage(*m)) continue;
+    execList_[kept++] = execList_[i];
+    order.push_back(std::static_pointer_cast<MovieClip>(d));
+  }
+  execList_.resize(kept);
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (onStage(**it)) advanceClip(**it);
   runQueue();
   vm_->runTimers();
   vm_->pollSounds();
@@ -158,10 +171,18 @@ void Player::advanceClip(MovieClip& clip) {
       }
     }
   }
-  std::vector<std::shared_ptr<DisplayObject>> kids;
-  for (auto& c : clip.children) kids.push_back(c.second);
-  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-    if (MovieClip* m = (*k)->asClip(); m && m->parent == &clip) advanceClip(*m);
+}
+
+void Player::enlist(MovieClip& clip) {
+  if (clip.enlisted || clip.isVideo || clip.isTextField) return;
+  clip.enlisted = true;
+  execList_.push_back(clip.shared_from_this());
+}
+
+bool Player::onStage(const MovieClip& clip) const {
+  const MovieClip* top = &clip;
+  while (top->parent) top = top->parent;
+  return level(top->level) == top;
 }
 
 void Player::runInitActions(MovieClip& root, int frame) {

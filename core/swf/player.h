@@ -158,6 +158,9 @@ class Player {
   void runInitActions(MovieClip& root, int frame);
   // Timelines.
   void advanceClip(MovieClip& clip);
+  // Puts a new clip on the list frames run through.
+  void enlist(MovieClip& clip);
+  bool onStage(const MovieClip& clip) const;
   void runFrame(MovieClip& clip, int frame, bool runActions);
   // The control tags of frame `frame`'s place in the timeline, the clip's
   // current frame left as it is.
@@ -231,6 +234,8 @@ class Player {
   MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
   int instanceCount_ = 0;
+  // Every clip made, oldest first: the order frames run in, backwards.
+  std::vector<std::weak_ptr<DisplayObject>> execList_;
   std::vector<std::weak_ptr<DisplayObject>> removedThisFrame_;
   double timeMs_ = 0;
   int volume_ = 100;
