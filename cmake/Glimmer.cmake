@@ -7,8 +7,12 @@ if(WIN32)
   # hot loops are only vectorised with it.
   add_compile_options(-march=pentium4 -mfpmath=sse)
   add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 _USE_MATH_DEFINES)
-  set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-  set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+  # Every saver carries player.exe, so the Windows programs are built for
+  # size: most of their code (windows, settings, file parsing, the script
+  # interpreter) runs once or at human speed. The areas with per-pixel or
+  # per-sample loops ask for speed with glimmer_speed().
+  set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+  set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
   # Every function and datum in a section of its own, and the linker drops
   # those nothing calls: each program carries only what it uses of the
   # libraries they share.
@@ -30,6 +34,22 @@ endif()
 if(GLIMMER_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# glimmer_speed(TARGET [SOURCES files...]) -- compiles the whole target, or
+# just the files named, at -O2 in the Windows tree (whose default is -Os). A
+# file that sets its own level (-O3) needs neither: its option comes last.
+function(glimmer_speed target)
+  cmake_parse_arguments(A "" "" "SOURCES" ${ARGN})
+  if(NOT WIN32)
+    return()
+  endif()
+  if(A_SOURCES)
+    set_property(SOURCE ${A_SOURCES} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS
+      $<$<CONFIG:Release>:-O2>)
+  else()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
+endfunction()
 
 # Our own code: warnings are errors. Libraries are not built with these.
 function(glimmer_warnings target)

@@ -289,13 +289,14 @@ void ComposerState::SetScreenSizePosition(int position) {
   screenSizePosition = std::clamp(position, 0, kScreenOfThisComputer);
   if (screenSizePosition == kScreenOfThisComputer) {
     // Shown with the size it stands for on this computer now.
-    const std::optional<Resolution> screen = primaryScreenSize ? primaryScreenSize() : std::nullopt;
     screenSizeLabel = kScreenOfThisComputerText;
-    if (screen) {
+    if (const std::optional<Resolution> screen =
+            primaryScreenSize ? primaryScreenSize() : std::nullopt) {
+      const Resolution s = *screen;
       screenSizeLabel +=
-          "\n" + std::to_string(screen->width) + " x " + std::to_string(screen->height) + " Pixels";
-      CurrentSettings.ScreenWidth = screen->width;
-      CurrentSettings.ScreenHeight = screen->height;
+          "\n" + std::to_string(s.width) + " x " + std::to_string(s.height) + " Pixels";
+      CurrentSettings.ScreenWidth = s.width;
+      CurrentSettings.ScreenHeight = s.height;
     }
   } else {
     const Resolution& r = ResolutionTable[static_cast<std::size_t>(screenSizePosition)];

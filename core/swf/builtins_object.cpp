@@ -1,8 +1,6 @@
 // Object.prototype's methods (addProperty, watch, unwatch, valueOf,
 // toString, isPropertyEnumerable, isPrototypeOf), Object.registerClass,
 // ASSetPropFlags and AsBroadcaster.
-#include <sstream>
-
 #include "core/swf/builtins.h"
 
 namespace glimmer::swf {
@@ -20,9 +18,16 @@ std::vector<std::string> NameList(Activation& a, const Value& v) {
     for (const auto& e : ArrayElements(a, o)) out.push_back(Vm::ToString(a, e));
     return out;
   }
-  std::stringstream in(Vm::ToString(a, v));
-  std::string item;
-  while (std::getline(in, item, ',')) out.push_back(item);
+  // Split at the commas; a comma at the end adds no empty name. (Streams are
+  // not used for this: they pull the locale machinery into the player.)
+  const std::string text = Vm::ToString(a, v);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    out.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
   return out;
 }
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glimmer::transitions {
 
 void SpanList::add(double x0, double x1) { addPixels(PixelEdge(x0), PixelEdge(x1)); }
@@ -72,7 +76,32 @@ void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
 }
 
 void LumaPx(uint8_t* d, const uint8_t* a, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels a time: each pixel's weighted channels summed in 32 bits
+  // (multiply-add of two channel pairs, then the pair sums added), the same
+  // sum as below, so the same bytes; the compiler leaves that loop scalar.
+  const __m128i coef = _mm_set_epi16(0, 77, 150, 29, 0, 77, 150, 29);
+  const __m128i zero = _mm_setzero_si128();
+  auto four = [&](const uint8_t* s) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), coef);
+    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), coef);
+    // Lanes 0 and 2 of each now hold a whole pixel's sum.
+    const __m128i l = _mm_add_epi32(lo, _mm_srli_epi64(lo, 32));
+    const __m128i h = _mm_add_epi32(hi, _mm_srli_epi64(hi, 32));
+    const __m128i sums = _mm_unpacklo_epi64(_mm_shuffle_epi32(l, _MM_SHUFFLE(3, 3, 2, 0)),
+                                            _mm_shuffle_epi32(h, _MM_SHUFFLE(3, 3, 2, 0)));
+    return _mm_srli_epi32(sums, 8);
+  };
+  for (; i + 16 <= n; i += 16) {
+    const uint8_t* s = a + 4 * i;
+    const __m128i w0 = _mm_packs_epi32(four(s), four(s + 16));
+    const __m128i w1 = _mm_packs_epi32(four(s + 32), four(s + 48));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(w0, w1));
+  }
+#endif
+  for (; i < n; ++i) {
     const uint8_t* s = a + 4 * i;
     d[i] = static_cast<uint8_t>(static_cast<uint16_t>(s[0] * 29 + s[1] * 150 + s[2] * 77) >> 8);
   }
@@ -83,7 +112,32 @@ void GatherPx(Px* d, const Px* src, const int* map, int n) {
 }
 
 void SelectPx(Px* d, const Px* a, const Px* b, const uint8_t* mask, int level, int n) {
-  for (int i = 0; i < n; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Sixteen pixels a time: the byte comparison (signed, so both sides are
+  // moved by 128) widened to one mask per pixel. level runs 0..256, and 256
+  // takes every pixel from b.
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i limit = _mm_set1_epi8(static_cast<char>(std::clamp(level, 0, 255) ^ 0x80));
+  const __m128i every = level > 255 ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i m8 = _mm_or_si128(
+        _mm_cmplt_epi8(
+            _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i)), bias),
+            limit),
+        every);
+    const __m128i m16lo = _mm_unpacklo_epi8(m8, m8), m16hi = _mm_unpackhi_epi8(m8, m8);
+    const __m128i m[4] = {_mm_unpacklo_epi16(m16lo, m16lo), _mm_unpackhi_epi16(m16lo, m16lo),
+                          _mm_unpacklo_epi16(m16hi, m16hi), _mm_unpackhi_epi16(m16hi, m16hi)};
+    for (int k = 0; k < 4; ++k) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i + 4 * k));
+      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 4 * k));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4 * k),
+                       _mm_or_si128(_mm_and_si128(m[k], vb), _mm_andnot_si128(m[k], va)));
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const uint32_t m = 0u - static_cast<uint32_t>(mask[i] < level);
     d[i] = (b[i] & m) | (a[i] & ~m);
   }

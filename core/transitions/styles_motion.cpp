@@ -6,6 +6,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "core/transitions/styles.h"
@@ -240,7 +241,11 @@ namespace {
 // pixels apart. The rotations spend their time here: with SSE2 four
 // positions at a time become pixel indices in one multiply-add (the row in
 // the high half of each 32-bit lane, the column in the low half), which
-// needs the row, the column and the pitch below 32768.
+// needs the row, the column and the pitch below 32768. The loads wait on
+// the memory, not the arithmetic (a diagonal walk defeats the hardware
+// prefetch), so the pixels kPrefetch steps ahead are asked for early; that
+// took a fifth off the rotations' time at 1920 x 1080 and 3840 x 2160
+// (64 to 128 steps measured best).
 void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_t v, int32_t du,
              int32_t dv) {
   int i = 0;
@@ -254,10 +259,22 @@ void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_
     const __m128i du4 = _mm_set1_epi32(lane(0, du, 4)), dv4 = _mm_set1_epi32(lane(0, dv, 4));
     const __m128i k = _mm_set1_epi32((pitch << 16) | 1);
     const __m128i high = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
+    constexpr int kPrefetch = 96;
+    const __m128i duAhead = _mm_set1_epi32(lane(0, du, kPrefetch));
+    const __m128i dvAhead = _mm_set1_epi32(lane(0, dv, kPrefetch));
     alignas(16) int32_t idx[4];
+    alignas(16) int32_t ahead[4];
     for (; i + 4 <= n; i += 4) {
       const __m128i t = _mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(uu, 16));
       _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_madd_epi16(t, k));
+      // Only positions of this walk, which stay inside the picture.
+      if (i + kPrefetch + 4 <= n) {
+        const __m128i ta = _mm_or_si128(_mm_and_si128(_mm_add_epi32(vv, dvAhead), high),
+                                        _mm_srli_epi32(_mm_add_epi32(uu, duAhead), 16));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ahead), _mm_madd_epi16(ta, k));
+        for (int a = 0; a < 4; ++a)
+          _mm_prefetch(reinterpret_cast<const char*>(src + ahead[a]), _MM_HINT_T0);
+      }
       o[i] = src[idx[0]];
       o[i + 1] = src[idx[1]];
       o[i + 2] = src[idx[2]];
@@ -278,10 +295,15 @@ void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
   // (out); each row is an affine walk through the source, clipped to it, and
-  // the uncovered ends show the other picture. A picture that outgrows the
-  // caches (4K: 33 MB) is walked in 32 x 32 tiles, so that one tile's walks
-  // touch few source rows; a smaller one in whole rows, where a tile's walk
-  // set-up costs more than it saves (measured at 1920 x 1080 and 3840 x 2160).
+  // the uncovered ends show the other picture. Rows are walked in bands of
+  // 32, and a band in tiles as wide as keep one row's walk to about 1024
+  // cache lines of the source (64 KB), so that the band's next rows find
+  // those lines again: near 0 or 180 degrees a walk stays on few source rows
+  // and the tile is the whole row; near 90 degrees every pixel is on another
+  // source row and tiles are a few hundred pixels wide. Measured at
+  // 1920 x 1080 and 3840 x 2160 against whole rows and 32 x 32 tiles, it is
+  // as fast as the better of the two at every angle (up to 1.9 times
+  // faster than either near 90 degrees at 3840 x 2160).
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
@@ -293,8 +315,10 @@ void Rotate(const Job& j, int out) {
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
   constexpr int kTile = 32;
-  const bool tiled = pic.sizeBytes() > (std::size_t(16) << 20);
-  const int tileW = tiled ? kTile : j.w;
+  // Source cache lines one output pixel's step reaches: a new source row per
+  // |sv|, a new 64-byte line per 16 pixels along one.
+  const double linesPerPx = (std::fabs(double(sv)) + std::fabs(double(su)) / 16) / 65536.0;
+  const int tileW = std::clamp(static_cast<int>(1024 / std::max(linesPerPx, 1e-3)), kTile, j.w);
   struct RowWalk {
     int xa, xb;
     int64_t u, v;  // 16.16 source position of pixel xa

@@ -266,7 +266,9 @@ void WinShell::BroadcastSettingChange() {
 namespace {
 std::wstring NewAlias() {
   static std::atomic<int> counter{0};
-  return L"glimmer" + std::to_wstring(++counter);
+  // Through the narrow number: std::to_wstring formats with the wide printf,
+  // which would come into every saver for this one use.
+  return Wide("glimmer" + std::to_string(++counter));
 }
 }  // namespace
 
