@@ -96,10 +96,8 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
 void Vm::setupClipMethods() {
   native(clipProto_, "setMask", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
-    if (!c) return Value();
-    if (auto old = c->mask.lock())
-      if (MovieClip* m = old->asClip()) m->maskUsers = std::max(0, m->maskUsers - 1);
-    c->mask.reset();
+    // Without an argument, or with one that names no clip, the mask stays.
+    if (!c || args.empty()) return Value();
     Value arg = Arg(args, 0);
     MovieClip* m = ThisClip(arg.object());
     if (!m && !arg.isNullish()) {
@@ -116,6 +114,9 @@ void Vm::setupClipMethods() {
         if (const Value* v = from->object->lookup(path, a.caseless())) m = ThisClip(v->object());
       if (!m) return Value(false);
     }
+    if (auto old = c->mask.lock())
+      if (MovieClip* was = old->asClip()) was->maskUsers = std::max(0, was->maskUsers - 1);
+    c->mask.reset();
     if (m && m != c) {
       // A clip masks one clip at a time: it leaves the one it masked. Both
       // stop being timeline masks (clip depths) if they were.

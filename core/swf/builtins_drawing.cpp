@@ -96,7 +96,8 @@ bool GradientFill(Activation& a, const std::vector<Value>& args, int swfVersion,
   double focal = Num(a, Arg(args, 7), 0);
   if (out.kind == gfx::FillKind::Radial && focal != 0) {
     out.kind = gfx::FillKind::Focal;
-    out.focal = std::clamp(focal, -1.0, 1.0);
+    // Kept as the file format's 8.8 fixed point, the fraction dropped.
+    out.focal = std::trunc(std::clamp(focal, -1.0, 1.0) * 256) / 256;
   }
   return true;
 }

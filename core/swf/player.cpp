@@ -709,6 +709,10 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     auto scripted = c ? c->mask.lock() : nullptr;
     const MovieClip* maskClip = scripted ? scripted->asClip() : nullptr;
     if (maskClip && (!maskClip->parent && level(maskClip->level) != maskClip)) maskClip = nullptr;
+    // Within a mask only coverage counts, and a mask whose own content
+    // leads back here (an ancestor, or masks that hold each other's clips)
+    // would otherwise recurse without end.
+    if (canvas.buildingMask()) maskClip = nullptr;
     if (maskClip) {
       canvas.beginMask();
       drawClip(canvas, *maskClip, stageMatrix(*maskClip), ColorTransform{});

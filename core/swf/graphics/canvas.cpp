@@ -493,7 +493,8 @@ void Canvas::Impl::drawShape(const GraphicsLibrary::Impl& lib, const Shape& s, c
         render(true);
       }
     }
-    if (layer.lines.empty()) continue;
+    // A mask is its fills: the reference leaves strokes out of it.
+    if (layer.lines.empty() || cur().building) continue;
     paints.clear();
     for (const Line& l : layer.lines) {
       if (l.hasFill) {

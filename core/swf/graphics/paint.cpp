@@ -17,52 +17,88 @@ agg::rgba8 Premultiply(Rgba c) {
 namespace {
 
 // sRGB to linear light and back, for gradients interpolated in linear RGB.
-double ToLinear(double v) {
-  v /= 255.0;
-  return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-uint8_t FromLinear(double v) {
-  v = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
-  return static_cast<uint8_t>(std::clamp(v * 255.0 + 0.5, 0.0, 255.0));
+double ToLinear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
+double FromLinear(double v) {
+  return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
 uint8_t Mix(uint8_t a, uint8_t b, double t) {
   return static_cast<uint8_t>(std::clamp(a + (b - a) * t + 0.5, 0.0, 255.0));
 }
 
+// Which two stops table entry i mixes, and how far between them. The walk
+// follows the reference: it moves on at most one stop per entry, so each
+// further stop at one ratio holds its own colour for one entry, and ratios
+// out of order leave the walk behind. Before the first stop and after the
+// last the end colours hold.
+struct Between {
+  std::size_t lo, hi;
+  double t;
+};
+std::array<Between, 256> Walk(const std::vector<GradientStop>& stops) {
+  std::array<Between, 256> out{};
+  const std::size_t n = stops.size();
+  std::size_t last = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (last + 1 < n && i > stops[last + 1].ratio) ++last;
+    const std::size_t next = std::min(last + 1, n - 1);
+    const int r0 = stops[last].ratio, r1 = stops[next].ratio;
+    double t;
+    if (i <= r0 || r0 == r1)
+      t = 0;
+    else if (i > r1)
+      t = 1;
+    else
+      t = (i - r0) / double(r1 - r0);
+    out[i] = {last, next, t};
+  }
+  return out;
+}
+
+// Linear light, as the reference draws it: the stops' channels go to linear
+// light, the table holds the mix in 8 bits (dropping the fraction, which
+// darkens dark colours), and each entry returns to sRGB with its channels
+// first divided by the entry's alpha. The clip's colour transform applies
+// after, to the sRGB colour.
+Rgba LinearLightEntry(Rgba ca, Rgba cb, double t, const ColorTransform& cx) {
+  auto lin = [t](uint8_t u, uint8_t v) {
+    double a = ToLinear(u / 255.0) * 255, b = ToLinear(v / 255.0) * 255;
+    return std::floor(std::clamp(a + (b - a) * t, 0.0, 255.0));
+  };
+  double alpha = std::floor(std::clamp(ca.a + (cb.a - ca.a) * t, 0.0, 255.0)) / 255;
+  auto back = [alpha](double l) {
+    double v = l / 255;
+    if (alpha > 0) v /= alpha;
+    return static_cast<uint8_t>(std::clamp(FromLinear(v) * alpha * 255 + 0.5, 0.0, 255.0));
+  };
+  Rgba c{back(lin(ca.r, cb.r)), back(lin(ca.g, cb.g)), back(lin(ca.b, cb.b)),
+         static_cast<uint8_t>(alpha * 255 + 0.5)};
+  return cx.apply(c);
+}
+
 }  // namespace
 
 void BuildGradientTable(const Fill& fill, const ColorTransform& cx, GradientTable& table) {
   const auto& stops = fill.stops;
-  std::vector<Rgba> colors;
-  colors.reserve(stops.size());
-  for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
-  for (int i = 0; i < 256; ++i) {
-    Rgba c;
-    // The first stop at or after i; before the first and after the last the
-    // end colours hold.
-    std::size_t k = 0;
-    while (k < stops.size() && stops[k].ratio < i) ++k;
-    if (k == 0) {
-      c = colors.front();
-    } else if (k == stops.size()) {
-      c = colors.back();
-    } else {
-      const GradientStop& a = stops[k - 1];
-      const GradientStop& b = stops[k];
-      double t = b.ratio == a.ratio ? 1.0 : (i - a.ratio) / double(b.ratio - a.ratio);
-      const Rgba& ca = colors[k - 1];
-      const Rgba& cb = colors[k];
+  if (stops.empty()) {
+    table.entries.fill(agg::rgba8(0, 0, 0, 0));
+  } else {
+    std::vector<Rgba> colors;
+    colors.reserve(stops.size());
+    for (const GradientStop& s : stops) colors.push_back(cx.apply(s.color));
+    const std::array<Between, 256> walk = Walk(stops);
+    for (int i = 0; i < 256; ++i) {
+      const Between& at = walk[i];
+      Rgba c;
       if (fill.linearRgb) {
-        auto lin = [t](uint8_t u, uint8_t v) {
-          return FromLinear(ToLinear(u) + (ToLinear(v) - ToLinear(u)) * t);
-        };
-        c = {lin(ca.r, cb.r), lin(ca.g, cb.g), lin(ca.b, cb.b), Mix(ca.a, cb.a, t)};
+        c = LinearLightEntry(stops[at.lo].color, stops[at.hi].color, at.t, cx);
       } else {
+        const Rgba &ca = colors[at.lo], &cb = colors[at.hi];
+        const double t = at.t;
         c = {Mix(ca.r, cb.r, t), Mix(ca.g, cb.g, t), Mix(ca.b, cb.b, t), Mix(ca.a, cb.a, t)};
       }
+      table.entries[i] = Premultiply(c);
     }
-    table.entries[i] = Premultiply(c);
   }
   table.colorTransform = cx;
   table.valid = true;
@@ -117,12 +153,15 @@ void Paint::generate(agg::rgba8* span, int x, int y, unsigned len) const {
       switch (spread) {
         case Spread::Pad:
           break;
+        // One period is the table's span, 0 to 255, so that bands keep
+        // step with the gradient's own length however many times they
+        // repeat.
         case Spread::Repeat:
-          pos -= 256 * std::floor(pos / 256);
+          pos -= 255 * std::floor(pos / 255);
           break;
         case Spread::Reflect: {
-          pos = std::fmod(std::fabs(pos), 512.0);
-          if (pos > 255) pos = 511 - pos;
+          pos = std::fmod(std::fabs(pos), 510.0);
+          if (pos > 255) pos = 510 - pos;
           break;
         }
       }

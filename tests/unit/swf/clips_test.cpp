@@ -3,6 +3,7 @@
 // and keys as clip events, button handlers and listeners hear them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 #include <variant>
 
@@ -202,6 +203,67 @@ TEST(SwfDrawing, SetMaskShowsAClipOnlyInsideItsMask) {
   EXPECT_EQ(d.run.traces, (Lines{"true"}));
   EXPECT_TRUE(Same(At(d.image, 50, 70), kGreen));   // the mask itself is not drawn
   EXPECT_TRUE(Same(At(d.image, 150, 70), kWhite));  // outside the mask
+}
+
+TEST(SwfDrawing, SetMaskKeepsItsMaskUnlessGivenAClipOrNothing) {
+  // c is masked by m; then a second call. A kept mask hides c's right half
+  // and m itself; a cleared one shows m (above c) and all of c.
+  struct Case {
+    const char* what;
+    std::function<void(Actions&)> args;  // pushes the arguments and their count
+    const char* result;
+    bool kept;
+  } cases[] = {
+      {"no argument", [](Actions& a) { a.push(0); }, "undefined", true},
+      {"a name of nothing", [](Actions& a) { a.push("NonExistent").push(1); }, "false", true},
+      {"a path of nothing", [](Actions& a) { a.push("_level0:nothing").push(1); }, "false", true},
+      {"null", [](Actions& a) { a.pushNull().push(1); }, "true", false},
+      {"undefined", [](Actions& a) { a.pushUndefined().push(1); }, "true", false},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "c", 1);
+    Do(a, "c", "beginFill", {double(0x00FF00), 100.0});
+    Rectangle(a, "c", 0, 0, 200, 150);
+    EmptyClip(a, "m", 2);
+    Do(a, "m", "beginFill", {double(0xFF0000), 100.0});
+    Rectangle(a, "m", 0, 0, 100, 150);
+    a.push("m").getVariable().push(1).push("c").getVariable().push("setMask").op(kCallMethod);
+    a.op(kPop);
+    c.args(a);
+    a.push("c").getVariable().push("setMask").op(kCallMethod).trace();
+    Drawn d(a);
+    EXPECT_EQ(d.run.traces, (Lines{c.result})) << c.what;
+    EXPECT_TRUE(Same(At(d.image, 50, 70), c.kept ? kGreen : kRed)) << c.what;
+    EXPECT_TRUE(Same(At(d.image, 150, 70), c.kept ? kWhite : kGreen)) << c.what;
+  }
+}
+
+TEST(SwfDrawing, MasksThatLeadBackToTheirClipStillDraw) {
+  // c masked by the root that holds it; and d1 masked by n1, which holds
+  // d2, masked by n2, which holds d1. Drawing either mask draws the masked
+  // clip again; the frame must still come out.
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Do(a, "c", "beginFill", {double(0x00FF00), 100.0});
+  Rectangle(a, "c", 0, 0, 100, 150);
+  a.push("_root").getVariable().push(1).push("c").getVariable().push("setMask").op(kCallMethod);
+  a.trace();
+  EmptyClip(a, "n1", 2);
+  EmptyClip(a, "n2", 3);
+  Do(a, "n1", "createEmptyMovieClip", {std::string("d2"), 1.0});
+  Do(a, "n2", "createEmptyMovieClip", {std::string("d1"), 1.0});
+  for (const char* d : {"n1.d2", "n2.d1"}) {
+    Do(a, d, "beginFill", {double(0x0000FF), 100.0});
+    Rectangle(a, d, 100, 0, 200, 150);
+  }
+  Path(a, "n1").push(1);
+  Path(a, "n2.d1").push("setMask").op(kCallMethod).trace();
+  Path(a, "n2").push(1);
+  Path(a, "n1.d2").push("setMask").op(kCallMethod).trace();
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"true", "true", "true"}));
+  EXPECT_TRUE(Same(At(d.image, 50, 70), kGreen));
 }
 
 TEST(SwfColor, TransformsWrapAsTheReferenceStoresThem) {

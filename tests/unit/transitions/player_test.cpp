@@ -271,6 +271,9 @@ TEST(PanZoomPlayer, FramesFollowThePathAtTheFrameRateAndTheNextTransitionStartsT
   extras.captionY = 5;
   player.loadPicture(picture, extras);
   player.setStyle(0);  // at once
+  // Counted before the pan thread starts: on a busy machine it may already be
+  // waiting for its first frame when execute returns.
+  int waits = clock->waits();
   player.execute();
   EXPECT_FALSE(player.busy());
 
@@ -282,7 +285,6 @@ TEST(PanZoomPlayer, FramesFollowThePathAtTheFrameRateAndTheNextTransitionStartsT
     return f;
   };
   EXPECT_EQ(Frame(player), expected(0));
-  int waits = clock->waits();
   for (int k = 1; k <= 10; ++k) {
     ASSERT_TRUE(clock->awaitWaits(++waits)) << k;
     clock->advance(milliseconds(100));

@@ -1,6 +1,7 @@
 // Gradient and bitmap fills, colour transforms and clip masks.
 #include <gtest/gtest.h>
 
+#include "core/swf/graphics/paint.h"
 #include "tests/unit/swf/graphics/draw_fixture.h"
 
 namespace glimmer::swf {
@@ -69,6 +70,101 @@ TEST(SwfFills, LinearRgbInterpolationIsBrighterInTheMiddle) {
   EXPECT_TRUE(Near(a.at(32, 8), {128, 128, 128, 255}, 4));
   // Half the light is about 188 in sRGB.
   EXPECT_TRUE(Near(b.at(32, 8), {188, 188, 188, 255}, 4));
+}
+
+TEST(SwfFills, GradientTablesAsTheReferenceBuildsThem) {
+  // Linear light keeps the mix in 8 bits, so dark channels come back darker
+  // (20 is 1.78 in linear light, kept as 1, which is 13 again); an entry's
+  // channels are divided by its alpha before they return to sRGB. Two stops
+  // at one ratio step there: the first holds up to and at the ratio.
+  struct Case {
+    const char* what;
+    std::vector<gfx::GradientStop> stops;
+    bool linearRgb;
+    int entry;
+    Rgba want;  // premultiplied
+  };
+  const Rgba fire{255, 20, 25, 255}, sea{14, 20, 255, 255}, halfGrey{128, 128, 128, 127};
+  const Case cases[] = {
+      {"linear light, first stop", {{0, fire}, {255, sea}}, true, 0, {255, 13, 22, 255}},
+      {"linear light, last stop", {{0, fire}, {255, sea}}, true, 255, {13, 13, 255, 255}},
+      {"linear light, half way",
+       {{0, {0, 0, 0, 255}}, {255, kWhite}},
+       true,
+       128,
+       {188, 188, 188, 255}},
+      // 128 is 55 of 255 in linear light, 0.433 over the alpha of 127/255,
+      // 0.689 back in sRGB and 88 once the alpha is multiplied in.
+      {"linear light, translucent", {{0, halfGrey}, {255, halfGrey}}, true, 100, {44, 44, 44, 127}},
+      {"RGB, translucent", {{0, halfGrey}, {255, halfGrey}}, false, 100, {64, 64, 64, 127}},
+      {"RGB, before the first stop", {{50, kRed}, {200, kBlue}}, false, 10, kRed},
+      // The walk from stop to stop moves on one stop per entry: a second stop
+      // at a ratio holds its colour one entry past it, a third the next.
+      {"RGB, equal ratios, at the step",
+       {{0, kRed}, {100, kGreen}, {100, kBlue}, {255, kBlue}},
+       false,
+       100,
+       kGreen},
+      {"RGB, equal ratios, one past",
+       {{0, kRed}, {100, kGreen}, {100, kBlue}, {255, kBlue}},
+       false,
+       101,
+       kGreen},
+      {"RGB, equal ratios, two past",
+       {{0, kRed}, {100, kGreen}, {100, kBlue}, {255, kBlue}},
+       false,
+       102,
+       kBlue},
+      {"RGB, three stops at 0, first",
+       {{0, kRed}, {0, kGreen}, {0, kBlue}, {255, kBlue}},
+       false,
+       0,
+       kRed},
+      {"RGB, three stops at 0, second",
+       {{0, kRed}, {0, kGreen}, {0, kBlue}, {255, kBlue}},
+       false,
+       1,
+       kGreen},
+      {"RGB, three stops at 0, third",
+       {{0, kRed}, {0, kGreen}, {0, kBlue}, {255, kBlue}},
+       false,
+       2,
+       kBlue},
+      // Out of order, the walk still ends on the last stop.
+      {"RGB, ratios out of order", {{0, kRed}, {100, kGreen}, {50, kBlue}}, false, 255, kBlue},
+      {"linear light, equal ratios", {{50, fire}, {50, sea}}, true, 51, {13, 13, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    gfx::Fill fill;
+    fill.kind = gfx::FillKind::Linear;
+    fill.stops = c.stops;
+    fill.linearRgb = c.linearRgb;
+    gfx::GradientTable table;
+    gfx::BuildGradientTable(fill, {}, table);
+    const agg::rgba8& e = table.entries[c.entry];
+    EXPECT_TRUE(Near({e.r, e.g, e.b, e.a}, c.want, 0)) << c.what;
+  }
+}
+
+TEST(SwfFills, RepeatedBandsKeepStepWithTheGradient) {
+  // A gradient 4 px long from x = 0: pixel 61's centre is 15.375 lengths
+  // along, so it repeats pixel 1 (0.375 in) and reflects to 0.625 in.
+  struct Case {
+    int spread;
+    Rgba at61;
+  };
+  for (auto c : {Case{0, kBlue}, Case{1, {96, 0, 159, 255}}, Case{2, {159, 0, 96, 255}}}) {
+    SCOPED_TRACE(c.spread);
+    DrawFixture f(64, 16);
+    f.define(kDefineShape4, Bar(FillStyle::Gradient(swfw::kLinear, GradientAcross(0, 4),
+                                                    {{0, kRed}, {255, kBlue}}, c.spread),
+                                4));
+    f.render(1);
+    EXPECT_TRUE(Near(f.at(61, 8), c.at61, 1));
+    if (c.spread == 2) {
+      EXPECT_TRUE(Near(f.at(1, 8), c.at61, 1));
+    }
+  }
 }
 
 TEST(SwfFills, RadialAndFocalGradients) {
@@ -224,6 +320,41 @@ TEST(SwfFills, MaskShowsOnlyInsideItsCoverage) {
   EXPECT_TRUE(Near(f.at(56, 8), kWhite, 0));
   EXPECT_TRUE(Near(f.at(8, 40), kRed, 0));
   EXPECT_TRUE(Near(f.at(56, 40), kRed, 0));
+}
+
+TEST(SwfFills, MasksLeaveTheirStrokesOut) {
+  // Mask: a square from 16 to 48 px with a 10 px stroke around it, and a
+  // lone 10 px line across at y = 56; content: red over everything. Only
+  // the square's fill shows the content.
+  DrawFixture f(64, 64);
+  ShapeBuilder content;
+  content.fills.push_back(FillStyle::Solid(kRed));
+  content.fill1(1).rect(0, 0, 1280, 1280);
+  f.define(kDefineShape3, content.defineShape(1, {0, 1280, 0, 1280}, 3));
+  ShapeBuilder m;
+  m.fills.push_back(FillStyle::Solid(kWhite));
+  swfw::LineStyle l;
+  l.width = 200;
+  l.color = kBlue;
+  m.lines.push_back(l);
+  m.fill1(1).line(1).rect(320, 320, 960, 960);
+  m.fill1(0).moveTo(0, 1120).lineTo(1280, 1120);
+  f.define(kDefineShape3, m.defineShape(2, {0, 1280, 0, 1280}, 3));
+  Canvas c(f.target);
+  c.clear(kWhite);
+  c.beginMask();
+  c.draw(f.library, 2, Px(), {});
+  c.endMask();
+  c.draw(f.library, 1, Px(), {});
+  c.popMask();
+  struct Probe {
+    int x, y;
+    Rgba want;
+  };
+  for (const Probe& p : {Probe{32, 32, kRed}, Probe{17, 32, kRed}, Probe{14, 32, kWhite},
+                         Probe{32, 50, kWhite}, Probe{32, 56, kWhite}}) {
+    EXPECT_TRUE(Near(f.at(p.x, p.y), p.want, 0)) << p.x << "," << p.y;
+  }
 }
 
 TEST(SwfFills, NestedMasksIntersect) {
