@@ -209,6 +209,7 @@ struct Interp {
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
       if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
+      if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
     } else if (o.movie) {
@@ -1638,9 +1639,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             t = "string";
             break;
           case Value::Type::Object:
-            t = v.object()->isDisplay      ? "movieclip"
-                : v.object()->isFunction() ? "function"
-                                           : "object";
+            t = v.object()->isDisplay && v.object()->className == "MovieClip" ? "movieclip"
+                : v.object()->isFunction()                                    ? "function"
+                                                                              : "object";
             break;
         }
         push(Value(t));
@@ -2202,6 +2203,11 @@ Object* Vm::makeClipObject(MovieClip& clip) {
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->className = "MovieClip";
+  player_.enlist(clip);
+  if (clip.isTextField || clip.isVideo) {
+    o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
+    o->className = clip.isTextField ? "TextField" : "Video";
+  }
   return o;
 }
 
@@ -2250,22 +2256,26 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
 }
 
 std::string Vm::targetPath(const DisplayObject& obj, bool slashes) const {
-  std::vector<const DisplayObject*> chain;
+  std::vector<const std::string*> names;  // from the clip up
   const DisplayObject* o = &obj;
   while (o->parent) {
-    chain.push_back(o);
+    names.push_back(&o->name);
     o = o->parent;
   }
   const MovieClip* root = const_cast<DisplayObject*>(o)->asClip();
   int level = root ? root->level : 0;
+  // A clip removed this frame still answers with the path it had.
+  if (root && !root->formerNames.empty() && player_.level(level) != root)
+    for (auto it = root->formerNames.rbegin(); it != root->formerNames.rend(); ++it)
+      names.push_back(&*it);
   std::string out;
   if (slashes) {
     out = level == 0 ? "" : "_level" + std::to_string(level);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += "/" + (*it)->name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += "/" + **it;
     if (out.empty()) out = "/";
   } else {
     out = "_level" + std::to_string(level);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) out += "." + (*it)->name;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) out += "." + **it;
   }
   return out;
 }
@@ -2426,6 +2436,20 @@ void Vm::setupGlobals() {
     MovieClip* c = ThisClip(self);
     return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
   });
+  // Text fields and videos the timeline placed have classes of their own;
+  // a text field answers getDepth as a clip does.
+  textFieldProto_ = heap().make(objectProto_);
+  native(global_, "TextField", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(textFieldProto_));
+  native(textFieldProto_, "getDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
+  });
+  videoProto_ = heap().make(objectProto_);
+  native(global_, "Video", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(videoProto_));
   native(clipProto_, "getBytesLoaded", [](Activation&, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);
     return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();

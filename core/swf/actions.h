@@ -145,6 +145,8 @@ class Vm {
   Object* global_ = nullptr;
   Object* objectProto_ = nullptr;
   Object* clipProto_ = nullptr;
+  Object* textFieldProto_ = nullptr;
+  Object* videoProto_ = nullptr;
   Object* functionProto_ = nullptr;
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;

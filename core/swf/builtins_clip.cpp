@@ -51,7 +51,7 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
     obj = player_.instantiate(parent, id, depth);
   }
   MovieClip* m = obj ? obj->asClip() : nullptr;
-  if (!m) return nullptr;
+  if (!m || m->isVideo || m->isTextField) return nullptr;
   m->name = name;
   m->scriptTransformed = true;
   if (DisplayObject* old = parent.childAt(depth)) player_.unlink(*old);

@@ -53,9 +53,11 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method)
   }
 }
 
+// The children of a removed clip unload before it, from the lowest depth.
 void Player::queueUnload(DisplayObject& obj) {
   MovieClip* c = obj.asClip();
   if (!c || !c->parent) return;
+  for (auto& child : c->children) queueUnload(*child.second);
   queueClipEvent(*c, kEventUnload, "onUnload");
 }
 

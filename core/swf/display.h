@@ -120,9 +120,18 @@ class MovieClip : public DisplayObject {
   // Null for a button (its up state is a fixed set of children).
   const Timeline* timeline = nullptr;
   bool isButton = false;
+  // A video or an editable text field: no timeline or children, but an
+  // object that scripts reach by name and depth (a text field draws its
+  // character).
+  bool isVideo = false;
+  bool isTextField = false;
   int level = 0;         // the level whose tree this clip is in
   int currentFrame = 0;  // 1-based; 0 before the first frame ran
   bool playing = true;
+  // Stopped on its last frame after running the tags that follow that
+  // frame's ShowFrame; a new frame clears it.
+  bool ranTrailingTags = false;
+  bool enlisted = false;  // on the player's list of clips to run
   // Ran its frame in this tick already (new clips run frame 1 when placed).
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it
@@ -135,6 +144,10 @@ class MovieClip : public DisplayObject {
   // side how many clips it masks (a mask is not drawn itself).
   std::weak_ptr<DisplayObject> mask;
   int maskUsers = 0;
+  // Taken off the stage this frame: the names from its level down to it it
+  // had, so that its unload handlers (and its children's) still see its
+  // path. Cleared when the next frame starts.
+  std::vector<std::string> formerNames;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

@@ -131,6 +131,7 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
   const uint8_t* d = file_.data.data();
   TagWalker walker(d, begin, end);
   TagHeader tag;
+  tag.code = kShowFrame;  // until a tag is read: not End
   timeline.frameStarts.assign(1, begin);
   while (walker.next(tag)) {
     ++tagCounts_[tag.code];
@@ -202,7 +203,17 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           }
           break;
         }
+        case 60: {  // DefineVideoStream: an object to scripts, drawn as nothing
+          uint16_t id = r.u16();
+          if (!sprites_.count(id) && !graphics_->has(id)) videos_.insert(id);
+          break;
+        }
         default:
+          if (tag.code == 37 && tag.length >= 2) {  // DefineEditText
+            uint16_t id = r.u16();
+            if (!sprites_.count(id) && !graphics_->has(id) && !videos_.count(id))
+              editTexts_.insert(id);
+          }
           if (tag.code == kDefineButton || tag.code == kDefineButton2)
             readButtonActions(tag.code, tag.bodyOffset, tag.length);
           if (GraphicsLibrary::Handles(tag.code)) graphics_->define(tag.code, body, tag.length);
@@ -213,6 +224,7 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
     }
   }
   if (walker.damaged()) errors_.push_back("a tag runs past the end of the movie");
+  timeline.hasEnd = !walker.damaged() && tag.code == 0;
   timeline.end = walker.pos();
 }
 

@@ -2,9 +2,11 @@
 // A loaded movie: its file, the dictionary (sprites here, drawable
 // characters in the GraphicsLibrary), and the timelines of the root and of
 // every sprite as tag ranges per frame, with their labels and scenes.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ struct Timeline {
   };
   std::vector<Scene> scenes;
   int totalFrames() const { return frameCount > 0 ? frameCount : 1; }
+  // The frames its ShowFrame tags make, whatever the header declares (one
+  // when there is none): a playing clip stops on the last of them, and
+  // loops only when there are two or more and the tags end with End.
+  int framesLoaded() const { return std::max<int>(1, static_cast<int>(frameStarts.size()) - 1); }
+  bool hasEnd = false;
   // The frame (1-based) of a label, compared without case; 0 when missing.
   int labelFrame(const std::string& label) const;
 };
@@ -41,10 +48,10 @@ struct ButtonAction {
   std::size_t offset = 0, size = 0;
 };
 enum ButtonCondition : uint16_t {
-  kButtonIdleToOverUp = 0x01,    // roll over
-  kButtonOverUpToIdle = 0x02,    // roll out
-  kButtonOverUpToOverDown = 0x04,  // press
-  kButtonOverDownToOverUp = 0x08,  // release
+  kButtonIdleToOverUp = 0x01,       // roll over
+  kButtonOverUpToIdle = 0x02,       // roll out
+  kButtonOverUpToOverDown = 0x04,   // press
+  kButtonOverDownToOverUp = 0x08,   // release
   kButtonOverDownToOutDown = 0x10,  // drag out
   kButtonOutDownToOverDown = 0x20,  // drag over
   kButtonOutDownToIdle = 0x40,      // release outside
@@ -74,6 +81,10 @@ class MovieDef {
   const Timeline* sprite(uint16_t id) const;
   bool hasCharacter(uint16_t id) const;
   bool isButton(uint16_t id) const { return graphics_->buttonUpState(id) != nullptr; }
+  // Characters that scripts reach as objects of their own although they
+  // are no clips: video streams (never played) and editable text fields.
+  bool isVideo(uint16_t id) const { return videos_.count(id) != 0; }
+  bool isEditText(uint16_t id) const { return editTexts_.count(id) != 0; }
   Rgba background() const { return background_; }
   bool actionScript3() const { return as3_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
@@ -106,6 +117,7 @@ class MovieDef {
   std::map<std::string, uint16_t> exports_;
   std::vector<InitAction> initActions_;
   std::map<uint16_t, std::vector<ButtonAction>> buttonActions_;
+  std::set<uint16_t> videos_, editTexts_;
   std::vector<std::string> errors_;
   Rgba background_{255, 255, 255, 255};
   bool backgroundSet_ = false;

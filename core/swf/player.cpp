@@ -11,6 +11,9 @@ namespace glimmer::swf {
 
 namespace {
 
+// Clips whose paths a frame's removals remember, at most.
+constexpr std::size_t kMaxRemembered = 1 << 16;
+
 std::string Folded(const std::string& s) {
   std::string out = s;
   for (char& c : out)
@@ -113,10 +116,27 @@ void Player::warn(const std::string& text) {
 
 void Player::advance() {
   ++tick_;
+  for (auto& w : removedThisFrame_)
+    if (auto d = w.lock())
+      if (MovieClip* m = d->asClip()) m->formerNames.clear();
+  removedThisFrame_.clear();
   vm_->beginFrame();
-  std::vector<std::shared_ptr<MovieClip>> roots;
-  for (auto& l : levels_) roots.push_back(l.second.root);
-  for (auto& root : roots) advanceClip(*root);
+  // Clips run in one list over every level, the most recently made first
+  // (so a parent after the children it placed), as the reference does.
+  // Clips gone from the stage leave the list for good.
+  std::vector<std::shared_ptr<MovieClip>> order;
+  order.reserve(execList_.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < execList_.size(); ++i) {
+    auto d = execList_[i].lock();
+    MovieClip* m = d ? d->asClip() : nullptr;
+    if (!m || !onStage(*m)) continue;
+    execList_[kept++] = execList_[i];
+    order.push_back(std::static_pointer_cast<MovieClip>(d));
+  }
+  execList_.resize(kept);
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (onStage(**it)) advanceClip(**it);
   runQueue();
   vm_->runTimers();
   vm_->pollSounds();
@@ -135,19 +155,34 @@ void Player::advanceClip(MovieClip& clip) {
     if (clip.currentFrame == 0) {
       runFrame(clip, 1, true);
     } else if (clip.playing) {
-      int total = clip.totalFrames();
-      if (clip.currentFrame < total)
+      const Timeline& t = *clip.timeline;
+      int loaded = t.framesLoaded();
+      if (clip.currentFrame < loaded) {
         runFrame(clip, clip.currentFrame + 1, true);
-      else if (total > 1)
+      } else if (loaded > 1 && t.hasEnd) {
         gotoClipFrame(clip, 1, true);  // loops as a goto to frame 1
-      else
+      } else {
+        // It stops, but the tags after its last ShowFrame still run, once.
         clip.playing = false;
+        if (!clip.ranTrailingTags) {
+          clip.ranTrailingTags = true;
+          runFrameTags(clip, loaded + 1, true);
+        }
+      }
     }
   }
-  std::vector<std::shared_ptr<DisplayObject>> kids;
-  for (auto& c : clip.children) kids.push_back(c.second);
-  for (auto k = kids.rbegin(); k != kids.rend(); ++k)
-    if (MovieClip* m = (*k)->asClip(); m && m->parent == &clip) advanceClip(*m);
+}
+
+void Player::enlist(MovieClip& clip) {
+  if (clip.enlisted || clip.isVideo || clip.isTextField) return;
+  clip.enlisted = true;
+  execList_.push_back(clip.shared_from_this());
+}
+
+bool Player::onStage(const MovieClip& clip) const {
+  const MovieClip* top = &clip;
+  while (top->parent) top = top->parent;
+  return level(top->level) == top;
 }
 
 void Player::runInitActions(MovieClip& root, int frame) {
@@ -169,8 +204,13 @@ void Player::runInitActions(MovieClip& root, int frame) {
 
 void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
   clip.currentFrame = frame;
-  const Timeline& t = *clip.timeline;
+  clip.ranTrailingTags = false;
   if (hooks) hooks->frameEntered(clip, frame, !runActions);
+  runFrameTags(clip, frame, runActions);
+}
+
+void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
+  const Timeline& t = *clip.timeline;
   if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();
@@ -269,6 +309,11 @@ std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t i
     auto clip = std::make_shared<MovieClip>();
     clip->isButton = true;
     obj = clip;
+  } else if (def.isVideo(id) || (def.isEditText(id) && def.graphics().has(id))) {
+    auto clip = std::make_shared<MovieClip>();
+    clip->isVideo = def.isVideo(id);
+    clip->isTextField = !clip->isVideo;
+    obj = clip;
   } else if (def.graphics().has(id)) {
     obj = std::make_shared<DisplayObject>();
   } else {
@@ -285,6 +330,7 @@ void Player::initClip(MovieClip& clip, bool construct) {
   clip.level = clip.parent ? clip.parent->level : 0;
   clip.nesting = clip.parent ? clip.parent->nesting + 1 : 0;
   clip.object = vm_->makeClipObject(clip);
+  if (clip.isVideo || clip.isTextField) return;
   if (clip.nesting >= kMaxClipNesting) {
     clip.timeline = nullptr;  // too deep: shown empty
     return;
@@ -442,8 +488,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   if (existing) unlink(*clip.children[depth]);
   clip.children[depth] = obj;
   if (MovieClip* m = obj->asClip()) {
-    // Unnamed clips are "instance1", "instance2"... as in the reference.
-    if (m->name.empty()) m->name = "instance" + std::to_string(++instanceCount_);
+    // Unnamed clips and text fields are "instance1", "instance2"... as in
+    // the reference; videos stay unnamed.
+    if (m->name.empty() && !m->isVideo) m->name = "instance" + std::to_string(++instanceCount_);
     m->clipActions = std::move(actions);
     initClip(*m);
   }
@@ -451,6 +498,12 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
 
 void Player::unlink(DisplayObject& obj) {
   queueUnload(obj);
+  if (MovieClip* m = obj.asClip(); m && m->parent) {
+    std::vector<std::string> names;
+    for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
+    std::reverse(names.begin(), names.end());
+    rememberPaths(*m, std::move(names));
+  }
   std::shared_ptr<DisplayObject> hold;  // alive until its subtree is detached
   if (obj.parent) {
     auto it = obj.parent->children.find(obj.depth);
@@ -460,6 +513,20 @@ void Player::unlink(DisplayObject& obj) {
     }
   }
   Detach(obj);
+}
+
+void Player::rememberPaths(MovieClip& clip, std::vector<std::string> names) {
+  if (removedThisFrame_.size() < kMaxRemembered)
+    removedThisFrame_.push_back(clip.shared_from_this());
+  else
+    return;
+  for (auto& c : clip.children)
+    if (MovieClip* m = c.second->asClip(); m && m->parent == &clip) {
+      auto sub = names;
+      sub.push_back(m->name);
+      rememberPaths(*m, std::move(sub));
+    }
+  clip.formerNames = std::move(names);
 }
 
 // A removed subtree keeps its lists but no parent links: scripts still
@@ -624,6 +691,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
   // What the drawing methods drew lies beneath the children.
   if (clip.drawing && !clip.drawing->empty())
     canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
+  if (clip.isTextField) canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;

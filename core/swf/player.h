@@ -158,7 +158,13 @@ class Player {
   void runInitActions(MovieClip& root, int frame);
   // Timelines.
   void advanceClip(MovieClip& clip);
+  // Puts a new clip on the list frames run through.
+  void enlist(MovieClip& clip);
+  bool onStage(const MovieClip& clip) const;
   void runFrame(MovieClip& clip, int frame, bool runActions);
+  // The control tags of frame `frame`'s place in the timeline, the clip's
+  // current frame left as it is.
+  void runFrameTags(MovieClip& clip, int frame, bool runActions);
   void gotoClipFrame(MovieClip& clip, int frame, bool play);
   void placeObject(MovieClip& clip, int version, Reader& r, int frame);
   void removeDepth(MovieClip& clip, int depth);
@@ -168,6 +174,8 @@ class Player {
   void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
   static void Detach(DisplayObject& obj);
+  // Before a removed subtree loses its links: each clip's path in it.
+  void rememberPaths(MovieClip& clip, std::vector<std::string> names);
   void runQueue();
 
  public:
@@ -226,6 +234,9 @@ class Player {
   MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
   int instanceCount_ = 0;
+  // Every clip made, oldest first: the order frames run in, backwards.
+  std::vector<std::weak_ptr<DisplayObject>> execList_;
+  std::vector<std::weak_ptr<DisplayObject>> removedThisFrame_;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;

@@ -1,6 +1,7 @@
 // Runs whatever bytes it is given as the actions of a movie's first two
 // frames, as the sprite's init actions and as the clip event handlers of a
-// named sprite (load, enterFrame, unload, the pointer's and the keys'),
+// named sprite (load, enterFrame, unload, the pointer's and the keys') and
+// after the sprite's last ShowFrame, beside a placed text field and video,
 // with the sprite exported for attachMovie, a second level to load and the
 // host setting variables, moving and clicking the pointer, pressing a key
 // and drawing the stage between frames; the third frame removes the
@@ -22,7 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   swfw::Tag(inner, 12, code);
   swfw::ShowFrame(inner);
   swfw::ShowFrame(inner);
+  swfw::Tag(inner, 12, code);  // after the last ShowFrame: runs once, on stopping
   swfw::DefineSprite(tags, 2, 2, inner.b);
+  // A text field and a video, placed for scripts to reach by name and depth.
+  swfw::Bytes text;
+  text.u16(3);
+  swfw::Bits bounds;
+  swfw::PutRect(bounds, {0, 400, 0, 200});
+  text.add(bounds.b);
+  text.u16(0);
+  text.str("");
+  swfw::Tag(tags, 37, text.b);
+  swfw::Bytes video;
+  for (uint32_t v : {4u, 2u, 16u, 16u}) video.u16(v);
+  video.u16(0);
+  swfw::Tag(tags, 60, video.b);
   swfw::Place p;
   p.depth = 1;
   p.id = 2;
@@ -30,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   p.clipActions = {
       {0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x400 | 0x800 | 0x2000 | 0x4000, code}};
   swfw::PlaceObject(tags, p);
+  for (uint16_t id : {3, 4}) {
+    swfw::Place other;
+    other.depth = id - 1;
+    other.id = id;
+    other.name = id == 3 ? "field" : "video";
+    swfw::PlaceObject(tags, other);
+  }
   swfw::Bytes exports;
   exports.u16(1);
   exports.u16(2);

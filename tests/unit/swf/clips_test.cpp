@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <variant>
 
 #include "core/swf/player.h"
@@ -624,6 +625,146 @@ TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
   // Three objects a call, 100,000 calls: without collecting, 300,000.
   EXPECT_LT(d.run.player.objectCount(), 60000u);
   EXPECT_TRUE(d.run.player.warnings().empty());
+}
+
+// Edit text fields and videos the timeline places are objects of their
+// own: found by name and by depth, with the automatic instance names (a
+// text field takes one, a video does not), and typeof "object".
+TEST(SwfClips, PlacedTextFieldsAndVideosAreObjects) {
+  swfw::Bytes tags;
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Bytes text;  // DefineEditText: id, bounds, no flags, no variable
+  text.u16(2);
+  swfw::Bits bounds;
+  swfw::PutRect(bounds, Rect{0, 2000, 0, 400});
+  text.add(bounds.b);
+  text.u16(0);
+  text.str("");
+  swfw::Tag(tags, 37, text.b);
+  swfw::Bytes video;  // DefineVideoStream: id, frames, 32 x 24, flags, codec
+  for (uint32_t v : {3u, 10u, 32u, 24u}) video.u16(v);
+  video.u8(0);
+  video.u8(2);
+  swfw::Tag(tags, 60, video.b);
+  for (auto [depth, id, name] : {std::tuple<int, int, std::string>{1, 1, ""},
+                                 {2, 2, ""},
+                                 {3, 3, "vid"},
+                                 {4, 3, ""},
+                                 {5, 2, "field"}}) {
+    swfw::Place p;
+    p.depth = static_cast<uint16_t>(depth);
+    p.id = id;
+    p.name = name;
+    swfw::PlaceObject(tags, p);
+  }
+  Actions a;
+  Call(a, "_root", "getInstanceAtDepth", {-16382.0}).trace();
+  a.push(0);
+  Call(a, "_root", "getInstanceAtDepth", {-16382.0}).push("getDepth").op(kCallMethod).trace();
+  Call(a, "_root", "getInstanceAtDepth", {-16382.0}).op(0x44).trace();  // typeof
+  Trace(a, "_root.vid");
+  Trace(a, "vid._name");
+  Path(a, "vid").op(0x44).trace();
+  Trace(a, "field");
+  Trace(a, "field._x");
+  Trace(a, "instance1");
+  Path(a, "_root.instance1").op(0x44).trace();
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"_level0.instance2", "-16382", "object", "_level0.vid", "vid",
+                               "object", "_level0.field", "0", "_level0.instance1", "movieclip"}));
+}
+
+// A removed clip's children get their unload handlers before it does,
+// and in them `this` still has the path it had.
+TEST(SwfClips, RemovingAClipUnloadsItsChildrenFirstWithTheirPaths) {
+  Actions unload;
+  unload.push("unload ").push("this").getVariable().op(0x47).trace();
+  Actions a;
+  EmptyClip(a, "outer", 1);
+  Do(a, "outer", "createEmptyMovieClip", {std::string("inner"), 1.0});
+  Do(a, "outer.inner", "createEmptyMovieClip", {std::string("deepest"), 1.0});
+  for (const char* c : {"outer", "outer.inner", "outer.inner.deepest"})
+    Path(a, c).push("onUnload").defineFunction("", {}, unload).op(kSetMember);
+  Do(a, "outer", "removeMovieClip");
+  a.push("removed").trace();
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"removed", "unload _level0.outer.inner.deepest",
+                               "unload _level0.outer.inner", "unload _level0.outer"}));
+}
+
+// A clip plays the frames its ShowFrame tags make, whatever its header
+// says; on the last it stops, running once the tags that follow that
+// ShowFrame, and it loops only when it has two frames or more and an End
+// tag. Clips run most recently made first, their parent after them.
+TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
+  auto frame = [](int n) {
+    swfw::Bytes b;
+    swfw::DoAction(b, Actions().push("s" + std::to_string(n)).trace());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    uint16_t declared;
+    std::vector<bool> showAfter;  // a DoAction per entry, then a ShowFrame or not
+    bool end;
+    Lines traces;
+  };
+  const Case cases[] = {
+      {"two frames, declared one, End", 1, {true, true}, true, {"s1", "s2", "s1", "s2"}},
+      {"two frames, no End", 2, {true, true}, false, {"s1", "s2"}},
+      {"one frame and a trailing action", 3, {true, false}, true, {"s1", "s2"}},
+      {"one frame, declared two", 2, {true}, true, {"s1"}},
+      {"no ShowFrame", 2, {false}, true, {"s1"}},
+  };
+  for (const Case& c : cases) {
+    swfw::Bytes body;
+    body.u16(1);
+    body.u16(c.declared);
+    for (std::size_t i = 0; i < c.showAfter.size(); ++i) {
+      body.add(frame(static_cast<int>(i + 1)).b);
+      if (c.showAfter[i]) swfw::ShowFrame(body);
+    }
+    if (c.end) body.u16(0);
+    swfw::Bytes tags;
+    swfw::Tag(tags, 39, body.b, true);
+    swfw::Place p;
+    p.id = 1;
+    swfw::PlaceObject(tags, p);
+    for (int f = 1; f <= 4; ++f) swfw::ShowFrame(tags);
+    MovieRun run(MakeMovie(tags, 4));
+    run.frames(4);
+    EXPECT_EQ(run.traces, c.traces) << c.what;
+  }
+
+  swfw::Bytes tags;
+  for (uint16_t id : {1, 2}) {
+    swfw::Bytes sprite;
+    for (int f = 1; f <= 2; ++f) {
+      swfw::DoAction(sprite, Actions().push(std::to_string(id) + "." + std::to_string(f)).trace());
+      swfw::ShowFrame(sprite);
+    }
+    swfw::DefineSprite(tags, id, 2, sprite.b);
+    swfw::Place p;
+    p.id = id;
+    p.depth = id;
+    swfw::PlaceObject(tags, p);
+  }
+  swfw::DoAction(tags, Actions().push("root 1").trace());
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().push("root 2").trace().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"root 1", "1.1", "2.1", "2.2", "1.2", "root 2"}));
 }
 
 }  // namespace
