@@ -42,19 +42,35 @@ TEST(SwfFills, LinearGradientEndsAndMidpoint) {
 }
 
 TEST(SwfFills, SpreadModes) {
-  // The gradient spans 8..24 px; at 28 px we are a quarter past its end.
+  // Pad, repeat and reflect past a gradient's end. A gradient over 8..24 px
+  // seen at 28 px, a quarter past its end; one 4 px long from x = 0 seen at
+  // pixel 61, whose centre is 15.375 lengths along, so that it repeats pixel
+  // 1 (0.375 in) and reflects to 0.625 in: a period a little off the
+  // gradient's length shows there as drifted bands.
   struct Case {
+    int from, length, x;
     int spread;
-    Rgba at28;
+    Rgba want;
+    int tolerance;
+  } cases[] = {
+      {8, 16, 28, 0, kBlue, 12},
+      {8, 16, 28, 1, {71, 0, 184, 255}, 12},
+      {8, 16, 28, 2, {184, 0, 71, 255}, 12},
+      {0, 4, 61, 0, kBlue, 1},
+      {0, 4, 61, 1, {96, 0, 159, 255}, 1},
+      {0, 4, 61, 2, {159, 0, 96, 255}, 1},
   };
-  for (auto c : {Case{0, kBlue}, Case{1, {71, 0, 184, 255}}, Case{2, {184, 0, 71, 255}}}) {
-    SCOPED_TRACE(c.spread);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " px, spread " + std::to_string(c.spread));
     DrawFixture f(64, 16);
-    f.define(kDefineShape4, Bar(FillStyle::Gradient(swfw::kLinear, GradientAcross(8, 16),
+    f.define(kDefineShape4, Bar(FillStyle::Gradient(swfw::kLinear, GradientAcross(c.from, c.length),
                                                     {{0, kRed}, {255, kBlue}}, c.spread),
                                 4));
     f.render(1);
-    EXPECT_TRUE(Near(f.at(28, 8), c.at28, 12));
+    EXPECT_TRUE(Near(f.at(c.x, 8), c.want, c.tolerance));
+    if (c.length == 4 && c.spread == 2) {
+      EXPECT_TRUE(Near(f.at(1, 8), c.want, 1));  // the reflection of pixel 61
+    }
   }
 }
 
@@ -143,27 +159,6 @@ TEST(SwfFills, GradientTablesAsTheReferenceBuildsThem) {
     gfx::BuildGradientTable(fill, {}, table);
     const agg::rgba8& e = table.entries[c.entry];
     EXPECT_TRUE(Near({e.r, e.g, e.b, e.a}, c.want, 0)) << c.what;
-  }
-}
-
-TEST(SwfFills, RepeatedBandsKeepStepWithTheGradient) {
-  // A gradient 4 px long from x = 0: pixel 61's centre is 15.375 lengths
-  // along, so it repeats pixel 1 (0.375 in) and reflects to 0.625 in.
-  struct Case {
-    int spread;
-    Rgba at61;
-  };
-  for (auto c : {Case{0, kBlue}, Case{1, {96, 0, 159, 255}}, Case{2, {159, 0, 96, 255}}}) {
-    SCOPED_TRACE(c.spread);
-    DrawFixture f(64, 16);
-    f.define(kDefineShape4, Bar(FillStyle::Gradient(swfw::kLinear, GradientAcross(0, 4),
-                                                    {{0, kRed}, {255, kBlue}}, c.spread),
-                                4));
-    f.render(1);
-    EXPECT_TRUE(Near(f.at(61, 8), c.at61, 1));
-    if (c.spread == 2) {
-      EXPECT_TRUE(Near(f.at(1, 8), c.at61, 1));
-    }
   }
 }
 
