@@ -249,7 +249,7 @@ focused() { [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; }
 # window manager would, and says so in the log.
 wait_focus() {
   local total=${2:-60}
-  wait_until 20 focused "$1" && return 0
+  E2E_MIN_WAIT=20 wait_until 20 focused "$1" && return 0
   echo "e2e: window $1 has no X focus after 20s (focus is on $(xdotool getwindowfocus -f 2>/dev/null)); giving it" >&2
   xdotool windowfocus "$1" 2>/dev/null || true
   wait_until "$total" focused "$1"
