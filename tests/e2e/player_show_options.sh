@@ -63,8 +63,9 @@ wait_window '^Glimmerdeck$' 60 >/dev/null || fail "still: no show window"
 wait_colour 20 300 760 $RED || fail "still: no picture"
 area "$E2E_DIR/poll.png" "$E2E_DIR/still_first.png"
 start=$SECONDS
-if moving_within 3 "$E2E_DIR/still_first.png"; then fail "still: the picture moved"; fi
-[ $((SECONDS - start)) -ge 3 ] || fail "still: waited less than the watch"
+# A watch of a few seconds, not the long minimum every wait for a change has.
+if E2E_MIN_WAIT=5 moving_within 5 "$E2E_DIR/still_first.png"; then fail "still: the picture moved"; fi
+[ $((SECONDS - start)) -ge 5 ] || fail "still: waited less than the watch"
 xdotool key a
 wine_wait 60
 
