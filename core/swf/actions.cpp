@@ -750,30 +750,31 @@ struct Interp {
   void gotoFrame(MovieClip* c, int frame, bool play) {
     if (c && c->timeline) vm.player().gotoClipFrame(*c, frame, play);
   }
-  // A frame given as a value: a number, a label, or "path:frame".
+  // A frame given as a value: a whole number (wrapping as a 32-bit
+  // integer), or as text "path:frame", a whole number or a label. A frame
+  // before the first, or a label the timeline lacks, is ignored and leaves
+  // the clip playing or stopped as it was.
   void gotoValue(MovieClip* c, const Value& frame, bool play, int bias) {
     if (!c) return;
-    if (frame.isString()) {
-      std::string s = frame.string();
-      std::string target, var;
+    double n = frame.isNumber() ? frame.number() : 0;
+    if (!frame.isNumber() || (std::isfinite(n) && n != std::trunc(n))) {
+      std::string s = str(frame);
       std::size_t colon = s.find_last_of(':');
       if (colon != std::string::npos) {
         c = vm.resolveTarget(act, c, s.substr(0, colon));
         s = s.substr(colon + 1);
         if (!c) return;
       }
-      double n = StringToNumber(s, act.version);
-      if (std::isfinite(n)) {
-        gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+      n = StringToNumber(s, act.version);
+      if (!std::isfinite(n) || n != std::trunc(n)) {
+        int f = c->timeline ? c->timeline->labelFrame(s) : 0;
+        if (f) gotoFrame(c, f + bias, play);
         return;
       }
-      if (!c->timeline) return;
-      int f = c->timeline->labelFrame(s);
-      if (f) gotoFrame(c, f, play);
-      return;
     }
-    double n = num(frame);
-    if (std::isfinite(n)) gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+    auto index = static_cast<int32_t>(static_cast<uint32_t>(ToInt32(n)) + bias - 1u);
+    if (index < 0) return;
+    gotoFrame(c, index == INT32_MAX ? INT32_MAX : index + 1, play);
   }
 
   void requestLoad(const std::string& url, const std::string& target) {
@@ -834,6 +835,15 @@ struct Interp {
     std::size_t count = static_cast<std::size_t>(std::min<double>(n, stack.size()));
     for (std::size_t i = 0; i < count; ++i) args.push_back(pop());
     return args;
+  }
+
+  // super(...): the constructor the home prototype extends.
+  Value callSuper(Object* sup, const std::vector<Value>& args) {
+    const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
+    Value ctor = c ? c->value : Value();
+    if (!ctor.isObject() && sup->superHome->proto())
+      if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
+    return vm.call(act, ctor, sup->superThis, args, sup->superHome->proto());
   }
 
   Value construct(const Value& ctor, const std::vector<Value>& args) {
@@ -1515,6 +1525,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         Value fn = getVariable(name);
+        if (Object* sup = fn.object(); sup && sup->superHome) {
+          push(callSuper(sup, args));
+          break;
+        }
         Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
         break;
@@ -1525,12 +1539,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::vector<Value> args = popArgs();
         if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
           if (Object* sup = target.object(); sup && sup->superHome) {
-            // super(...): the constructor the home prototype extends.
-            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
-            Value ctor = c ? c->value : Value();
-            if (!ctor.isObject() && sup->superHome->proto())
-              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
-            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            push(callSuper(sup, args));
             break;
           }
           push(vm.call(act, target, nullptr, args));

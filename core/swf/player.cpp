@@ -265,13 +265,16 @@ void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
 void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
   // A clip taken off the stage keeps its frame.
   if (!clip.timeline || (!clip.parent && level(clip.level) != &clip)) return;
+  // Past the last frame it stops on the last, without that frame's actions
+  // (only the target frame's actions run, and that frame has none).
+  bool actions = frame <= clip.totalFrames();
   frame = std::clamp(frame, 1, clip.totalFrames());
   if (frame == clip.currentFrame) {
     clip.playing = play;
     return;
   }
   if (frame > clip.currentFrame) {
-    for (int f = clip.currentFrame + 1; f <= frame; ++f) runFrame(clip, f, f == frame);
+    for (int f = clip.currentFrame + 1; f <= frame; ++f) runFrame(clip, f, actions && f == frame);
   } else {
     // Backwards: the display list is rebuilt from the first frame. Objects
     // the timeline placed that are still there at the target frame keep
@@ -290,7 +293,7 @@ void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
     auto savedClip = rebuildClip_;
     rebuildFrom_ = &old;
     rebuildClip_ = &clip;
-    for (int f = 1; f <= frame; ++f) runFrame(clip, f, f == frame);
+    for (int f = 1; f <= frame; ++f) runFrame(clip, f, actions && f == frame);
     rebuildFrom_ = savedFrom;
     rebuildClip_ = savedClip;
     for (auto& o : old) unlink(*o.second);
