@@ -13,7 +13,8 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
   auto flags = [&]() -> uint32_t { return version <= 5 ? r.u16() : r.u32(); };
   std::vector<ClipAction> out;
   r.u16();  // reserved
-  flags();  // all events, the union of those below
+  // The union of the events below: the reference answers only those in it.
+  uint32_t all = flags();
   for (int i = 0; i < 1024; ++i) {
     uint32_t events = flags();
     if (events == 0) break;
@@ -25,7 +26,7 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
       a.keyCode = r.u8();
       --size;
     }
-    a.events = events;
+    a.events = events & all;
     a.offset = static_cast<std::size_t>(r.here() - base);
     a.size = size;
     out.push_back(a);
@@ -34,7 +35,9 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
   return out;
 }
 
-void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method) {
+void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method,
+                            std::vector<QueuedScript>* into) {
+  if (!into) into = &queue_;
   auto self = clip.shared_from_this();
   bool removed = event == kEventUnload;
   for (const auto& a : clip.clipActions)
@@ -42,14 +45,14 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method)
       QueuedScript s{self, clip.movie, a.offset, a.size};
       s.evenIfRemoved = removed;
       if (removed) s.keep = self;
-      queue_.push_back(std::move(s));
+      into->push_back(std::move(s));
     }
   if (method && clip.object) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;
     s.evenIfRemoved = removed;
     if (removed) s.keep = self;
-    queue_.push_back(std::move(s));
+    into->push_back(std::move(s));
   }
 }
 

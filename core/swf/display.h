@@ -68,6 +68,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible = true;
   // Once a script moves or changes it, the timeline no longer does.
   bool scriptTransformed = false;
+  // The frame of its parent's timeline whose placement made it (0: made
+  // by a script): going back, the same placement finds it again.
+  int placeFrame = 0;
   MovieClip* parent = nullptr;
   std::shared_ptr<const MovieDef> movie;
 };
@@ -158,6 +161,9 @@ class MovieClip : public DisplayObject {
   DisplayObject* childNamed(const std::string& name, bool caseless) const;
   MovieClip* root();
 };
+
+// Depths from here up are the scripts' (AS depth 0); the timeline's lie below.
+constexpr int kScriptDepths = 16384;
 
 // A clip placed this many levels deep is the last: its own children are not
 // made, so a sprite that places itself ends.

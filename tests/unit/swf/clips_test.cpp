@@ -582,8 +582,47 @@ TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 3));
   run.frames(3);
+  // The initialize handler and the constructor come first, then the tags
+  // in their order: b's load before the frame's actions that follow it.
   EXPECT_EQ(run.traces,
-            (Lines{"frame 1", "init", "initialize", "made b", "frame 2", "hello from b", "load"}));
+            (Lines{"frame 1", "init", "initialize", "made b", "load", "frame 2", "hello from b"}));
+}
+
+TEST(SwfClips, InitializeThenConstructThenTheTagsInOrderForTheEventsDeclared) {
+  swfw::Bytes inner;
+  Actions frame1;
+  frame1.push("this").getVariable().push("_name").op(kGetMember).push(" frame 1").op(0x47).trace();
+  swfw::DoAction(inner, frame1);
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::DoAction(tags, Actions().push("root").trace());
+  // Each clip's record declares the union of its events: all of them, the
+  // initialize event alone, none; a clip answers the declared ones only.
+  const std::pair<const char*, int64_t> clips[] = {
+      {"all", -1}, {"init", kEventInitialize}, {"none", 0}};
+  uint16_t depth = 1;
+  for (const auto& c : clips) {
+    auto says = [&](const std::string& what) {
+      return Actions().push(std::string(c.first) + " " + what).trace().bytes();
+    };
+    swfw::Place p;
+    p.id = 1;
+    p.depth = depth++;
+    p.name = c.first;
+    p.clipActions = {{kEventInitialize | kEventConstruct, says("A")},
+                     {kEventInitialize, says("B")},
+                     {kEventConstruct, says("C")},
+                     {kEventLoad, says("L")}};
+    p.clipEventsAll = c.second;
+    swfw::PlaceObject(tags, p);
+  }
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"all A", "all B", "init A", "init B",  // initialize
+                               "all A", "all C",                      // construct
+                               "root", "all L", "all frame 1", "init frame 1", "none frame 1"}));
 }
 
 // Handlers that run every frame make objects on every call; those no
@@ -764,7 +803,9 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 2));
   run.frames(2);
-  EXPECT_EQ(run.traces, (Lines{"root 1", "1.1", "2.1", "2.2", "1.2", "root 2"}));
+  // The sprites are placed before the root's actions, and run their first
+  // frames before them; later frames run newest first, the root last.
+  EXPECT_EQ(run.traces, (Lines{"1.1", "2.1", "root 1", "2.2", "1.2", "root 2"}));
 }
 
 }  // namespace

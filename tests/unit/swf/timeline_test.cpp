@@ -220,6 +220,53 @@ TEST(SwfTimeline, GotoTakesWrappedNumbersAndLabelsAndIgnoresTheRest) {
   EXPECT_TRUE(run.player.level(0)->childAt(1)->asClip()->playing);
 }
 
+TEST(SwfTimeline, AGotoMakesOnlyWhatItsLastFrameShowsAndGoingBackKeepsThatPlacement) {
+  // Sprite 10 traces its name when made. Frame 2 places "a" at depth 1;
+  // frame 3 removes it, places "b" at depth 2 and then "x" there too,
+  // which fails; frame 4 traces, then places "c" at depth 1.
+  swfw::Bytes inner;
+  swfw::DoAction(inner, swfw::Actions().push("this").getVariable().push("_name").op(0x4E).trace());
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 10, 1, inner.b);
+  auto place = [&](uint16_t depth, const std::string& name) {
+    swfw::Place p;
+    p.depth = depth;
+    p.id = 10;
+    p.name = name;
+    swfw::PlaceObject(tags, p);
+  };
+  swfw::DoAction(tags, swfw::Actions().gotoFrame(3));
+  swfw::ShowFrame(tags);
+  place(1, "a");
+  swfw::ShowFrame(tags);
+  swfw::RemoveObject2(tags, 1);
+  place(2, "b");
+  place(2, "x");
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Trace("four"));
+  place(1, "c");
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 4));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (std::vector<std::string>{"Warning: Failed to place object at depth 2.",
+                                                  "b", "four", "c"}));
+  MovieClip& root = *run.player.level(0);
+  DisplayObject* b = root.childAt(2);
+  // Back to frame 3: "c" goes, "b" is the instance frame 3 placed.
+  run.traces.clear();
+  run.player.gotoFrame(3, false);
+  EXPECT_EQ(root.childAt(1), nullptr);
+  EXPECT_EQ(root.childAt(2), b);
+  // Back to frame 2: "a" is made anew, "b" goes.
+  run.player.gotoFrame(2, false);
+  EXPECT_EQ(root.childAt(2), nullptr);
+  ASSERT_NE(root.childAt(1), nullptr);
+  EXPECT_EQ(root.childAt(1)->name, "a");
+  EXPECT_EQ(run.traces,
+            (std::vector<std::string>{"Warning: Failed to place object at depth 2.", "a"}));
+}
+
 TEST(SwfTimeline, LabelsAndScenes) {
   swfw::Bytes tags;
   swfw::DefineSceneAndFrameLabelData(tags, {{"Scene 1", 0}, {"Two", 2}}, {{1, "middle"}});
