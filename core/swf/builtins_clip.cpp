@@ -25,6 +25,16 @@ Matrix ToStage(const DisplayObject& o) {
   return m;
 }
 
+// A depth a script gives for a new clip: a whole number wrapped to 32 bits,
+// from -16384 up to and without 2130690045; the display list's depth in `out`.
+bool ScriptDepth(double d, int& out) {
+  if (!std::isfinite(d)) return false;
+  int32_t w = ToInt32(d);
+  if (w < -kDepthBias || w >= 2130690045) return false;
+  out = w + kDepthBias;
+  return true;
+}
+
 // Unsets `mask` wherever a clip of this tree shows through it.
 void ForgetMask(MovieClip& tree, MovieClip& mask) {
   if (tree.mask.lock().get() == &mask) {
@@ -183,10 +193,9 @@ void Vm::setupClipMethods() {
   native(clipProto_, "createEmptyMovieClip", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c || args.size() < 2) return Value();
-    double d = ToNumber(a, args[1]);
-    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-    MovieClip* m =
-        attachClip(*c, 0, ToString(a, args[0]), static_cast<int>(std::floor(d)) + kDepthBias);
+    int depth = 0;
+    if (!ScriptDepth(ToNumber(a, args[1]), depth)) return Value();
+    MovieClip* m = attachClip(*c, 0, ToString(a, args[0]), depth);
     return m ? Value(m->object) : Value();
   });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
@@ -199,10 +208,13 @@ void Vm::setupClipMethods() {
       for (auto e = exports.begin(); e != exports.end(); ++e)
         if (Lower(e->first) == Lower(linkage)) it = e;
     if (it == exports.end()) return Value();
-    double d = ToNumber(a, args[2]);
-    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]),
-                              static_cast<int>(std::floor(d)) + kDepthBias);
+    // A name exported in a frame the movie has not reached is not there yet.
+    if (MovieClip* root = c->root();
+        root->movie == c->movie && root->currentFrame < c->movie->exportFrame(it->first))
+      return Value();
+    int depth = 0;
+    if (!ScriptDepth(ToNumber(a, args[2]), depth)) return Value();
+    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]), depth);
     if (!m) return Value();
     // The class registered for the linkage name: its prototype, then its
     // constructor on the new clip; the init object's properties first.

@@ -16,7 +16,12 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
   // The union of the events below: the reference answers only those in it.
   uint32_t all = flags();
   for (int i = 0; i < 1024; ++i) {
-    uint32_t events = flags();
+    uint32_t events = 0;
+    try {
+      events = flags();
+    } catch (const SwfError&) {
+      break;  // a record cut short keeps the handlers before the cut
+    }
     if (events == 0) break;
     std::size_t size = r.u32();
     if (size > r.remaining()) size = r.remaining();

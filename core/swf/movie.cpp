@@ -180,7 +180,9 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           uint16_t n = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint16_t id = r.u16();
-            exports_[r.cstring()] = id;
+            std::string name = r.cstring();
+            exports_[name] = id;
+            exportFrames_[name] = static_cast<int>(timeline.frameStarts.size());
           }
           break;
         }

@@ -154,6 +154,8 @@ void Player::advanceClip(MovieClip& clip) {
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
       runFrame(clip, 1, true);
+      // A level's root loads after its first frame's actions.
+      if (!clip.parent) queueClipEvent(clip, kEventLoad, "onLoad");
     } else if (clip.playing) {
       const Timeline& t = *clip.timeline;
       int loaded = t.framesLoaded();

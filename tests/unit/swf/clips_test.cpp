@@ -625,6 +625,66 @@ TEST(SwfClips, InitializeThenConstructThenTheTagsInOrderForTheEventsDeclared) {
                                "root", "all L", "all frame 1", "init frame 1", "none frame 1"}));
 }
 
+TEST(SwfClips, ScriptDepthsWrapExportsComeWithTheirFrameAndTheRootLoadsLast) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  // Frame 1: a clip at depth 0, then another at 2^32, which wraps onto it;
+  // attachMovie at the highest depth and one past it; a name exported in
+  // frame 2 is not there yet.
+  Actions one;
+  one.push("_root").getVariable().push("onLoad");
+  one.defineFunction("", {}, Actions().push("root load").trace()).op(kSetMember);
+  EmptyClip(one, "a", 0);
+  EmptyClip(one, "b", 4294967296.0);
+  Call(one, "this", "getInstanceAtDepth", {0.0}).push("_name").op(kGetMember).trace();
+  Trace(one, "a");
+  Call(one, "this", "attachMovie", {"Late", "late1", 1.0}).trace();
+  swfw::DoAction(tags, one);
+  swfw::ShowFrame(tags);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Late");
+  swfw::Tag(tags, 56, exports.b);
+  Actions two;
+  Call(two, "this", "attachMovie", {"Late", "top", 2130690044.0}).trace();
+  Call(two, "this", "attachMovie", {"Late", "over", 2130690045.0}).trace();
+  Call(two, "this", "attachMovie", {"Late", "late2", 1.0}).trace();
+  two.stop();
+  swfw::DoAction(tags, two);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"b", "undefined", "undefined", "root load", "_level0.top",
+                               "undefined", "_level0.late2"}));
+}
+
+TEST(SwfClips, AClipActionRecordCutShortKeepsTheHandlersBeforeTheCut) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  std::vector<uint8_t> code = Actions().push("loaded").trace().bytes();
+  swfw::Bytes place;
+  place.u8(0x82);  // clip actions, character
+  place.u16(1);
+  place.u16(1);
+  place.u16(0);
+  place.u32(kEventLoad);
+  place.u32(kEventLoad);
+  place.u32(static_cast<uint32_t>(code.size()));
+  place.add(code);
+  place.u16(0);  // three bytes of the four that end the list
+  place.u8(0);
+  swfw::Tag(tags, 26, place.b);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"loaded"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
