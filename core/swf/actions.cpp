@@ -777,10 +777,11 @@ struct Interp {
     gotoFrame(c, index == INT32_MAX ? INT32_MAX : index + 1, play);
   }
 
-  void requestLoad(const std::string& url, const std::string& target) {
+  void requestLoad(const std::string& url, const std::string& target, Object* listener = nullptr) {
     Player& p = vm.player();
     Player::PendingLoad load;
     load.url = url;
+    load.listener = listener;
     load.base = act.def ? act.def->url() : std::string();
     std::string t = Lower(target);
     if (t.size() > 6 && t.compare(0, 6, "_level") == 0 && IsDigits(t.substr(6))) {
@@ -2489,6 +2490,38 @@ void Vm::setupGlobals() {
     Interp in{*this, b, st};
     in.requestLoad(ToString(a, Arg(args, 0)), "");
     return Value();
+  });
+  // MovieClipLoader: loadClip loads as loadMovie does and tells the
+  // loader's listeners (itself among them) onLoadStart, onLoadProgress and
+  // onLoadComplete once the movie is in, onLoadInit after its first frame,
+  // or onLoadError.
+  Object* loaderProto = heap().make(objectProto_);
+  Object* loaderCtor =
+      native(global_, "MovieClipLoader", [this](Activation& a, Object* self, const auto&) {
+        if (!self) return Value();
+        Object* broadcaster = global_->lookup("AsBroadcaster", false)->object();
+        call(a, *broadcaster->lookup("initialize", false), broadcaster, {Value(self)});
+        call(a, Value(self->lookup("addListener", false)->object()), self, {Value(self)});
+        return Value();
+      });
+  loaderCtor->setHidden("prototype", Value(loaderProto));
+  loaderProto->setHidden("constructor", Value(loaderCtor));
+  native(loaderProto, "loadClip", [this](Activation& a, Object* self, const auto& args) {
+    Value target = Arg(args, 1);
+    std::vector<Value> st;
+    Activation b = a;
+    std::string path;
+    if (MovieClip* c = ThisClip(target.object()))
+      b.target = c->shared_from_this();
+    else if (target.isNumber())
+      path = "_level" + std::to_string(ToInt32(target.number()));
+    else if (target.isString())
+      path = target.string();
+    else
+      return Value(false);
+    Interp in{*this, b, st};
+    in.requestLoad(ToString(a, Arg(args, 0)), path, self);
+    return Value(true);
   });
   native(clipProto_, "unloadMovie", [this](Activation& a, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);

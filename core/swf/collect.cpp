@@ -54,6 +54,7 @@ void Vm::collect(bool always) {
       const MovieClip* m = const_cast<DisplayObject*>(c)->asClip();
       if (!m) continue;
       mark(m->object);
+      mark(m->loadListener);
       for (const auto& child : m->children) clips.push_back(child.second.get());
     }
   };

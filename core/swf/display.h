@@ -151,6 +151,9 @@ class MovieClip : public DisplayObject {
   // had, so that its unload handlers (and its children's) still see its
   // path. Cleared when the next frame starts.
   std::vector<std::string> formerNames;
+  // The MovieClipLoader to tell onLoadInit once the movie loaded into this
+  // clip has run its first frame.
+  Object* loadListener = nullptr;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

@@ -156,6 +156,12 @@ void Player::advanceClip(MovieClip& clip) {
       runFrame(clip, 1, true);
       // A level's root loads after its first frame's actions.
       if (!clip.parent) queueClipEvent(clip, kEventLoad, "onLoad");
+      if (clip.loadListener) {
+        QueuedScript s{clip.shared_from_this(), clip.movie, 0, 0, "onLoadInit"};
+        s.broadcaster = clip.loadListener;
+        clip.loadListener = nullptr;
+        queue_.push_back(std::move(s));
+      }
     } else if (clip.playing) {
       const Timeline& t = *clip.timeline;
       int loaded = t.framesLoaded();
@@ -645,7 +651,9 @@ void Player::runQueue() {
       bool removed = !clip->parent && level(clip->level) != clip;
       if (removed && !s.evenIfRemoved) continue;
       auto c = std::static_pointer_cast<MovieClip>(obj);
-      if (s.construct)
+      if (s.broadcaster)
+        vm_->broadcast(s.broadcaster, s.method, {Value(c->object)});
+      else if (s.construct)
         vm_->construct(c, s.construct);
       else if (!s.method.empty())
         vm_->runMethod(c, s.method);
@@ -666,6 +674,12 @@ void Player::runLoads() {
       loadInto(l);
     } catch (const std::exception& e) {
       warn("Could not load " + l.url + ": " + e.what());
+      if (l.listener) {
+        auto target = l.clip.lock();
+        MovieClip* c = target ? target->asClip() : level(l.level);
+        vm_->broadcast(l.listener, "onLoadError",
+                       {c ? Value(c->object) : Value(), Value("URLNotFound"), Value(0)});
+      }
     }
   }
 }
@@ -682,6 +696,16 @@ void Player::loadInto(const PendingLoad& l) {
       auto kids = levels_.at(0).root->children;
       for (auto& c : kids) unlink(*c.second);
       levels_.at(0).root->playing = false;
+    } else if (auto target = l.clip.lock()) {
+      // A clip unloaded keeps its place but shows and plays nothing.
+      if (MovieClip* clip = target->asClip()) {
+        auto kids = clip->children;
+        for (auto& c : kids) unlink(*c.second);
+        clip->drawing.reset();
+        clip->timeline = nullptr;
+        clip->currentFrame = 0;
+        clip->playing = false;
+      }
     }
     return;
   }
@@ -695,6 +719,7 @@ void Player::loadInto(const PendingLoad& l) {
       for (auto& c : kids) unlink(*c.second);
     }
     levels_[l.level] = {def, makeRoot(def, l.level)};
+    loaded(l, *levels_[l.level].root);
     return;
   }
   auto target = l.clip.lock();
@@ -708,6 +733,16 @@ void Player::loadInto(const PendingLoad& l) {
   clip->currentFrame = 0;
   clip->playing = true;
   clip->lastTick = 0;
+  loaded(l, *clip);
+}
+
+void Player::loaded(const PendingLoad& l, MovieClip& clip) {
+  if (!l.listener) return;
+  clip.loadListener = l.listener;
+  double bytes = static_cast<double>(clip.movie->file().data.size());
+  vm_->broadcast(l.listener, "onLoadStart", {Value(clip.object)});
+  vm_->broadcast(l.listener, "onLoadProgress", {Value(clip.object), Value(bytes), Value(bytes)});
+  vm_->broadcast(l.listener, "onLoadComplete", {Value(clip.object), Value(0)});
 }
 
 void Player::setVariable(const std::string& path, const std::string& value) {

@@ -144,12 +144,15 @@ class Player {
     std::shared_ptr<DisplayObject> keep = {};
     // Instead: the registered class whose constructor makes the clip.
     Object* construct = nullptr;
+    // Instead: this broadcaster sends `method` with the clip.
+    Object* broadcaster = nullptr;
   };
   struct PendingLoad {
     std::string url;
     int level = -1;                     // a level, or
     std::weak_ptr<DisplayObject> clip;  // a clip to load into
     std::string base;
+    Object* listener = nullptr;  // a MovieClipLoader to tell
   };
 
   std::shared_ptr<MovieClip> makeRoot(std::shared_ptr<const MovieDef> def, int levelNumber);
@@ -230,6 +233,8 @@ class Player {
   void queueUnload(DisplayObject& obj);
   void runLoads();
   void loadInto(const PendingLoad& load);
+  // A MovieClipLoader's load is in: its listeners are told.
+  void loaded(const PendingLoad& load, MovieClip& clip);
   void warn(const std::string& text);
   // Input (clip_events.cpp).
   void queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode = -1);
@@ -295,6 +300,8 @@ class Player {
   Object* mouseObject_ = nullptr;
   Object* keyObject_ = nullptr;
   std::string scaleMode_ = "showAll", align_;
+  // getBounds of an empty clip has given the wider empty value.
+  bool wideEmptyBounds_ = false;
 };
 
 }  // namespace glimmer::swf

@@ -685,6 +685,48 @@ TEST(SwfClips, AClipActionRecordCutShortKeepsTheHandlersBeforeTheCut) {
   EXPECT_EQ(run.traces, (Lines{"loaded"}));
 }
 
+TEST(SwfClips, AMovieClipLoaderTellsItsListenersAndEmptyBoundsWidenFromVersion8) {
+  // The child (version 8) measures itself: the value before its call,
+  // which widens the empty bounds from then on.
+  Actions child;
+  child.push("child").trace();
+  child.push("this").getVariable().push(1).push("this").getVariable().push("getBounds");
+  child.op(kCallMethod).push("xMin").op(kGetMember).trace();
+  swfw::Bytes childTags;
+  swfw::DoAction(childTags, child);
+  swfw::ShowFrame(childTags);
+  std::vector<uint8_t> childMovie = MakeMovie(childTags, 1, 8);
+  Actions a;
+  EmptyClip(a, "mc", 1);
+  EmptyClip(a, "other", 2);
+  Call(a, "mc", "getBounds", {}).push("xMin").op(kGetMember).trace();
+  a.push("l").push(0).push("MovieClipLoader").op(0x40).setVariable();
+  auto on = [&](const std::string& event, Actions body) {
+    Path(a, "l").push(event).defineFunction("", {"t", "e"}, body).op(kSetMember);
+  };
+  on("onLoadStart", Actions().push("start").trace());
+  on("onLoadComplete", Actions().push("complete").trace());
+  Actions init;
+  init.push("init ").push("t").getVariable().op(0x47).trace();
+  Call(init, "mc", "getBounds", {}).push("xMin").op(kGetMember).trace();
+  on("onLoadInit", init);
+  on("onLoadError", Actions().push("error ").push("e").getVariable().op(0x47).trace());
+  Do(a, "l", "loadClip", {"child.swf", "mc"});
+  Do(a, "l", "loadClip", {"missing.swf", "_root.other"});
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 7));
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    if (url != "child.swf") throw SwfError("no such file");
+    return LoadedMovie{childMovie, url};
+  };
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"6710886.35", "start", "complete", "error URLNotFound", "child",
+                               "6710886.35", "init _level0.mc", "6710886.4"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
