@@ -1027,7 +1027,9 @@ struct Interp {
   }
 
   void removeClip(MovieClip* c) {
-    if (c && c->parent && c->depth >= 16384) vm.player().unlink(*c);
+    // Only clips at script depths, 0 up to 2130690031, can be removed.
+    if (c && c->parent && c->depth >= 16384 && c->depth < 16384 + 2130690032)
+      vm.player().unlink(*c);
   }
 
   // The position after n more action records.

@@ -135,6 +135,9 @@ class MovieClip : public DisplayObject {
   // frame's ShowFrame; a new frame clears it.
   bool ranTrailingTags = false;
   bool enlisted = false;  // on the player's list of clips to run
+  // Removed, and kept in its parent's list only until the next frame for
+  // its unload handlers.
+  bool unloading = false;
   // Ran its frame in this tick already (new clips run frame 1 when placed).
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it

@@ -116,6 +116,16 @@ void Player::warn(const std::string& text) {
 
 void Player::advance() {
   ++tick_;
+  // Clips kept for their unload handlers go now.
+  auto unloading = std::move(unloading_);
+  unloading_.clear();
+  for (auto& d : unloading) {
+    if (MovieClip* p = d->parent) {
+      auto it = p->children.find(d->depth);
+      if (it != p->children.end() && it->second == d) p->children.erase(it);
+    }
+    Detach(*d);
+  }
   for (auto& w : removedThisFrame_)
     if (auto d = w.lock())
       if (MovieClip* m = d->asClip()) m->formerNames.clear();
@@ -146,7 +156,7 @@ void Player::advance() {
 }
 
 void Player::advanceClip(MovieClip& clip) {
-  if (clip.lastTick == tick_) return;
+  if (clip.lastTick == tick_ || clip.unloading) return;
   clip.lastTick = tick_;
   // A clip's enterFrame handlers run before the actions of its new frame;
   // a root's onEnterFrame too, from its second frame on.
@@ -433,7 +443,7 @@ void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
     auto s = merge.slots.find(c.first);
     DisplayObject& o = *c.second;
     if (back) {
-      if (c.first >= kScriptDepths) continue;
+      if (c.first >= kScriptDepths || (o.asClip() && o.asClip()->unloading)) continue;
       if (s != merge.slots.end() && s->second.fresh && !s->second.keep &&
           o.characterId == s->second.p.id && o.placeFrame == s->second.frame) {
         s->second.keep = c.second;
@@ -590,9 +600,52 @@ void Player::placeObject(MovieClip& clip, const Placement& p, int frame) {
   }
 }
 
+namespace {
+
+bool HasUnloadHandler(const MovieClip& clip, int nesting = 0) {
+  for (const auto& a : clip.clipActions)
+    if (a.events & kEventUnload) return true;
+  if (clip.object)
+    if (const Value* v = clip.object->lookup("onUnload", true); v && v->object()) return true;
+  if (nesting < kMaxClipNesting)
+    for (const auto& c : clip.children)
+      if (const MovieClip* m = const_cast<DisplayObject&>(*c.second).asClip();
+          m && HasUnloadHandler(*m, nesting + 1))
+        return true;
+  return false;
+}
+
+void MarkUnloading(MovieClip& clip) {
+  clip.unloading = true;
+  for (auto& c : clip.children)
+    if (MovieClip* m = c.second->asClip()) MarkUnloading(*m);
+}
+
+}  // namespace
+
 void Player::unlink(DisplayObject& obj) {
+  MovieClip* clip = obj.asClip();
+  if (clip && clip->unloading) return;  // it goes when the next frame starts
   queueUnload(obj);
-  if (MovieClip* m = obj.asClip(); m && m->parent) {
+  // A clip with unload handlers (its own or below it) stays in its parent's
+  // list until the next frame starts, below the timeline's depths (at -1
+  // minus its depth), where its handlers and other scripts still find it;
+  // it no longer plays or shows.
+  if (clip && clip->parent && HasUnloadHandler(*clip) && unloading_.size() < kMaxRemembered) {
+    MovieClip& parent = *clip->parent;
+    int to = -1 - clip->depth;
+    auto it = parent.children.find(clip->depth);
+    if (!parent.childAt(to) && it != parent.children.end() && it->second.get() == clip) {
+      auto hold = it->second;
+      parent.children.erase(it);
+      clip->depth = to;
+      parent.children[to] = hold;
+      MarkUnloading(*clip);
+      unloading_.push_back(hold);
+      return;
+    }
+  }
+  if (MovieClip* m = clip; m && m->parent) {
     std::vector<std::string> names;
     for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
     std::reverse(names.begin(), names.end());
@@ -648,7 +701,7 @@ void Player::runQueue() {
       if (!obj || !s.def) continue;
       MovieClip* clip = obj->asClip();
       if (!clip) continue;
-      bool removed = !clip->parent && level(clip->level) != clip;
+      bool removed = clip->unloading || (!clip->parent && level(clip->level) != clip);
       if (removed && !s.evenIfRemoved) continue;
       auto c = std::static_pointer_cast<MovieClip>(obj);
       if (s.broadcaster)
@@ -830,6 +883,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     ColorTransform ocx = cx * o.colorTransform;
     bool mask = o.clipDepth > 0;
     const MovieClip* c = const_cast<DisplayObject&>(o).asClip();
+    if (c && c->unloading) continue;
     if (!mask && (!o.visible || (c && c->maskUsers > 0))) continue;
     // setMask: the clip shows only inside its mask clip's shape, wherever
     // that one stands.

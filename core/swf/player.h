@@ -275,6 +275,8 @@ class Player {
   // Every clip made, oldest first: the order frames run in, backwards.
   std::vector<std::weak_ptr<DisplayObject>> execList_;
   std::vector<std::weak_ptr<DisplayObject>> removedThisFrame_;
+  // Removed clips kept until the next frame for their unload handlers.
+  std::vector<std::shared_ptr<DisplayObject>> unloading_;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;

@@ -727,6 +727,32 @@ TEST(SwfClips, AMovieClipLoaderTellsItsListenersAndEmptyBoundsWidenFromVersion8)
                                "6710886.35", "init _level0.mc", "6710886.4"}));
 }
 
+TEST(SwfClips, ARemovedClipWithAnUnloadHandlerStaysBelowUntilTheNextFrame) {
+  Actions a;
+  EmptyClip(a, "a", 0);
+  EmptyClip(a, "b", 1);
+  EmptyClip(a, "c", 2130690032.0);
+  Path(a, "a").push("onUnload");
+  a.defineFunction("", {}, Actions().push("unload").trace()).op(kSetMember);
+  for (const char* name : {"a", "b", "c"}) Do(a, name, "removeMovieClip");
+  Trace(a, "a");
+  Call(a, "a", "getDepth", {}).trace();
+  Trace(a, "b");
+  Trace(a, "c");  // too deep to be removed
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  Actions two;
+  Trace(two, "a");
+  two.stop();
+  swfw::DoAction(tags, two);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(2);
+  EXPECT_EQ(run.traces,
+            (Lines{"_level0.a", "-32769", "undefined", "_level0.c", "unload", "undefined"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
