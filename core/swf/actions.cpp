@@ -162,6 +162,8 @@ struct Interp {
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
       out = Value(c.root()->object);
+    else if (n == "_global")
+      out = Value(vm.global_);
     else if (n == "_width" || n == "_height") {
       Rect b;
       bool any = false;
@@ -340,6 +342,7 @@ struct Interp {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+      if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -819,6 +822,7 @@ struct Interp {
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
+    if (act.target) proto.targetPath = vm.targetPath(*act.target, false);
     proto.constants = act.constants;
     f->script = std::make_unique<ScriptFunction>(std::move(proto));
     f->className = "Function";
@@ -2064,6 +2068,17 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.scope = f.scope;
   a.timelineScope = f.timelineScope;
   a.base = f.target.lock();
+  // Its timeline taken off the stage: the clip at the same path now, if any.
+  // Its timeline taken off the stage: the clip at the same path now, or
+  // else the clip it is called on, or the caller's.
+  if (!f.targetPath.empty() && (!a.base || !a.base->parent)) {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    if (!c || player_.level(c->level) != c) {
+      MovieClip* now = resolveTarget(caller, player_.level(0), f.targetPath);
+      a.base = now ? now->shared_from_this() : nullptr;
+      if (!now && thisObject && thisObject->isDisplay) a.base = thisObject->display.lock();
+    }
+  }
   if (!a.base) a.base = caller.target;
   if (f.swfVersion < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on

@@ -753,6 +753,37 @@ TEST(SwfClips, ARemovedClipWithAnUnloadHandlerStaysBelowUntilTheNextFrame) {
             (Lines{"_level0.a", "-32769", "undefined", "_level0.c", "unload", "undefined"}));
 }
 
+TEST(SwfClips, AFunctionOfARemovedClipRunsOnTheClipAtItsPathOrOnItsThis) {
+  Actions a;
+  EmptyClip(a, "a", 1);
+  EmptyClip(a, "b", 2);
+  a.setTarget("a");
+  Actions body;
+  body.push("").push(11).op(0x22).trace();  // _target
+  a.push("_global").getVariable().push("f").defineFunction("", {}, body).op(kSetMember);
+  a.setTarget("");
+  Set(a, "b", "g", 0.0);
+  Path(a, "b").push("g").push("f").getVariable().op(kSetMember);
+  auto callF = [&] { a.push(0).push("f").op(0x3D).op(kPop); };
+  callF();
+  Do(a, "a", "removeMovieClip");
+  callF();          // nothing at its path: the caller's timeline
+  Do(a, "b", "g");  // called on a clip: that clip
+  EmptyClip(a, "a", 3);
+  callF();  // a clip at its path again
+  // A clip's _global, and its prototype.
+  a.push("this").getVariable().push("_global").op(kGetMember).push("_global").getVariable();
+  a.op(0x66).trace();
+  Path(a, "a.__proto__").push("MovieClip").getVariable().push("prototype").op(kGetMember);
+  a.op(0x66).trace();
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"/a", "/", "/b", "/a", "true", "true"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
