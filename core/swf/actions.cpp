@@ -905,6 +905,20 @@ struct Interp {
     return r.isObject() ? v : r;
   }
 
+  // Clips are referred to by their paths: two clips at the same path (a
+  // name used twice) are the same to scripts.
+  static bool SamePath(Object* a, Object* b) {
+    if (!a->isDisplay || !b->isDisplay) return false;
+    auto da = a->display.lock(), db = b->display.lock();
+    const DisplayObject *x = da.get(), *y = db.get();
+    if (!x || !y) return false;
+    for (; x->parent && y->parent; x = x->parent, y = y->parent)
+      if (x->name != y->name) return false;
+    if (x->parent || y->parent) return false;
+    const MovieClip* rx = const_cast<DisplayObject*>(x)->asClip();
+    const MovieClip* ry = const_cast<DisplayObject*>(y)->asClip();
+    return rx && ry && rx == ry;
+  }
   static bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
@@ -919,7 +933,7 @@ struct Interp {
       case Value::Type::String:
         return a.string() == b.string();
       case Value::Type::Object:
-        return a.object() == b.object();
+        return a.object() == b.object() || SamePath(a.object(), b.object());
     }
     return false;
   }

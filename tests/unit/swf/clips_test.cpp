@@ -784,6 +784,19 @@ TEST(SwfClips, AFunctionOfARemovedClipRunsOnTheClipAtItsPathOrOnItsThis) {
   EXPECT_EQ(run.traces, (Lines{"/a", "/", "/b", "/a", "true", "true"}));
 }
 
+TEST(SwfClips, ClipsAtTheSamePathAreTheSameToScripts) {
+  Actions a;
+  EmptyClip(a, "twin", 1);
+  EmptyClip(a, "twin", 2);
+  EmptyClip(a, "other", 3);
+  for (double other : {2.0, 3.0}) {
+    Call(a, "this", "getInstanceAtDepth", {1.0});
+    Call(a, "this", "getInstanceAtDepth", {other});
+    a.op(0x66).trace();
+  }
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"true", "false"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
