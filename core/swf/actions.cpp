@@ -2491,14 +2491,17 @@ void Vm::setupGlobals() {
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();
   })->setHidden("prototype", Value(videoProto_));
-  native(clipProto_, "getBytesLoaded", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
-  native(clipProto_, "getBytesTotal", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
+  // A movie's root counts the file, a sprite the tags of its timeline, a
+  // clip with no timeline nothing.
+  for (const char* name : {"getBytesLoaded", "getBytesTotal"})
+    native(clipProto_, name, [](Activation&, Object* self, const auto&) {
+      MovieClip* c = ThisClip(self);
+      if (!c || !c->movie) return Value();
+      if (!c->timeline) return Value(0);
+      if (c->timeline == &c->movie->root())
+        return Value(static_cast<double>(c->movie->file().data.size()));
+      return Value(static_cast<double>(c->timeline->end - c->timeline->frameStarts.front()));
+    });
   native(clipProto_, "duplicateMovieClip",
          [this, num](Activation& a, Object* self, const auto& args) {
            std::vector<Value> st;

@@ -93,6 +93,7 @@ Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
 
 void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
   if (!clip->object) return;
+  clip->object->setHidden("__constructor__", Value(cls));
   Activation a = clipActivation(*clip, clip->movie, clip->movie ? clip->movie->version() : 6);
   try {
     call(a, Value(cls), clip->object, {});
@@ -226,7 +227,10 @@ void Vm::setupClipMethods() {
         m->object->setProto(p->object());
     if (Object* init = Arg(args, 3).object())
       for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
-    if (cls) call(a, Value(cls), m->object, {});
+    if (cls) {
+      m->object->setHidden("__constructor__", Value(cls));
+      call(a, Value(cls), m->object, {});
+    }
     return Value(m->object);
   });
   // getBounds and getRect (the same here: strokes are not told apart), in

@@ -797,6 +797,33 @@ TEST(SwfClips, ClipsAtTheSamePathAreTheSameToScripts) {
   EXPECT_EQ(fixtures::TraceOf(a), (Lines{"true", "false"}));
 }
 
+TEST(SwfClips, BytesCountedPerTimelineAndAClassClipKnowsItsConstructor) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);  // 2 bytes, and the End tag 2 more
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Ball");
+  swfw::Tag(tags, 56, exports.b);
+  Actions a;
+  a.defineFunction("Ball", {}, Actions());
+  a.push("Ball").getVariable().push("MovieClip").getVariable().op(0x69);  // extends
+  a.push("Ball").getVariable().push("Ball").push(2).push("Object").getVariable();
+  a.push("registerClass").op(kCallMethod).op(kPop);
+  Do(a, "this", "attachMovie", {"Ball", "b", 1.0});
+  EmptyClip(a, "e", 2);
+  for (const char* clip : {"b", "e"}) Call(a, clip, "getBytesTotal", {}).trace();
+  Path(a, "b.__constructor__").push("Ball").getVariable().op(0x66).trace();
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  std::vector<uint8_t> movie = MakeMovie(tags, 1);
+  MovieRun run(movie);
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"4", "0", "true"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
