@@ -2208,8 +2208,8 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
-  } catch (const ScriptThrow&) {
-    // An uncaught throw ends the script.
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);  // it ends the script
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
@@ -2224,9 +2224,22 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   try {
     Value fn = in.getMember(Value(clip->object), name);
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (const SwfError&) {
   }
+}
+
+void Vm::uncaught(Activation& a, const Value& thrown) {
+  // The reference reports it among the trace lines.
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(a, thrown);
+  } catch (const ScriptThrow&) {
+    text = "[object Object]";
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {

@@ -197,7 +197,11 @@ void Vm::setupClipMethods() {
     int depth = 0;
     if (!ScriptDepth(ToNumber(a, args[1]), depth)) return Value();
     MovieClip* m = attachClip(*c, 0, ToString(a, args[0]), depth);
-    return m ? Value(m->object) : Value();
+    if (!m) return Value();
+    // Its onConstruct method (from MovieClip.prototype) runs at once.
+    auto made = std::static_pointer_cast<MovieClip>(m->shared_from_this());
+    runMethod(made, "onConstruct");
+    return Value(made->object);
   });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);

@@ -824,6 +824,22 @@ TEST(SwfClips, BytesCountedPerTimelineAndAClassClipKnowsItsConstructor) {
   EXPECT_EQ(run.traces, (Lines{"4", "0", "true"}));
 }
 
+TEST(SwfClips, OnConstructRunsAtOnceAndAnUncaughtThrowIsReported) {
+  // MovieClip.prototype.onConstruct = function() { trace(this._name); throw "oops"; }
+  Actions ctor;
+  ctor.push("this").getVariable().push("_name").op(kGetMember).trace();
+  ctor.push("oops").op(0x2A);
+  Actions a;
+  Path(a, "MovieClip.prototype").push("onConstruct").defineFunction("", {}, ctor);
+  a.op(kSetMember);
+  EmptyClip(a, "made", 1);
+  a.push("after").trace();
+  a.push("again").op(0x2A);
+  a.push("never").trace();
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"made", "Warning: Uncaught exception, oops", "after",
+                                         "Warning: Uncaught exception, again"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.

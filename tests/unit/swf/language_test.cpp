@@ -437,7 +437,8 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   rethrow.push("again").op(kThrow);
   a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
   a.push("never").trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2",
+                                  "Warning: Uncaught exception, again"}));
 }
 
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
