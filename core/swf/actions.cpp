@@ -161,7 +161,9 @@ struct Interp {
     else if (n == "_parent")
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
-      out = Value(c.root()->object);
+      out = Value(c.scriptRoot()->object);
+    else if (n == "_lockroot")
+      out = logical(c.lockRoot);
     else if (n == "_global")
       out = Value(vm.global_);
     else if (n == "_width" || n == "_height") {
@@ -311,6 +313,8 @@ struct Interp {
       if (finite) c.colorTransform.am = d / 100;
     } else if (n == "_visible")
       c.visible = boolean(v);
+    else if (n == "_lockroot")
+      c.lockRoot = boolean(v);
     else if (n == "_name") {
       c.name = str(v);
       if (c.parent) c.parent->children.touch();
@@ -551,7 +555,7 @@ struct Interp {
     }
     if (n == "_root") {
       MovieClip* c = scopeClip();
-      out = c ? Value(c->root()->object) : Value();
+      out = c ? Value(c->scriptRoot()->object) : Value();
       return true;
     }
     if (n == "_global") {
@@ -620,7 +624,7 @@ struct Interp {
           v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
-          v = c ? Value(c->root()->object) : Value();
+          v = c ? Value(c->scriptRoot()->object) : Value();
         } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
                    IsDigits(low.substr(6))) {
           MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
@@ -2142,7 +2146,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       take(f.flags & 0x0020, Value(makeSuper(thisObject, home)));
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
-    if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
+    if (f.flags & 0x0040) preload(clip ? Value(clip->scriptRoot()->object) : Value());
     if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
     if (f.flags & 0x0100) preload(Value(global_));
     for (std::size_t i = 0; i < f.params.size(); ++i) {
@@ -2293,7 +2297,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
     if (low == ".." || low == "_parent") {
       c = c->parent;
     } else if (low == "_root") {
-      c = c->root();
+      c = c->scriptRoot();
     } else if (low == "this") {
     } else if (low.size() > 6 && low.compare(0, 6, "_level") == 0 && IsDigits(low.substr(6))) {
       c = player_.level(std::atoi(low.c_str() + 6));

@@ -166,6 +166,10 @@ class MovieClip : public DisplayObject {
   // The child clip named so (without case up to SWF 6).
   DisplayObject* childNamed(const std::string& name, bool caseless) const;
   MovieClip* root();
+  // What _root names from here: the nearest clip up the tree (this one
+  // included) whose _lockroot is set, or the level's root.
+  MovieClip* scriptRoot();
+  bool lockRoot = false;
 };
 
 // Depths from here up are the scripts' (AS depth 0); the timeline's lie below.

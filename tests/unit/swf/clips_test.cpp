@@ -840,6 +840,21 @@ TEST(SwfClips, OnConstructRunsAtOnceAndAnUncaughtThrowIsReported) {
                                          "Warning: Uncaught exception, again"}));
 }
 
+TEST(SwfClips, LockRootMakesAClipTheRootOfItsSubtree) {
+  Actions a;
+  EmptyClip(a, "outer", 1);
+  Do(a, "outer", "createEmptyMovieClip", {"inner", 1.0});
+  Trace(a, "outer._lockroot");
+  Trace(a, "outer.inner._root");
+  Set(a, "outer", "_lockroot", 1.0);
+  Trace(a, "outer._lockroot");
+  Trace(a, "outer.inner._root");
+  Trace(a, "outer._root");
+  Trace(a, "_root");
+  EXPECT_EQ(fixtures::TraceOf(a),
+            (Lines{"false", "_level0", "true", "_level0.outer", "_level0.outer", "_level0"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
