@@ -289,10 +289,11 @@ struct Interp {
     Matrix& m = c.matrix;
     double d = num(v);
     bool finite = std::isfinite(d);
+    // Positions are whole twips.
     if (n == "_x") {
-      if (finite) m.tx = d * 20;
+      if (finite) m.tx = std::trunc(d * 20);
     } else if (n == "_y") {
-      if (finite) m.ty = d * 20;
+      if (finite) m.ty = std::trunc(d * 20);
     } else if (n == "_xscale" || n == "_yscale" || n == "_rotation") {
       if (finite) {
         Vm::ClipTransform t = transformOf(c);

@@ -113,6 +113,7 @@ void Vm::setupSound() {
     return Value();
   });
   native(soundProto_, "getVolume", [this, global](Activation&, Object* self, const auto&) {
+    if (!self || !self->lookup("__target", false)) return Value();  // no Sound
     if (global(self) && !(self && self->lookup("__volume", false)))
       return Value(static_cast<double>(player_.volume_));
     return Value(Hidden(self, "__volume", 100));

@@ -855,6 +855,19 @@ TEST(SwfClips, LockRootMakesAClipTheRootOfItsSubtree) {
             (Lines{"false", "_level0", "true", "_level0.outer", "_level0.outer", "_level0"}));
 }
 
+TEST(SwfClips, PositionsAreWholeTwipsAndSoundMethodsNeedASound) {
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Set(a, "c", "_x", 5.52);
+  Set(a, "c", "_y", -5.52);
+  Trace(a, "c._x");
+  Trace(a, "c._y");
+  // Sound.prototype.getVolume.call({})
+  a.push(0).push(0).op(kInitObject).push(1);
+  Path(a, "Sound.prototype.getVolume").push("call").op(kCallMethod).trace();
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"5.5", "-5.5", "undefined"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
