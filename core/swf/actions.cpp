@@ -76,9 +76,34 @@ struct Interp {
   bool caseless() const { return act.caseless(); }
 
   MovieClip* targetClip() {
-    return act.target && act.target->parent ? act.target->asClip()
-           : act.target                     ? act.target->asClip()
-                                            : nullptr;
+    MovieClip* t = act.target ? act.target->asClip() : nullptr;
+    if (!t || OnStage(*t, vm.player())) return t;
+    // A target taken off the stage: the script's own clip stands in, or
+    // when that went too, its movie's root.
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    if (b && OnStage(*b, vm.player())) return b;
+    return rootOf(b ? b : t);
+  }
+  // A frame script's `this`: its own clip, also under a tellTarget, while
+  // that is on the stage.
+  MovieClip* thisClip() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && OnStage(*b, vm.player()) ? b : scopeClip();
+  }
+  static bool OnStage(MovieClip& c, Player& p) {
+    MovieClip* r = c.root();
+    return p.level(r->level) == r;
+  }
+  // Names are looked up on the target: once it leaves the stage, on what
+  // stands in for it.
+  void refreshTimeline() {
+    if (act.timelineScope < 0 || static_cast<std::size_t>(act.timelineScope) >= act.scope.size())
+      return;
+    Object* o = act.scope[static_cast<std::size_t>(act.timelineScope)];
+    if (!o || !o->isDisplay) return;
+    auto d = o->display.lock();
+    MovieClip* c = d ? d->asClip() : nullptr;
+    if (!c || !OnStage(*c, vm.player())) retarget();
   }
   // Where names and paths start: the target, or the root of the script's
   // own clip when a tellTarget named no clip (plain timeline actions then
@@ -128,6 +153,12 @@ struct Interp {
     return nullptr;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
+  // The script's own clip was taken off the stage (by what it just
+  // called): the reference ends the script there.
+  bool baseGone() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && !b->parent && vm.player().level(b->level) != b;
+  }
 
   // ---- properties of clips -------------------------------------------------
   bool getClipProperty(MovieClip& c, const std::string& rawName, Value& out) {
@@ -551,7 +582,7 @@ struct Interp {
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
                                       act.scope.back() == act.locals);
     if (n == "this" && (!exact || name == "this")) {
-      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
       return true;
     }
     if (n == "_root") {
@@ -622,7 +653,7 @@ struct Interp {
         i = std::min(n, j + 1);
         std::string low = Lower(name);
         if (v5 && handleThis && name == "this") {
-          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
           v = c ? Value(c->scriptRoot()->object) : Value();
@@ -669,6 +700,7 @@ struct Interp {
   }
 
   Value getVariable(const std::string& name) {
+    refreshTimeline();
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
       // The path is looked for from each scope, innermost first.
@@ -706,6 +738,7 @@ struct Interp {
   }
 
   void setVariable(const std::string& name, const Value& v) {
+    refreshTimeline();
     if (name.empty()) return;
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
@@ -1336,7 +1369,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x9E: {  // Call: runs a frame's actions now
         Value frame = pop();
-        MovieClip* c = targetClip();
+        MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
         int f = 0;
         if (frame.isString()) {
@@ -1354,6 +1387,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
         }
         callFrame(*c, f);
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x1C: {
@@ -1557,6 +1594,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x52: {  // CallMethod
@@ -1589,6 +1630,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Object* self = target.object();
         if (!self && !target.isNullish()) self = vm.box(target);
         push(vm.call(act, fn, self, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x3E: {  // Return
@@ -1604,6 +1649,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         push(construct(getVariable(name), args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x53: {  // NewMethod

@@ -868,6 +868,38 @@ TEST(SwfClips, PositionsAreWholeTwipsAndSoundMethodsNeedASound) {
   EXPECT_EQ(fixtures::TraceOf(a), (Lines{"5.5", "-5.5", "undefined"}));
 }
 
+TEST(SwfClips, AScriptWhoseTargetOrClipLeavesTheStage) {
+  Actions script;  // the frame script of clip "s"
+  script.push("x").push("mine").setVariable();
+  script.setTarget("/t");
+  script.push("x").push("t's").setVariable();
+  script.push("x").getVariable().trace();
+  Do(script, "_root.t", "removeMovieClip");
+  script.push("x").getVariable().trace();     // the target went: names are s's again
+  script.push("this").getVariable().trace();  // under tellTarget, still s
+  script.setTarget("");
+  Do(script, "this", "removeMovieClip");  // s itself: the script ends here
+  script.push("never").trace();
+  swfw::Bytes inner;
+  swfw::DoAction(inner, script);
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("S");
+  swfw::Tag(tags, 56, exports.b);
+  Actions a;
+  EmptyClip(a, "t", 1);
+  Do(a, "this", "attachMovie", {"S", "s", 2.0});
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"t's", "mine", "_level0.s"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
