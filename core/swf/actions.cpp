@@ -1663,6 +1663,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                          ? target
                          : getMember(target, str(mname));
         push(construct(ctor, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x42: {  // InitArray
