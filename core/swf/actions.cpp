@@ -1049,24 +1049,25 @@ struct Interp {
       }
   }
 
-  void duplicate(MovieClip* c, const std::string& name, double depth) {
-    if (!c || !c->parent || !std::isfinite(depth)) return;
-    long d = Whole(depth, -16384, 1L << 30) + 16384;
-    if (d < 0 || d > 2130690045) return;
+  // The copy, or null.
+  MovieClip* duplicate(MovieClip* c, const std::string& name, double depth) {
+    if (!c || !c->parent || !std::isfinite(depth)) return nullptr;
+    long d = Whole(depth, -16384, 2130690045L) + 16384;
+    if (d < 0 || d - 16384 >= 2130690045) return nullptr;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
     if (c->characterId == 0) {
       // A clip a script made empty: an empty copy with what it has drawn.
       MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
-      if (!m) return;
+      if (!m) return nullptr;
       m->matrix = c->matrix;
       m->colorTransform = c->colorTransform;
       m->visible = c->visible;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
-      return;
+      return m;
     }
     auto obj = p.instantiate(parent, c->characterId, d);
-    if (!obj) return;
+    if (!obj) return nullptr;
     obj->matrix = c->matrix;
     obj->colorTransform = c->colorTransform;
     obj->name = name;
@@ -1079,7 +1080,9 @@ struct Interp {
       m->clipActions = c->clipActions;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
       p.initClip(*m);
+      return m;
     }
+    return nullptr;
   }
 
   void removeClip(MovieClip* c) {
@@ -1475,7 +1478,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value src = pop();
         MovieClip* c = clipOf(src);
         if (!c) c = vm.resolveTarget(act, targetClip(), str(src));
-        duplicate(c, name, depth);
+        duplicate(c, name, depth - 16384);  // the action's depth counts from the timeline's
         break;
       }
       case 0x25: {  // RemoveSprite
@@ -2577,8 +2580,13 @@ void Vm::setupGlobals() {
          [this, num](Activation& a, Object* self, const auto& args) {
            std::vector<Value> st;
            Interp in{*this, a, st};
-           in.duplicate(ThisClip(self), ToString(a, Arg(args, 0)), num(a, Arg(args, 1)));
-           return Value();
+           std::string name = ToString(a, Arg(args, 0));  // before the depth, as the reference
+           MovieClip* m = in.duplicate(ThisClip(self), name, num(a, Arg(args, 1)));
+           if (!m || !m->object) return Value();
+           // The init object's properties go onto the copy.
+           if (Object* init = Arg(args, 2).object())
+             for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+           return Value(m->object);
          });
   native(clipProto_, "removeMovieClip", [this](Activation& a, Object* self, const auto&) {
     std::vector<Value> st;

@@ -900,6 +900,35 @@ TEST(SwfClips, AScriptWhoseTargetOrClipLeavesTheStage) {
   EXPECT_EQ(run.traces, (Lines{"t's", "mine", "_level0.s"}));
 }
 
+TEST(SwfClips, DuplicatesTakeAnInitObjectAndTheActionCountsDepthsFromTheTimeline) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "src";
+  swfw::PlaceObject(tags, p);
+  Actions a;
+  // src.duplicateMovieClip("copy", 5, {tag: "given"})
+  a.push("tag").push("given").push(1).op(kInitObject).push(5).push("copy").push(3);
+  Path(a, "src").push("duplicateMovieClip").op(kCallMethod).trace();
+  Trace(a, "copy.tag");
+  Call(a, "copy", "getDepth", {}).trace();
+  // The action's depth 16390 is depth 6; the highest depth is 2130706428.
+  const std::pair<const char*, double> dups[] = {
+      {"d1", 16390.0}, {"d2", 2130706428.0}, {"d3", 2130706429.0}};
+  for (const auto& d : dups) {
+    a.push("src").push(d.first).push(d.second).op(0x24);
+    Call(a, d.first, "getDepth", {}).trace();
+  }
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"_level0.copy", "given", "5", "6", "2130690044", "undefined"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
