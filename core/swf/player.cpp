@@ -776,6 +776,7 @@ void Player::loadInto(const PendingLoad& l) {
     if (old != levels_.end()) {
       auto kids = old->second.root->children;
       for (auto& c : kids) unlink(*c.second);
+      Detach(*old->second.root);  // what stays for its unload handlers loses the old root
     }
     levels_[l.level] = {def, makeRoot(def, l.level)};
     loaded(l, *levels_[l.level].root);

@@ -929,6 +929,30 @@ TEST(SwfClips, DuplicatesTakeAnInitObjectAndTheActionCountsDepthsFromTheTimeline
   EXPECT_EQ(run.traces, (Lines{"_level0.copy", "given", "5", "6", "2130690044", "undefined"}));
 }
 
+TEST(SwfClips, ALevelReplacedWhileItsClipUnloadsLetsThatClipGo) {
+  Actions child;
+  EmptyClip(child, "k", 1);
+  Path(child, "k").push("onUnload");
+  child.defineFunction("", {}, Actions().push("gone").trace()).op(kSetMember);
+  swfw::Bytes childTags;
+  swfw::DoAction(childTags, child);
+  swfw::ShowFrame(childTags);
+  std::vector<uint8_t> childMovie = MakeMovie(childTags, 1);
+  swfw::Bytes tags;
+  for (int i = 0; i < 2; ++i) {
+    swfw::DoAction(tags, Actions().getUrl("c.swf", "_level1"));
+    swfw::ShowFrame(tags);
+  }
+  swfw::DoAction(tags, Actions().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3));
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    return LoadedMovie{childMovie, url};
+  };
+  run.frames(4);
+  EXPECT_EQ(run.traces, (Lines{"gone"}));
+}
+
 // Handlers that run every frame make objects on every call; those no
 // script reaches are freed between frames, and what a closure, a variable
 // or a shared register holds stays.
