@@ -325,7 +325,7 @@ struct Interp {
   // ---- members -------------------------------------------------------------
   Value getMember(const Value& target, const std::string& name) {
     if (target.isString()) {
-      if (name == "length") return static_cast<double>(Utf8Chars(target.string()).size());
+      if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
       return Value();
     }
@@ -943,7 +943,7 @@ struct Interp {
     if (pa.isObject() && !pa.object()->isDisplay) return Value(false);
     Value pb = primitiveNum(b);
     if (pb.isObject() && !pb.object()->isDisplay) return Value(false);
-    if (pa.isString() && pb.isString()) return Value(pa.string() < pb.string());
+    if (pa.isString() && pb.isString()) return Value(CompareUnits(pa.string(), pb.string()) < 0);
     double x = primitiveAsNumber(pa), y = primitiveAsNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return Value();
     return Value(x < y);
@@ -1053,6 +1053,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       if (len > end - pc) return Flow::Normal;
     }
     Reader r(code + pc, len);
+    auto text = [&r, this] { return MovieText(r.cstring(), act.version); };
     std::size_t next = pc + len;
     pc = next;
     switch (op) {
@@ -1082,8 +1083,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         gotoFrame(targetClip(), r.u16() + 1, false);
         break;
       case 0x83: {  // GetURL
-        std::string url = r.cstring();
-        std::string target = r.cstring();
+        std::string url = text();
+        std::string target = text();
         getUrl(url, target, 0);
         break;
       }
@@ -1095,11 +1096,11 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x8B: {  // SetTarget
-        setTarget(r.cstring());
+        setTarget(text());
         break;
       }
       case 0x8C: {  // GotoLabel
-        std::string label = r.cstring();
+        std::string label = text();
         MovieClip* c = targetClip();
         if (c && c->timeline)
           if (int f = c->timeline->labelFrame(label)) gotoFrame(c, f, false);
@@ -1111,7 +1112,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           uint8_t type = r.u8();
           switch (type) {
             case 0:
-              push(Value(r.cstring()));
+              push(Value(text()));
               break;
             case 1:
               push(Value(static_cast<double>(r.f32())));
@@ -1205,81 +1206,48 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x14:  // StringLength
       case 0x31: {
-        std::string s = str(pop());
-        push(Value(
-            static_cast<double>(act.version >= 6 || op == 0x31 ? Utf8Chars(s).size() : s.size())));
+        push(Value(static_cast<double>(UnitCount(str(pop())))));
         break;
       }
-      case 0x15:  // StringExtract
+      case 0x15:  // StringExtract: a 1-based index, a negative count takes the rest
       case 0x35: {
-        double count = num(pop()), index = num(pop());
-        std::string s = str(pop());
-        auto chars = Utf8Chars(s);
-        long i = Whole(index) - 1;
-        long n = Whole(count);
-        if (i < 0) i = 0;
-        std::string out;
-        if (n < 0) n = static_cast<long>(chars.size());
-        for (long k = i; k < static_cast<long>(chars.size()) && k < i + n; ++k) out += chars[k];
-        push(Value(out));
+        int32_t count = ToInt32(num(pop())), index = ToInt32(num(pop()));
+        std::u16string u = ToUnits(str(pop()));
+        std::size_t from = index < 1 ? 0 : std::min<std::size_t>(index - 1, u.size());
+        std::size_t n = count < 0 ? u.size() : static_cast<std::size_t>(count);
+        push(Value(FromUnits(std::u16string_view(u).substr(from, n))));
         break;
       }
       case 0x29: {  // StringLess
         std::string b = str(pop()), a = str(pop());
-        push(logical(a < b));
+        push(logical(CompareUnits(a, b) < 0));
         break;
       }
       case 0x68: {  // StringGreater
         std::string b = str(pop()), a = str(pop());
-        push(logical(a > b));
+        push(logical(CompareUnits(a, b) > 0));
         break;
       }
       case 0x21: {  // StringAdd
         std::string b = str(pop()), a = str(pop());
-        push(Value(a + b));
+        AppendText(a, b);
+        push(Value(std::move(a)));
         break;
       }
       case 0x18:  // ToInteger: a 32-bit integer
         push(Value(static_cast<double>(ToInt32(num(pop())))));
         break;
       case 0x32:
-      case 0x36: {  // CharToAscii
-        std::string s = str(pop());
-        if (s.empty()) {
-          push(Value(0));
-          break;
-        }
-        unsigned char c = static_cast<unsigned char>(s[0]);
-        uint32_t cp = c;
-        if (c >= 0xC0 && act.version >= 6) {
-          int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-          cp = c & (0x3F >> n);
-          for (int k = 1; k <= n && k < static_cast<int>(s.size()); ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[k]) & 0x3F);
-        }
-        push(Value(static_cast<double>(cp)));
+      case 0x36: {  // CharToAscii: the first unit; half a surrogate pair reads as U+FFFD
+        std::u16string u = ToUnits(str(pop()));
+        char16_t c = u.empty() ? 0 : u[0];
+        push(Value(c >= 0xD800 && c < 0xE000 ? 0xFFFD : static_cast<int>(c)));
         break;
       }
       case 0x33:
-      case 0x37: {  // AsciiToChar
-        uint32_t cp = static_cast<uint32_t>(ToInt32(num(pop()))) & 0x1FFFFF;
-        std::string s;
-        if (cp < 0x80)
-          s += static_cast<char>(cp);
-        else if (cp < 0x800) {
-          s += static_cast<char>(0xC0 | cp >> 6);
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          s += static_cast<char>(0xE0 | cp >> 12);
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          s += static_cast<char>(0xF0 | cp >> 18);
-          s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        push(Value(s));
+      case 0x37: {  // AsciiToChar: one UTF-16 unit; 0 ends a string, so it gives none
+        char16_t c = static_cast<char16_t>(ToInt32(num(pop())));
+        push(Value(c ? FromUnits(std::u16string_view(&c, 1)) : std::string()));
         break;
       }
       case 0x99: {  // Jump
@@ -1414,7 +1382,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x26: {  // Trace
         Value v = pop();
-        std::string line = v.isUndefined() ? "undefined" : str(v);
+        std::string line = Printable(v.isUndefined() ? "undefined" : str(v));
         // The log has one kind of line end.
         std::replace(line.begin(), line.end(), '\r', '\n');
         if (vm.player().onTrace) vm.player().onTrace(line);
@@ -1471,7 +1439,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x88: {  // ConstantPool
         uint16_t n = r.u16();
         act.constants.clear();
-        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(r.cstring());
+        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(text());
         break;
       }
       case 0x87: {  // StoreRegister
@@ -1672,10 +1640,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x47: {  // Add2
         Value b = toPrimitive(pop()), a = toPrimitive(pop());
-        if (a.isString() || b.isString())
-          push(Value(str(a) + str(b)));
-        else
+        if (a.isString() || b.isString()) {
+          std::string s = str(a);
+          AppendText(s, str(b));
+          push(Value(std::move(s)));
+        } else {
           push(Value(num(a) + num(b)));
+        }
         break;
       }
       case 0x48: {  // Less2
@@ -1803,7 +1774,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         throw ScriptThrow{pop()};
       case 0x9B:    // DefineFunction
       case 0x8E: {  // DefineFunction2: registers and preload flags too
-        std::string name = r.cstring();
+        std::string name = text();
         uint16_t n = r.u16();
         ScriptFunction f;
         f.name = name;
@@ -1813,10 +1784,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f.flags = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint8_t reg = r.u8();
-            f.params.emplace_back(reg, r.cstring());
+            f.params.emplace_back(reg, text());
           }
         } else {
-          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, r.cstring());
+          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, text());
         }
         std::size_t size = r.u16();
         if (size > end - next) return Flow::Normal;
@@ -1859,7 +1830,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (flags & 0x04)
           catchReg = r.u8();
         else
-          catchName = r.cstring();
+          catchName = text();
         std::size_t tryBegin = next, catchBegin = tryBegin + trySize,
                     finallyBegin = catchBegin + catchSize, after = finallyBegin + finallySize;
         if (after > end) return Flow::Normal;
@@ -1935,7 +1906,7 @@ Object* Vm::box(const Value& v) {
   o->primitive = v;
   o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
   if (v.isString()) {
-    o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+    o->setHidden("length", static_cast<double>(UnitCount(v.string())));
     o->findOwn("length", false)->dontDelete = true;
   }
   return o;

@@ -6,6 +6,7 @@
 #include "core/swf/actions.h"
 #include "core/swf/graphics/drawing.h"
 #include "core/swf/graphics/graphics.h"
+#include "core/swf/text.h"
 
 namespace glimmer::swf {
 
@@ -14,12 +15,7 @@ namespace {
 // Clips whose paths a frame's removals remember, at most.
 constexpr std::size_t kMaxRemembered = 1 << 16;
 
-std::string Folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string Folded(const std::string& s) { return LowerText(s); }
 
 }  // namespace
 
@@ -406,7 +402,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (hasMatrix) matrix = ReadMatrix(r);
     if (hasCx) cx = ReadColorTransform(r, true);
     if (hasRatio) ratio = r.u16();
-    if (hasName) name = r.cstring();
+    if (hasName) name = MovieText(r.cstring(), clip.movie->version());
     if (hasClip) clipDepth = r.u16();
     if (version >= 3) {
       try {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/text.h"
+
 namespace glimmer::swf {
 
 void Reader::need(std::size_t n) const {
@@ -235,15 +237,16 @@ ColorTransform ReadColorTransform(Reader& r, bool withAlpha) {
 }
 
 bool SameName(const std::string& a, const std::string& b, bool caseless) {
-  if (a.size() != b.size()) return false;
   if (!caseless) return a == b;
-  for (std::size_t i = 0; i < a.size(); ++i) {
+  for (std::size_t i = 0;; ++i) {
+    if (i == a.size() || i == b.size()) return a.size() == b.size();
     char x = a[i], y = b[i];
+    if ((x | y) & 0x80) break;
     if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
     if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
     if (x != y) return false;
   }
-  return true;
+  return LowerText(a) == LowerText(b);
 }
 
 }  // namespace glimmer::swf

@@ -3,6 +3,8 @@
 // accessors and watchers, the built-ins, and the order a frame runs in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/swf/player.h"
 #include "tests/unit/swf/swf_fixtures.h"
 
@@ -491,6 +493,96 @@ TEST(SwfLanguage, ArraysAndStrings) {
   a.push("a b").push(1).push("escape").op(kCallFunction).trace();
   EXPECT_EQ(TraceOf(a, 7), (Lines{"1,10,2,3", "10,3,2,1", "3,0,2,1", "3,2", "1,y,x,10", "x,10", "4",
                                   "2", ",,c", "a b A", "a%20b"}));
+}
+
+// Text is indexed in UTF-16 units; versions 5 and 6 differ at the edges.
+TEST(SwfLanguage, StringMethodsCountUtf16Units) {
+  const std::string emoji = "\xF0\x9F\x98\x8B";  // U+1F60B, two units
+  struct Case {
+    const char* name;
+    int version;
+    std::string text;
+    const char* method;
+    std::vector<double> args;  // NaN stands for undefined
+    std::string expected;
+  };
+  const double u = std::nan("");
+  const Case cases[] = {
+      {"length counts units", 6, "a" + emoji, "length", {}, "3"},
+      {"charAt gives half a pair", 6, "a" + emoji, "charAt", {1}, "\xEF\xBF\xBD"},
+      {"charCodeAt gives a surrogate", 6, "a" + emoji, "charCodeAt", {2}, "56843"},
+      {"charCodeAt past the end", 6, "ab", "charCodeAt", {5}, "NaN"},
+      {"charCodeAt past the end in 5", 5, "ab", "charCodeAt", {5}, "0"},
+      {"indexes wrap at 32 bits", 6, "hello", "charAt", {4294967297.0}, "e"},
+      {"indexOf starts at a unit", 6, emoji + "ab", "indexOf", {}, "2"},
+      {"substr with a negative count", 6, "hello world", "substr", {3, -4}, "lo worl"},
+      {"substr to the end with a negative count", 6, "hello world", "substr", {3, -3}, ""},
+      {"substring swaps", 6, "HELLO", "substring", {3, 0}, "HEL"},
+      {"slice without arguments", 6, "HELLO", "slice", {}, "undefined"},
+      {"slice from undefined", 6, "HELLO", "slice", {u, u}, "HELLO"},
+      {"split without a separator", 6, "a,b", "split", {u, 0}, "1"},
+      {"split without a separator in 5", 5, "a,b,c", "split", {u}, "3"},
+      {"toLowerCase beyond ASCII",
+       6,
+       "\xC3\x84\xC7\xB1\xD0\x96",
+       "toLowerCase",
+       {},
+       "\xC3\xA4\xC7\xB3\xD0\xB6"},
+      {"toUpperCase keeps what it does not know",
+       6,
+       "\xC8\xBA" + emoji,
+       "toUpperCase",
+       {},
+       "\xC8\xBA" + emoji},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    bool length = std::string(c.method) == "length";
+    if (c.method == std::string("indexOf")) {
+      a.push("a").push(1).push(c.text).push(c.method).op(kCallMethod);
+    } else if (length) {
+      a.push(c.text).push("length").op(kGetMember);
+    } else {
+      for (auto it = c.args.rbegin(); it != c.args.rend(); ++it)
+        std::isnan(*it) ? a.pushUndefined() : a.push(*it);
+      a.push(static_cast<int>(c.args.size())).push(c.text).push(c.method).op(kCallMethod);
+      if (c.method == std::string("split")) a.push("length").op(kGetMember);
+    }
+    a.trace();
+    EXPECT_EQ(TraceOf(a, c.version), Lines{c.expected}) << c.name;
+  }
+}
+
+// Case-blind names fold beyond ASCII, as toLowerCase does.
+TEST(SwfLanguage, CaselessNamesFoldAsToLowerCase) {
+  Actions a;
+  a.push("\xC3\x84").push(1).setVariable().push("\xC3\xA4").getVariable().trace();
+  a.push("\xC7\xB1").push(2).setVariable().push("\xC7\xB2").getVariable().trace();
+  a.push("\xC8\xBA").push(3).setVariable().push("\xE2\xB1\xA5").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"1", "2", "undefined"}));
+}
+
+// Two halves of a surrogate pair joined make the character.
+TEST(SwfLanguage, SurrogateHalvesJoinIntoOneCharacter) {
+  auto half = [](Actions& a, int unit) -> Actions& {
+    return a.push(unit).push(1).push("String").getVariable().push("fromCharCode").op(kCallMethod);
+  };
+  Actions a;
+  half(half(a, 0xD83D), 0xDE0B).op(kAdd2).trace();
+  a.push("s").push("x");
+  half(a, 0xD83D).op(kAdd2).setVariable();
+  half(a, 0xDE0B).push(1).push("s").getVariable().push("concat").op(kCallMethod);
+  a.push("x\xF0\x9F\x98\x8B").op(kEquals2).trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"\xF0\x9F\x98\x8B", "true"}));
+}
+
+// Version 5 movies hold Windows-1252 text; what leaves the player is UTF-8.
+TEST(SwfLanguage, Version5TextIsWindows1252) {
+  Actions a;
+  a.push("t\xC5\x80").trace().push("t\xC5\x80").push("length").op(kGetMember).trace();
+  a.push(0xD801).push(1).push("String").getVariable().push("fromCharCode").op(kCallMethod);
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 5), (Lines{"t\xC3\x85\xE2\x82\xAC", "3", "\xEF\xBF\xBD"}));
 }
 
 TEST(SwfLanguage, AScriptCannotGrowAnArrayWithoutBound) {
