@@ -30,6 +30,18 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
+// The level a variable name such as "_level2" names, or -1. As in the
+// reference, the digits after "_level" count and whatever follows them
+// does not ("_level0x" is level 0).
+int LevelOf(const std::string& lowName) {
+  if (lowName.size() < 7 || lowName.compare(0, 6, "_level") != 0) return -1;
+  int level = 0;
+  std::size_t i = 6;
+  for (; i < lowName.size() && lowName[i] >= '0' && lowName[i] <= '9'; ++i)
+    level = std::min(level * 10 + (lowName[i] - '0'), 1 << 24);
+  return i == 6 ? -1 : level;
+}
+
 // A script's number as an integer in [lo, hi]; NaN is 0.
 long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
   if (std::isnan(d)) return 0;
@@ -75,10 +87,13 @@ struct Interp {
   Value logical(bool b) { return act.version >= 5 ? Value(b) : Value(b ? 1 : 0); }
   bool caseless() const { return act.caseless(); }
 
+  // The target; once it has left the stage, the clip now at its path.
   MovieClip* targetClip() {
-    return act.target && act.target->parent ? act.target->asClip()
-           : act.target                     ? act.target->asClip()
-                                            : nullptr;
+    MovieClip* c = act.target ? act.target->asClip() : nullptr;
+    if (!c || !c->object || c->parent) return c;
+    Object* o = vm.live(c->object);
+    auto d = o ? o->display.lock() : nullptr;
+    return d ? d->asClip() : nullptr;
   }
   // Where names and paths start: the target, or the root of the script's
   // own clip when a tellTarget named no clip (plain timeline actions then
@@ -122,10 +137,20 @@ struct Interp {
     if (c && c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
   }
   MovieClip* clipOf(const Value& v) {
-    if (Object* o = v.object())
+    if (Object* o = vm.live(v.object()))
       if (o->isDisplay)
         if (auto d = o->display.lock()) return d->asClip();
     return nullptr;
+  }
+  // A scope's object; a clip gone from the stage gives the root of its
+  // movie.
+  Object* scopeObject(Object* o) {
+    if (!o->isDisplay) return o;
+    if (Object* l = vm.live(o)) return l;
+    auto d = o->display.lock();
+    MovieClip* r = rootOf(d ? d->asClip() : nullptr);
+    if (!r) r = vm.player().level(0);
+    return r && r->object ? r->object : o;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
 
@@ -334,7 +359,7 @@ struct Interp {
       if (const Value* v = proto->lookup(name, caseless())) return *v;
       return Value();
     }
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o) return Value();
     if (o->isDisplay) {
       auto d = o->display.lock();
@@ -442,7 +467,7 @@ struct Interp {
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
@@ -560,8 +585,8 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    if (n.size() > 6 && n.compare(0, 6, "_level") == 0 && IsDigits(n.substr(6))) {
-      MovieClip* l = vm.player().level(std::atoi(n.c_str() + 6));
+    if (int level = LevelOf(n); level >= 0) {
+      MovieClip* l = vm.player().level(level);
       out = l ? Value(l->object) : Value();
       return true;
     }
@@ -618,9 +643,8 @@ struct Interp {
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
           v = c ? Value(c->root()->object) : Value();
-        } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
-                   IsDigits(low.substr(6))) {
-          MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
+        } else if (first && LevelOf(low) >= 0) {
+          MovieClip* l = vm.player().level(LevelOf(low));
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
@@ -678,7 +702,7 @@ struct Interp {
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
         auto d = o->display.lock();
@@ -712,7 +736,7 @@ struct Interp {
     // The innermost scope that has it; otherwise the timeline (or locals
     // inside a function defined with them).
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (o == vm.global_) break;
       if (o->findOwn(name, caseless())) {
         setMember(Value(o), name, v);
@@ -1520,7 +1544,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         Value fn = getMember(target, str(mname));
         Object* self = target.object();
-        if (!self && !target.isNullish()) self = vm.box(target);
+        if (self)
+          self = vm.live(self);
+        else if (!target.isNullish())
+          self = vm.box(target);
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -1958,8 +1985,10 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       // their toString() gives, when that is a string.
       if (o->primitive.isString()) return o->primitive.string();
       if (o->isDisplay) {
-        auto d = o->display.lock();
-        return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
+        // A clip that is gone (and not replaced) reads as empty text.
+        o = act.vm ? act.vm->live(o) : nullptr;
+        auto d = o ? o->display.lock() : nullptr;
+        return d ? act.vm->targetPath(*d, false) : std::string();
       }
       if (act.vm) {
         std::vector<Value> st;
@@ -2169,10 +2198,33 @@ bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
   return any;
 }
 
+Object* Vm::live(Object* o) const {
+  if (!o || !o->isDisplay) return o;
+  auto d = o->display.lock();
+  if (MovieClip* c = d ? d->asClip() : nullptr) {
+    const MovieClip* r = c;
+    while (r->parent) r = r->parent;
+    if (player_.level(r->level) == r || !r->formerNames.empty()) return o;
+  }
+  // "_levelN.a.b": the level, then each child by name.
+  const std::string& path = o->clipPath;
+  if (path.compare(0, 6, "_level") != 0) return nullptr;
+  std::size_t dot = path.find('.');
+  MovieClip* c = player_.level(std::atoi(path.substr(6, dot - 6).c_str()));
+  while (c && dot != std::string::npos) {
+    std::size_t next = path.find('.', dot + 1);
+    DisplayObject* child = c->childNamed(path.substr(dot + 1, next - dot - 1), false);
+    c = child ? child->asClip() : nullptr;
+    dot = next;
+  }
+  return c ? c->object : nullptr;
+}
+
 Object* Vm::makeClipObject(MovieClip& clip) {
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
   o->display = clip.shared_from_this();
+  o->clipPath = targetPath(clip, false);
   o->className = "MovieClip";
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {

@@ -17,6 +17,16 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 
 std::string Folded(const std::string& s) { return LowerText(s); }
 
+bool HasUnloadHandler(const MovieClip& c) {
+  for (const auto& a : c.clipActions)
+    if (a.events & kEventUnload) return true;
+  if (c.object && c.object->lookup("onUnload", false)) return true;
+  for (const auto& child : c.children)
+    if (const MovieClip* m = child.second->asClip(); m && m->parent == &c && HasUnloadHandler(*m))
+      return true;
+  return false;
+}
+
 }  // namespace
 
 DisplayObject* DisplayList::named(const std::string& n, bool caseless) const {
@@ -494,7 +504,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
 
 void Player::unlink(DisplayObject& obj) {
   queueUnload(obj);
-  if (MovieClip* m = obj.asClip(); m && m->parent) {
+  // Only a clip with unload handlers to run stays reachable by its path
+  // this frame; others are gone at once.
+  if (MovieClip* m = obj.asClip(); m && m->parent && HasUnloadHandler(*m)) {
     std::vector<std::string> names;
     for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
     std::reverse(names.begin(), names.end());

@@ -254,6 +254,40 @@ TEST(SwfLanguage, PropertyVersionBitsHideByVersion) {
   }
 }
 
+// A clip value outlives its clip as the path the clip was made with: gone,
+// it reads as empty text and has no properties; a new clip at that path
+// takes its place.
+TEST(SwfLanguage, AClipValueIsItsPathOnceTheClipIsGone) {
+  Actions a;
+  auto make = [&a](const char* name, int depth) -> Actions& {
+    return a.push(depth)
+        .push(name)
+        .push(2)
+        .push("this")
+        .getVariable()
+        .push("createEmptyMovieClip")
+        .op(kCallMethod);
+  };
+  auto clip = [&a]() -> Actions& { return a.push("clip").getVariable(); };
+  a.push("clip");
+  make("a", 1).setVariable();
+  clip().push("_name").push("b").op(kSetMember);
+  clip().trace();
+  a.push(0);
+  clip().push("removeMovieClip").op(kCallMethod).op(kPop);
+  a.push("[");
+  clip().op(kAdd2).push("]").op(kAdd2).trace();
+  clip().push("_x").op(kGetMember).trace();
+  clip().op(kTypeOf).trace();
+  make("a", 2).op(kPop);
+  clip().trace();
+  clip().push("_name").op(kGetMember).trace();
+  // Digits after "_level" name the level, whatever follows them.
+  a.push("_level0x").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 8),
+            (Lines{"_level0.b", "[]", "undefined", "movieclip", "_level0.a", "a", "_level0"}));
+}
+
 TEST(SwfLanguage, ScopesRegistersAndTheStack) {
   // _global.a = {b: {c: "global"}}; a = {b: "timeline"};
   // trace(eval("a.b.c")); trace(eval("a.b")): each scope is tried in turn.
