@@ -186,7 +186,7 @@ struct Interp {
     else if (n == "_parent")
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
-      out = Value(c.root()->object);
+      out = Value(c.scriptRoot()->object);
     else if (n == "_width" || n == "_height") {
       Rect b;
       bool any = false;
@@ -208,6 +208,8 @@ struct Interp {
       out = (n == "_xmouse" ? p.x : p.y) / 20;
     } else if (n == "_droptarget")
       out = Value("");
+    else if (n == "_lockroot")
+      out = Value(c.lockRoot);
     else
       return false;
     return true;
@@ -339,6 +341,9 @@ struct Interp {
       if (c.parent) c.parent->children.touch();
     } else if (n == "_width" || n == "_height") {
       if (finite) setSize(c, n == "_width", d);
+    } else if (n == "_lockroot") {
+      c.lockRoot = boolean(v);
+      return true;
     } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
                n == "_soundbuftime") {
     } else
@@ -573,7 +578,7 @@ struct Interp {
     }
     if (n == "_root") {
       MovieClip* c = scopeClip();
-      out = c ? Value(c->root()->object) : Value();
+      out = c ? Value(c->scriptRoot()->object) : Value();
       return true;
     }
     if (n == "_global") {
@@ -605,7 +610,7 @@ struct Interp {
     bool slashes = false;
     if (path[0] == '/') {
       MovieClip* c = scopeClip();
-      o = c ? c->root()->object : nullptr;
+      o = c ? c->scriptRoot()->object : nullptr;
       if (!o) return nullptr;
       i = 1;
       first = false;
@@ -642,7 +647,7 @@ struct Interp {
           v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
-          v = c ? Value(c->root()->object) : Value();
+          v = c ? Value(c->scriptRoot()->object) : Value();
         } else if (first && LevelOf(low) >= 0) {
           MovieClip* l = vm.player().level(LevelOf(low));
           v = l ? Value(l->object) : Value();
@@ -711,7 +716,11 @@ struct Interp {
             return Value(child->asClip() ? child->asClip()->object : c->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
+        // _root, _parent, _global and the like are not looked for in the
+        // clip's prototypes.
+        Value ignored;
+        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version) &&
+            !special(name, ignored))
           return readProperty(o->proto(), o, name);
         continue;
       }
@@ -1406,10 +1415,19 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x26: {  // Trace
         Value v = pop();
-        std::string line = Printable(v.isUndefined() ? "undefined" : str(v));
+        auto& out = vm.player().onTrace;
+        std::string line;
+        try {
+          line = Printable(v.isUndefined() ? "undefined" : str(v));
+        } catch (const ScriptThrow&) {
+          // A toString that throws: the object's plain name is traced, then
+          // the error goes on.
+          if (out) out(v.object() && v.object()->isFunction() ? "[type Function]" : "[type Object]");
+          throw;
+        }
         // The log has one kind of line end.
         std::replace(line.begin(), line.end(), '\r', '\n');
-        if (vm.player().onTrace) vm.player().onTrace(line);
+        if (out) out(line);
         break;
       }
       case 0x27: {  // StartDrag
@@ -1515,7 +1533,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value mname = pop();
         Value target = pop();
         std::vector<Value> args = popArgs();
-        if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
+        std::string n = mname.isUndefined() ? std::string() : str(mname);
+        if (n.empty()) {
           if (Object* sup = target.object(); sup && sup->superHome) {
             // super(...): the constructor the home prototype extends.
             const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
@@ -1535,14 +1554,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             push(Value());
             break;
           }
-          std::string n = str(mname);
           Object* from = above;
           while (from && !from->findOwn(n, caseless())) from = from->proto();
           push(vm.call(act, from ? readProperty(from, sup->superThis, n) : Value(), sup->superThis,
                        args, from));
           break;
         }
-        Value fn = getMember(target, str(mname));
+        Value fn = getMember(target, n);
         Object* self = target.object();
         if (self)
           self = vm.live(self);
@@ -2101,7 +2119,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       take(f.flags & 0x0020, Value(makeSuper(thisObject, home)));
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
-    if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
+    if (f.flags & 0x0040) preload(clip ? Value(clip->scriptRoot()->object) : Value());
     if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
     if (f.flags & 0x0100) preload(Value(global_));
     for (std::size_t i = 0; i < f.params.size(); ++i) {
@@ -2225,7 +2243,7 @@ Object* Vm::makeClipObject(MovieClip& clip) {
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->clipPath = targetPath(clip, false);
-  o->className = "MovieClip";
+  o->className = clip.isButton ? "Button" : "MovieClip";  // typeof: "object" for a button
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
@@ -2239,7 +2257,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
   MovieClip* c = start;
   std::size_t i = 0, n = path.size();
   if (path[0] == '/') {
-    c = start ? start->root() : player_.level(0);
+    c = start ? start->scriptRoot() : player_.level(0);
     i = 1;
   }
   bool caseless = act.caseless();
@@ -2262,7 +2280,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
     if (low == ".." || low == "_parent") {
       c = c->parent;
     } else if (low == "_root") {
-      c = c->root();
+      c = c->scriptRoot();
     } else if (low == "this") {
     } else if (low.size() > 6 && low.compare(0, 6, "_level") == 0 && IsDigits(low.substr(6))) {
       c = player_.level(std::atoi(low.c_str() + 6));

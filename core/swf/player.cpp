@@ -59,6 +59,12 @@ MovieClip* MovieClip::root() {
   return c;
 }
 
+MovieClip* MovieClip::scriptRoot() {
+  MovieClip* c = this;
+  while (c->parent && !c->lockRoot) c = c->parent;
+  return c;
+}
+
 Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : limits_(limits) {
   wallClock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())

@@ -470,6 +470,40 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
 }
 
+TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
+  Actions a;
+  a.push(0).push("isNaN").op(kCallFunction).trace();
+  a.push(0).push("isFinite").op(kCallFunction).trace();
+  // A prototype's _global does not hide the real one.
+  a.push("MovieClip").getVariable().push("prototype").op(kGetMember);
+  a.push("_global").push("bad").op(kSetMember);
+  a.push("_global").getVariable().op(kTypeOf).trace();
+  // f[o]() with o's text empty calls f itself.
+  Actions says;
+  says.push("f").trace();
+  Actions empty;
+  empty.push("").op(kReturn);
+  a.push("f").defineFunction("", {}, says).setVariable();
+  a.push("o").push("toString").defineFunction("", {}, empty).push(1).op(0x43).setVariable();
+  a.push(0).push("f").getVariable().push("o").getVariable().op(kCallMethod).op(kPop);
+  // A toString that throws: the plain name is traced, then the error goes on.
+  Actions throws;
+  throws.push("oops").op(kThrow);
+  a.push("t").push("toString").defineFunction("", {}, throws).push(1).op(0x43).setVariable();
+  a.tryBlock(Actions().push("t").getVariable().trace(), "e",
+             Actions().push("caught ").push("e").getVariable().op(kAdd2).trace(), Actions());
+  // _lockroot makes a clip the _root of what is below it.
+  a.push("c").push(1).push("c").push(2).push("this").getVariable();
+  a.push("createEmptyMovieClip").op(kCallMethod).setVariable();
+  a.push("d").push(1).push("d").push(2).push("c").getVariable();
+  a.push("createEmptyMovieClip").op(kCallMethod).setVariable();
+  a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  a.push("c").getVariable().push("_lockroot").pushBool(true).op(kSetMember);
+  a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"true", "false", "object", "f", "[type Object]", "caught oops",
+                                  "_level0", "_level0.c"}));
+}
+
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
   Actions getter;
   getter.push("got").op(kReturn);
