@@ -568,6 +568,8 @@ struct Interp {
 
   // ---- variables -----------------------------------------------------------
   bool special(const std::string& name, Value& out) {
+    // Version 4 scripts know none of these as names.
+    if (act.version < 5) return false;
     std::string n = Lower(name);
     // Case counts from version 7, and before 6 within a function's own scope.
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
@@ -576,6 +578,8 @@ struct Interp {
       out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
       return true;
     }
+    // From version 7 the other names keep their case too.
+    if (act.version >= 7) n = name;
     if (n == "_root") {
       MovieClip* c = scopeClip();
       out = c ? Value(c->scriptRoot()->object) : Value();
@@ -642,7 +646,7 @@ struct Interp {
         }
         std::string name = path.substr(i, j - i);
         i = std::min(n, j + 1);
-        std::string low = Lower(name);
+        std::string low = act.version >= 7 ? name : Lower(name);
         if (v5 && handleThis && name == "this") {
           v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
         } else if (v5 && first && low == "_root") {
@@ -755,10 +759,11 @@ struct Interp {
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
-          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy)) {
-            setClipProperty(*c, name, v);
+          // A property that cannot be set is left alone; version 4 makes a
+          // variable of that name instead.
+          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
+              (setClipProperty(*c, name, v) || act.version >= 5))
             return;
-          }
         }
       }
     }
@@ -846,7 +851,8 @@ struct Interp {
     proto.owner = act.def;
     proto.code = body;
     proto.size = size;
-    proto.swfVersion = act.version;
+    // Functions came with version 5: one in an older movie runs by its rules.
+    proto.swfVersion = std::max(act.version, 5);
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
@@ -1517,8 +1523,16 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x41: {  // DefineLocal2
         std::string name = str(pop());
         Object* o = act.locals ? act.locals : clipObject(targetClip());
+        // Outside a function a path names where the variable goes.
+        if (std::size_t sep = pathSplit(name); !act.locals && sep != std::string::npos) {
+          std::string target = name.substr(0, sep);
+          name = name.substr(sep + 1);
+          o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = resolvePath(*it, target, true, true);
+        }
         // Left alone when there, inherited included.
-        if (o && !hasMember(o, name)) o->set(name, Value(), caseless());
+        if (o && !name.empty() && !hasMember(o, name)) o->set(name, Value(), caseless());
         break;
       }
       case 0x3D: {  // CallFunction
@@ -1781,7 +1795,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             v = a >> (b & 31);
             break;
           case 0x65:
+            // Up to version 8 the result is read back as signed, which shows
+            // when nothing was shifted.
             v = static_cast<uint32_t>(a) >> (b & 31);
+            if (act.version <= 8) v = static_cast<int32_t>(static_cast<uint32_t>(v));
             break;
         }
         push(Value(v));

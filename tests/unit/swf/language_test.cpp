@@ -86,6 +86,41 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
                    Actions().push("b").push("a").op(kGreater).trace(),
                    {"true"}});
   cases.push_back({"ushift of -1", 7, Actions().push(-1).push(28).op(kUrShift).trace(), {"15"}});
+  auto noShift = [] { return Actions().push(-3).push(0).op(kUrShift).trace(); };
+  cases.push_back({"ushift by 0 reads signed up to 8", 8, noShift(), {"-3"}});
+  cases.push_back({"ushift by 0 is unsigned after 8", 9, noShift(), {"4294967293"}});
+  auto names = [] {
+    return Actions()
+        .push("_root")
+        .getVariable()
+        .trace()
+        .push("_global")
+        .getVariable()
+        .op(kTypeOf)
+        .trace()
+        .push("_root")
+        .push("b")
+        .setVariable()
+        .push("_root")
+        .getVariable()
+        .trace();
+  };
+  cases.push_back({"version 4 has no special names", 4, names(), {"undefined", "undefined", "b"}});
+  cases.push_back({"special names from 5", 5, names(), {"_level0", "object", "_level0"}});
+  cases.push_back({"special names keep case from 7",
+                   7,
+                   Actions().push("_LeVeL0").getVariable().trace(),
+                   {"undefined"}});
+  Actions v4Function;
+  v4Function.defineFunction("f", {}, Actions().push(1).push(1).op(kEquals2).trace());
+  v4Function.push(1).push(1).op(kEquals2).trace().push(0).push("f").op(kCallFunction);
+  cases.push_back({"a function in a version 4 movie runs by 5", 4, v4Function, {"1", "true"}});
+  Actions declare;
+  declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
+  declare.pushNull().op(kEquals2).trace();
+  declare.push(1).push("g").push(1).push("_root").getVariable().push("hasOwnProperty");
+  declare.op(kCallMethod).trace();
+  cases.push_back({"var with a path declares it there", 6, declare, {"true", "true"}});
   cases.push_back({"typeof",
                    7,
                    Actions()
