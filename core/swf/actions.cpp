@@ -1367,13 +1367,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         setTarget(str(t));
         break;
       }
-      case 0x22: {  // GetProperty
-        int index = static_cast<int>(Whole(num(pop()), -1, 100));
+      case 0x22: {  // GetProperty: an index that is no number names nothing
+        double d = num(pop());
+        int index = std::isnan(d) ? -1 : static_cast<int>(Whole(d, -1, 100));
         Value t = pop();
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
@@ -1393,7 +1394,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
@@ -1428,7 +1429,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         } catch (const ScriptThrow&) {
           // A toString that throws: the object's plain name is traced, then
           // the error goes on.
-          if (out) out(v.object() && v.object()->isFunction() ? "[type Function]" : "[type Object]");
+          if (out)
+            out(v.object() && v.object()->isFunction() ? "[type Function]" : "[type Object]");
           throw;
         }
         // The log has one kind of line end.
@@ -2552,6 +2554,28 @@ void Vm::setupGlobals() {
 
   setupClipMethods();
   setupDrawing();
+  // The clip methods that came with Flash 6, 7 and 8 are unseen by older
+  // movies' scripts (ASSetPropFlags' version bits, as the reference sets).
+  struct Since {
+    const char* name;
+    uint16_t bits;
+  };
+  static const Since since[] = {{"getDepth", 0x80},
+                                {"setMask", 0x80},
+                                {"createEmptyMovieClip", 0x80},
+                                {"lineStyle", 0x80},
+                                {"beginFill", 0x80},
+                                {"beginGradientFill", 0x80},
+                                {"moveTo", 0x80},
+                                {"lineTo", 0x80},
+                                {"curveTo", 0x80},
+                                {"endFill", 0x80},
+                                {"clear", 0x80},
+                                {"getNextHighestDepth", 0x180},
+                                {"getInstanceAtDepth", 0x180},
+                                {"lineGradientStyle", 0x1180}};
+  for (const Since& s : since)
+    if (Object::Property* p = clipProto_->findOwn(s.name, false)) p->versionBits = s.bits;
   setupStage();
   setupColor();
   setupGeom();

@@ -115,6 +115,30 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   v4Function.defineFunction("f", {}, Actions().push(1).push(1).op(kEquals2).trace());
   v4Function.push(1).push(1).op(kEquals2).trace().push(0).push("f").op(kCallFunction);
   cases.push_back({"a function in a version 4 movie runs by 5", 4, v4Function, {"1", "true"}});
+  auto getDepth = [] {
+    return Actions()
+        .push("_root")
+        .getVariable()
+        .push("getDepth")
+        .op(kGetMember)
+        .op(kTypeOf)
+        .trace()
+        .push("_root")
+        .getVariable()
+        .push("getNextHighestDepth")
+        .op(kGetMember)
+        .op(kTypeOf)
+        .trace();
+  };
+  cases.push_back({"Flash 6 clip methods unseen by 5", 5, getDepth(), {"undefined", "undefined"}});
+  cases.push_back({"Flash 7 clip methods unseen by 6", 6, getDepth(), {"function", "undefined"}});
+  cases.push_back({"clip methods of 7", 7, getDepth(), {"function", "function"}});
+  // getProperty("", _x) with indexes that are and are not numbers.
+  auto getProperty = [](const char* index) {
+    return Actions().push("").push(index).op(0x22).op(kTypeOf).trace();
+  };
+  cases.push_back({"a property index reads as a number", 6, getProperty("-0.8"), {"number"}});
+  cases.push_back({"a property index that is no number", 6, getProperty("x"), {"undefined"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
