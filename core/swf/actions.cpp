@@ -923,8 +923,8 @@ struct Interp {
   // the object itself when that gives no primitive.
   Value toPrimitive(const Value& v) {
     Object* o = v.object();
-    if (!o) return v;
-    if (o->isDisplay) return Value(str(v));
+    // A clip that is gone has no valueOf; it joins text as empty text.
+    if (!o || (o->isDisplay && !vm.live(o))) return v;
     Value r = callOwnMethod(o, o->isDate && act.version > 5 ? "toString" : "valueOf");
     return r.isObject() ? v : r;
   }

@@ -139,6 +139,20 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   };
   cases.push_back({"a property index reads as a number", 6, getProperty("-0.8"), {"number"}});
   cases.push_back({"a property index that is no number", 6, getProperty("x"), {"undefined"}});
+  cases.push_back({"a clip adds as an object",
+                   8,
+                   Actions()
+                       .push("_root")
+                       .getVariable()
+                       .push(1)
+                       .op(kAdd2)
+                       .trace()
+                       .push("_root")
+                       .getVariable()
+                       .push("x")
+                       .op(kAdd2)
+                       .trace(),
+                   {"NaN", "_level0x"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
