@@ -84,7 +84,8 @@ struct Interp {
   double num(const Value& v) { return Vm::ToNumber(act, v); }
   std::string str(const Value& v) { return Vm::ToString(act, v); }
   bool boolean(const Value& v) { return Vm::ToBoolean(act.version, v); }
-  Value logical(bool b) { return act.version >= 5 ? Value(b) : Value(b ? 1 : 0); }
+  // Booleans in every version; version 4 prints them as 1 and 0.
+  Value logical(bool b) { return Value(b); }
   bool caseless() const { return act.caseless(); }
 
   // The target; once it has left the stage, the clip now at its path.

@@ -39,6 +39,7 @@ enum : uint8_t {
   kExtends = 0x69,
   kPop = 0x17,
   kUrShift = 0x65,
+  kPushDup = 0x4C,
 };
 
 // new Name(args...) with the arguments given in source order.
@@ -153,6 +154,10 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
                        .op(kAdd2)
                        .trace(),
                    {"NaN", "_level0x"}});
+  cases.push_back({"version 4 comparisons make booleans",
+                   4,
+                   Actions().push(3).push(2).op(0x0F).op(kPushDup).trace().op(kTypeOf).trace(),
+                   {"0", "boolean"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
