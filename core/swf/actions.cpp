@@ -790,8 +790,9 @@ struct Interp {
     if (c && c->timeline) vm.player().gotoClipFrame(*c, frame, play);
   }
   // A frame given as a value: a number, a label, or "path:frame".
-  void gotoValue(MovieClip* c, const Value& frame, bool play, int bias) {
+  void gotoValue(MovieClip* c, Value frame, bool play, int bias) {
     if (!c) return;
+    if (frame.isObject()) frame = Value(str(frame));  // an object names its frame by its text
     if (frame.isString()) {
       std::string s = frame.string();
       std::string target, var;
@@ -1310,6 +1311,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value frame = pop();
         MovieClip* c = targetClip();
         if (!c || !c->timeline) break;
+        if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
         if (frame.isString()) {
           std::string s = frame.string();
@@ -1402,7 +1404,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
             "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
             "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality"};
-        if (c && index >= 0 && index < 20) setClipProperty(*c, names[index], v);
+        // The value is converted as the property reads it, settable or not.
+        bool readOnly = index == 11 || index == 14 || index == 15;
+        if (index == 13 || index == 19)
+          v = Value(str(v));
+        else if (index >= 0 && index < 22 && !readOnly)
+          v = Value(num(v));
+        if (c && index >= 0 && index < 20 && !readOnly) setClipProperty(*c, names[index], v);
         break;
       }
       case 0x24: {  // CloneSprite (duplicateMovieClip)
@@ -1440,14 +1448,19 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x27: {  // StartDrag
+        // Converted in the order popped, the flags as numbers.
         Value target = pop();
-        bool lock = boolean(pop());
-        double box[4];
-        bool constrained = boolean(pop());
-        if (constrained)
-          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         MovieClip* c = clipOf(target);
         if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
+        auto flag = [&] {
+          double d = num(pop());
+          return d != 0 && !std::isnan(d);
+        };
+        bool lock = flag();
+        double box[4];
+        bool constrained = flag();
+        if (constrained)
+          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
         break;
       }

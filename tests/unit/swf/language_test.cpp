@@ -158,6 +158,16 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
                    4,
                    Actions().push(3).push(2).op(0x0F).op(kPushDup).trace().op(kTypeOf).trace(),
                    {"0", "boolean"}});
+  // setProperty converts its value as the property reads it: o traces
+  // which of its methods ran.
+  Actions conversions;
+  conversions.push("o").push("valueOf").defineFunction(
+      "", {}, Actions().push("v").trace().push(5).op(kReturn));
+  conversions.push("toString")
+      .defineFunction("", {}, Actions().push("t").trace().push("n").op(kReturn));
+  conversions.push(2).op(0x43).setVariable();
+  for (int index : {0, 13, 15}) conversions.push("").push(index).push("o").getVariable().op(0x23);
+  cases.push_back({"setProperty converts its value", 6, conversions, {"v", "t"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
