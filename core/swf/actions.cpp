@@ -1522,8 +1522,26 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3B: {  // Delete2
         std::string name = str(pop());
         bool done = false;
-        for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
-          done = (*it)->remove(name, caseless());
+        if (std::size_t sep = pathSplit(name); sep != std::string::npos) {
+          // A path: the variable at its end, looked for from each scope.
+          std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+          Object* o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = target.empty() ? nullptr : resolvePath(*it, target, true, true);
+          if (o) {
+            done = o->remove(var, caseless());
+          } else if (!target.empty()) {
+            // The reference's log says so when the path ends at a primitive.
+            Value v = getVariable(target);
+            if ((v.isString() || v.isNumber() || v.isBoolean()) && vm.player().onTrace)
+              vm.player().onTrace(
+                  "Parameters of primitive types are no longer coerced into the required type - "
+                  "Object.");
+          }
+        } else {
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
+            done = (*it)->remove(name, caseless());
+        }
         push(logical(done));
         break;
       }

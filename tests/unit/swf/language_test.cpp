@@ -168,6 +168,12 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   conversions.push(2).op(0x43).setVariable();
   for (int index : {0, 13, 15}) conversions.push("").push(index).push("o").getVariable().op(0x23);
   cases.push_back({"setProperty converts its value", 6, conversions, {"v", "t"}});
+  Actions deletePath;
+  deletePath.push("o").push("a").push(1).push("b").push(2).push(2).op(0x43).setVariable();
+  deletePath.push("o.a").op(0x3B).trace().push("o:b").op(0x3B).trace();
+  deletePath.push("o").getVariable().push("a").op(kGetMember).trace();
+  deletePath.push("o.x.y").op(0x3B).trace();
+  cases.push_back({"delete with a path", 7, deletePath, {"true", "true", "undefined", "false"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
