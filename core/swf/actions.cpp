@@ -538,8 +538,26 @@ struct Interp {
 
   // Whether `proto` is on v's prototype chain, or an interface one of the
   // prototypes there implements.
+  // A primitive as an object, made by the global String, Number or Boolean
+  // of the moment (a script may have replaced them); others are themselves.
+  Value asObject(const Value& v) {
+    if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
+    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+    return construct(getMember(Value(vm.global_), name), {v});
+  }
+  // The prototype instanceof and casts test against: the class's own
+  // property as stored, its getter and version bits aside (a primitive one
+  // is made an object, which nothing derives from).
+  Object* classPrototype(const Value& ctor) {
+    Object* c = vm.live(asObject(ctor).object());
+    const Object::Property* p = c ? c->findOwn("prototype", caseless()) : nullptr;
+    Object* proto = p ? asObject(p->value).object() : nullptr;
+    // A clip is never a prototype to the reference.
+    return proto && !proto->isDisplay ? proto : nullptr;
+  }
+
   bool instanceOf(const Value& v, Object* proto) {
-    Object* o = v.object();
+    Object* o = vm.live(v.object());
     if (!o || !proto) return false;
     std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
       if (depth > 16) return false;
@@ -1799,8 +1817,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x54: {  // InstanceOf
         Value ctor = pop();
         Value v = pop();
-        Object* proto = getMember(ctor, "prototype").object();
-        push(Value(instanceOf(v, proto)));
+        // A primitive is no instance, and its class is not looked at.
+        push(Value(v.isObject() && instanceOf(v, classPrototype(ctor))));
         break;
       }
       case 0x60:
@@ -1853,7 +1871,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x2B: {  // CastOp: the object if it is an instance of the class, else null
         Value o = pop();
         Value ctor = pop();
-        push(instanceOf(o, getMember(ctor, "prototype").object()) ? o : Value::Null());
+        // A primitive is made an object first, and is no instance.
+        if (!o.isObject()) {
+          asObject(o);
+          push(Value::Null());
+          break;
+        }
+        push(instanceOf(o, classPrototype(ctor)) ? o : Value::Null());
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces

@@ -174,6 +174,18 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   deletePath.push("o").getVariable().push("a").op(kGetMember).trace();
   deletePath.push("o.x.y").op(0x3B).trace();
   cases.push_back({"delete with a path", 7, deletePath, {"true", "true", "undefined", "false"}});
+  // instanceof reads the class's own prototype as stored; a primitive one
+  // becomes an object through the String of the moment.
+  Actions classes;
+  classes.push("_global").getVariable().push("String");
+  classes.defineFunction("", {"v"}, Actions().push("made").trace()).op(kSetMember);
+  classes.push("k").push("prototype").push("p").push(1).op(0x43).setVariable();
+  classes.push(0).op(0x43).push("k").getVariable().op(kInstanceOf).trace();
+  classes.push("s").push("Object").getVariable().op(kInstanceOf).trace();
+  classes.push("k2").push("__proto__").push("prototype").push("Object").getVariable();
+  classes.push("prototype").op(kGetMember).push(1).op(0x43).push(1).op(0x43).setVariable();
+  classes.push(0).op(0x43).push("k2").getVariable().op(kInstanceOf).trace();
+  cases.push_back({"instanceof and its class", 8, classes, {"made", "false", "false", "false"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
