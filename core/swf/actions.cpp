@@ -1592,6 +1592,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::vector<Value> args = popArgs();
         Value fn = getVariable(name);
         Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
+        // A function kept in a local variable runs on the locals.
+        if (act.locals && act.locals->findOwn(name, caseless()) &&
+            pathSplit(name) == std::string::npos)
+          self = act.locals;
         push(vm.call(act, fn, self, args));
         break;
       }

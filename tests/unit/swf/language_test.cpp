@@ -186,6 +186,16 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
   classes.push("prototype").op(kGetMember).push(1).op(0x43).push(1).op(0x43).setVariable();
   classes.push(0).op(0x43).push("k2").getVariable().op(kInstanceOf).trace();
   cases.push_back({"instanceof and its class", 8, classes, {"made", "false", "false", "false"}});
+  // A function kept in a local variable and called by name runs on the
+  // locals that hold it.
+  Actions inner;
+  inner.push("this").getVariable().push("x").op(kGetMember).trace();
+  Actions outer;
+  outer.push("x").push("local").op(0x3C).push("g").defineFunction("", {}, inner).op(0x3C);
+  outer.push(0).push("g").op(kCallFunction).op(kPop);
+  Actions localCall;
+  localCall.defineFunction("outer", {}, outer).push(0).push("outer").op(kCallFunction);
+  cases.push_back({"a local function runs on the locals", 6, localCall, {"local"}});
   Actions declare;
   declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
   declare.pushNull().op(kEquals2).trace();
