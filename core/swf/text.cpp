@@ -129,16 +129,20 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return !(c & 0x80); });
 }
 
-template <typename Map>
-std::string MapText(std::string_view s, Map map) {
-  if (IsAscii(s)) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(map(static_cast<char16_t>(c)));
-    return out;
+// ASCII text (names, mostly) is mapped in place; other text through its
+// UTF-16 units.
+template <char kFrom, char16_t (*kMap)(char16_t)>
+std::string MapText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c & 0x80) {
+      std::u16string u = ToUnits(s);
+      for (char16_t& unit : u) unit = kMap(unit);
+      return FromUnits(u);
+    }
+    if (c >= kFrom && c <= kFrom + 25) c = static_cast<char>(c ^ 0x20);
   }
-  std::u16string u = ToUnits(s);
-  for (char16_t& c : u) c = map(c);
-  return FromUnits(u);
+  return out;
 }
 
 }  // namespace
@@ -235,8 +239,8 @@ char16_t UpperUnit(char16_t c) {
   return MapCase(kUpper, c);
 }
 
-std::string LowerText(std::string_view s) { return MapText(s, LowerUnit); }
-std::string UpperText(std::string_view s) { return MapText(s, UpperUnit); }
+std::string LowerText(std::string_view s) { return MapText<'A', LowerUnit>(s); }
+std::string UpperText(std::string_view s) { return MapText<'a', UpperUnit>(s); }
 
 int CompareUnits(std::string_view a, std::string_view b) {
   if (IsAscii(a) && IsAscii(b)) return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;
