@@ -489,11 +489,16 @@ void Shutters(const Job& j, int horizontal) {
   const int len = horizontal ? j.h : j.w;
   const int slat = std::max(2, len / 12);
   std::vector<int> map(static_cast<std::size_t>(len), -1);  // -1: black
+  struct Visible {
+    int x, n;  // the part of a slat that shows the picture
+  };
+  std::vector<Visible> shown;
   std::vector<int> part;
   for (int x0 = 0; x0 < len; x0 += slat) {
     const int sw = std::min(slat, len - x0), vw = Round(s * sw), vx = x0 + (sw - vw) / 2;
     StretchMap(part, vw, x0, sw);
     for (int i = 0; i < vw; ++i) map[static_cast<std::size_t>(vx + i)] = part[std::size_t(i)];
+    if (vw > 0) shown.push_back({vx, vw});
   }
   if (horizontal) {
     for (int y = 0; y < j.h; ++y) {
@@ -505,14 +510,18 @@ void Shutters(const Job& j, int horizontal) {
     }
     return;
   }
-  // A black pixel after the row lets one gather draw slats and gaps alike.
-  std::vector<uint32_t> rowBuf(static_cast<std::size_t>(j.w) + 1);
-  rowBuf[static_cast<std::size_t>(j.w)] = kBlack;
-  for (int& m : map)
-    if (m < 0) m = j.w;
+  // Each row: the slats' visible parts gathered straight from the picture's
+  // row, black between them.
   for (int y = 0; y < j.h; ++y) {
-    CopyPx(reinterpret_cast<Px*>(rowBuf.data()), reinterpret_cast<const Px*>(pic.row(y)), j.w);
-    GatherPx(j.outRow(y), reinterpret_cast<const Px*>(rowBuf.data()), map.data(), j.w);
+    Px* o = j.outRow(y);
+    const Px* src = reinterpret_cast<const Px*>(pic.row(y));
+    int x = 0;
+    for (const Visible& v : shown) {
+      FillPx(o + x, kBlack, v.x - x);
+      GatherPx(o + v.x, src, map.data() + v.x, v.n);
+      x = v.x + v.n;
+    }
+    FillPx(o + x, kBlack, j.w - x);
   }
 }
 
