@@ -390,12 +390,26 @@ void Rotate(const Job& j, int out) {
   // their rounding, and TrimWalk settles the exact ends.
   const bool flatU = std::fabs(ca) < 1e-12, flatV = std::fabs(sa) < 1e-12;
   const double invU = flatU ? 0 : 1 / ca, invV = flatV ? 0 : -1 / sa;
+  // Half the height of the turned picture on screen (its corners turned
+  // forward), with two pixels to spare: rows further from the centre only
+  // show the other picture.
+  const double reach = s * s * (std::fabs(sa) * j.w + std::fabs(ca) * j.h) / 2 + 2;
+  auto floorInt = [](double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+  };
   RowWalk walk[kBand];
   for (int y0 = 0; y0 < j.h; y0 += kBand) {
     const int rows = std::min(kBand, j.h - y0);
     for (int r = 0; r < rows; ++r) {
       const int y = y0 + r;
       const double dy = y + 0.5 - cy;
+      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
+      if (std::fabs(dy) > reach) {
+        walk[r] = {0, 0, 0, 0};
+        CopyPx(j.outRow(y), back, j.w);
+        continue;
+      }
       // Source of pixel x: u0 + ca * x, v0 - sa * x.
       const double u0 = cx + ca * (0.5 - cx) + sa * dy;
       const double v0 = cy - sa * (0.5 - cx) + ca * dy;
@@ -413,8 +427,8 @@ void Rotate(const Job& j, int out) {
       clip(u0, flatU, invU, j.w);
       clip(v0, flatV, invV, j.h);
       RowWalk& rw = walk[r];
-      rw.xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
-      rw.xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
+      rw.xa = std::max(0, floorInt(lo) - 1);
+      rw.xb = std::min(j.w, -floorInt(-hi) + 1);
       if (rw.xa >= rw.xb) rw.xa = rw.xb = 0;
       rw.u = std::llround((u0 + ca * rw.xa) * 65536.0);
       rw.v = std::llround((v0 - sa * rw.xa) * 65536.0);
@@ -425,7 +439,6 @@ void Rotate(const Job& j, int out) {
       TrimWalk(rw.xa, rw.xb, rw.v, sv, j.h);
       rw.u += su * (rw.xa - xa);
       Px* o = j.outRow(y);
-      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
       CopyPx(o, back, rw.xa);
       CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
     }
