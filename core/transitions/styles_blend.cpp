@@ -91,9 +91,10 @@ void BurnIn(const Job& j, int) {
     Px* o = j.outRow(y);
     int x = 0;
 #if defined(__SSE2__)
-    // The brightness as LumaPx sums it, the choice as SelectPx makes it.
-    // Blue and red sit in the two 16-bit halves of a pixel, green (with the
-    // alpha) once shifted down a byte: two multiply-adds give the sum.
+    // The brightness is (29 blue + 150 green + 77 red) / 256, as below: blue
+    // and red sit in the two 16-bit halves of a pixel, green (with the alpha)
+    // once shifted down a byte, so two multiply-adds give the sum. The choice
+    // is SelectPx's.
     const __m128i byteLanes = _mm_set1_epi32(0x00FF00FF);
     const __m128i blueRed = _mm_set1_epi32(77 << 16 | 29);
     const __m128i green = _mm_set1_epi32(150);
