@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/imaging/bitmap.h"
+#include "core/imaging/jpeg_codec.h"
 
 namespace glimmer {
 
@@ -46,9 +47,10 @@ class SharedMask {
 
 // One picture, start to end. `mask` may be null (no mask). With panZoom the
 // picture is prepared on PanZoomCanvas, between the screen size and 1.25
-// times it.
+// times it. `scratch`, when given, keeps the canvas's memory from one
+// picture to the next (fresh pages cost more than the copy of a canvas).
 PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask,
-                               bool panZoom = false);
+                               bool panZoom = false, YccCanvas* scratch = nullptr);
 
 // The number of threads a build uses for `requested` (0: one per processor).
 int BuildThreads(int requested, std::size_t pictures);
@@ -86,6 +88,7 @@ class PictureQueue {
   bool stop_ = false;
   std::map<std::size_t, Slot> done_;
   std::vector<std::thread> workers_;
+  YccCanvas scratch_;  // for the pictures Next prepares itself
 };
 
 }  // namespace glimmer

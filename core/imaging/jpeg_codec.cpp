@@ -13,6 +13,7 @@
 
 #include "core/imaging/exif.h"
 #include "core/imaging/jpeg_errors.h"
+#include "core/imaging/plane_resample.h"
 #include "core/imaging/resample.h"
 
 namespace glimmer {
@@ -163,7 +164,110 @@ bool RunDecode(DecodeJob& j, const Plan& plan, const DecodeLimits& limits) {
 
 [[noreturn]] void Fail(const JpegErrorMgr& e) { throw DecodeError(e.message); }
 
+void CheckStream(const DecodeJob& j, std::size_t size, const DecodeLimits& limits) {
+  CheckPictureSize(j.info.width, j.info.height, limits);
+  // Even a flat picture costs at least one bit per 8 x 8 block of Huffman
+  // data, so a short stream claiming a huge size is lying; refuse it before
+  // allocating for it. (Arithmetic coding can go below that bound.)
+  if (!j.cinfo.arith_code && int64_t(j.info.width) * j.info.height > int64_t(size) * 1024 + 65536)
+    throw DecodeError("the data is truncated");
+}
+
+// Each plane's rows go from libjpeg straight into its resampler's ring.
+struct PlaneJob {
+  std::unique_ptr<PlaneResampler> rs[3];
+  int rowsPerCall[3] = {};
+  std::vector<JSAMPROW> rows[3];
+};
+
+bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& plan,
+                    const DecodeLimits& limits, YccCanvas& out) {
+  if (setjmp(j.err.jump)) return false;
+  jpeg_decompress_struct& c = j.cinfo;
+  c.scale_num = unsigned(scale);
+  c.scale_denom = 8;
+  c.raw_data_out = TRUE;
+  c.mem->max_memory_to_use = long(std::min<int64_t>(limits.maxPixelBytes * 3, 0x7FFFFFFF));
+  jpeg_start_decompress(&c);
+  if (j.err.damaged) return false;
+  const Rect& r = plan.drawn;
+  for (int k = 0; k < 3; ++k) {
+    const jpeg_component_info& comp = c.comp_info[k];
+    const int ss = comp.DCT_scaled_size;
+    p.rowsPerCall[k] = comp.v_samp_factor * ss;
+    p.rows[k].resize(std::size_t(p.rowsPerCall[k]));
+    uint8_t* at = out.plane[k].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
+                  std::size_t(r.left);
+    p.rs[k] = std::make_unique<PlaneResampler>(
+        int(comp.downsampled_width), int(comp.downsampled_height), r.width(), r.height(),
+        p.rowsPerCall[k], std::size_t(comp.width_in_blocks) * std::size_t(ss), at,
+        std::size_t(out.paddedWidth));
+  }
+  const JDIMENSION lines = JDIMENSION(c.max_v_samp_factor * c.min_DCT_scaled_size);
+  int base[3] = {};
+  while (c.output_scanline < c.output_height) {
+    JSAMPARRAY planes[3];
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < p.rowsPerCall[k]; ++i)
+        p.rows[k][std::size_t(i)] = p.rs[k]->rowFor(base[k] + i);
+      planes[k] = p.rows[k].data();
+    }
+    if (jpeg_read_raw_data(&c, planes, lines) == 0 || j.err.damaged) return false;
+    for (int k = 0; k < 3; ++k) {
+      base[k] += p.rowsPerCall[k];
+      p.rs[k]->rowsIn(base[k]);
+    }
+  }
+  jpeg_finish_decompress(&c);
+  return !j.err.damaged;
+}
+
+// Columns and rows past the canvas repeat its last ones.
+void PadEdges(YccCanvas& out) {
+  const std::size_t pw = std::size_t(out.paddedWidth);
+  for (std::vector<uint8_t>& pl : out.plane) {
+    for (int y = 0; y < out.height; ++y) {
+      uint8_t* row = pl.data() + pw * std::size_t(y);
+      std::memset(row + out.width, row[out.width - 1], pw - std::size_t(out.width));
+    }
+    for (int y = out.height; y < out.paddedHeight; ++y)
+      std::memcpy(pl.data() + pw * std::size_t(y), pl.data() + pw * std::size_t(out.height - 1),
+                  pw);
+  }
+}
+
 }  // namespace
+
+bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
+                           YccCanvas& out, const DecodeLimits& limits) {
+  DecodeJob j;
+  if (!StartHeader(j, data, size)) Fail(j.err);
+  CheckStream(j, size, limits);
+  const JpegInfo& info = j.info;
+  if (j.cinfo.jpeg_color_space != JCS_YCbCr || j.cinfo.num_components != 3 || info.orientation != 1)
+    return false;
+  const JpegCanvasPlan plan = choose(info.width, info.height);
+  const Rect& r = plan.drawn;
+  if (plan.width <= 0 || plan.height <= 0 || r.width() <= 0 || r.height() <= 0 || r.left < 0 ||
+      r.top < 0 || r.right > plan.width || r.bottom > plan.height || r.width() > info.width ||
+      r.height() > info.height)
+    return false;
+  CheckPictureSize(plan.width, plan.height, limits);
+  out.width = plan.width;
+  out.height = plan.height;
+  out.paddedWidth = (plan.width + 15) / 16 * 16;
+  out.paddedHeight = (plan.height + 15) / 16 * 16;
+  const std::size_t n = std::size_t(out.paddedWidth) * std::size_t(out.paddedHeight);
+  // Black: no light, no colour.
+  out.plane[0].assign(n, 0);
+  out.plane[1].assign(n, 128);
+  out.plane[2].assign(n, 128);
+  PlaneJob p;
+  const int scale = ChooseDctScale(info.width, info.height, r.width(), r.height());
+  if (!RunPlaneDecode(j, p, scale, plan, limits, out)) Fail(j.err);
+  PadEdges(out);
+  return true;
+}
 
 JpegInfo ReadJpegHeader(const uint8_t* data, std::size_t size) {
   DecodeJob j;
@@ -184,12 +288,7 @@ Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit,
   DecodeJob j;
   if (!StartHeader(j, data, size)) Fail(j.err);
   const JpegInfo& info = j.info;
-  CheckPictureSize(info.width, info.height, limits);
-  // Even a flat picture costs at least one bit per 8 x 8 block of Huffman
-  // data, so a short stream claiming a huge size is lying; refuse it before
-  // allocating for it. (Arithmetic coding can go below that bound.)
-  if (!j.cinfo.arith_code && int64_t(info.width) * info.height > int64_t(size) * 1024 + 65536)
-    throw DecodeError("the data is truncated");
+  CheckStream(j, size, limits);
   Plan plan;
   switch (j.cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
