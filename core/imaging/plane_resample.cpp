@@ -40,6 +40,25 @@ void DownScalar(const uint8_t* const* rows, const int16_t* w, int count, std::si
 std::size_t DownSse2(const uint8_t* const* rows, const int32_t* pairs, int np, std::size_t i,
                      std::size_t n, int16_t* mid) {
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi32(kHalf);
+  // 16 values at a time share each pair's row and weight loads.
+  for (; i + 16 <= n; i += 16) {
+    __m128i lo0 = half, hi0 = half, lo1 = half, hi1 = half;
+    for (int p = 0; p < np; ++p) {
+      const __m128i ra = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p] + i));
+      const __m128i rb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * p + 1] + i));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 8 * p));
+      const __m128i a0 = _mm_unpacklo_epi8(ra, zero), a1 = _mm_unpackhi_epi8(ra, zero);
+      const __m128i b0 = _mm_unpacklo_epi8(rb, zero), b1 = _mm_unpackhi_epi8(rb, zero);
+      lo0 = _mm_add_epi32(lo0, _mm_madd_epi16(_mm_unpacklo_epi16(a0, b0), w));
+      hi0 = _mm_add_epi32(hi0, _mm_madd_epi16(_mm_unpackhi_epi16(a0, b0), w));
+      lo1 = _mm_add_epi32(lo1, _mm_madd_epi16(_mm_unpacklo_epi16(a1, b1), w));
+      hi1 = _mm_add_epi32(hi1, _mm_madd_epi16(_mm_unpackhi_epi16(a1, b1), w));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i),
+                     _mm_packs_epi32(_mm_srai_epi32(lo0, kDown), _mm_srai_epi32(hi0, kDown)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mid + i + 8),
+                     _mm_packs_epi32(_mm_srai_epi32(lo1, kDown), _mm_srai_epi32(hi1, kDown)));
+  }
   for (; i + 8 <= n; i += 8) {
     __m128i lo = half, hi = half;
     for (int p = 0; p < np; ++p) {
@@ -63,6 +82,33 @@ __attribute__((target("avx2"))) std::size_t DownAvx2(const uint8_t* const* rows,
                                                      const int32_t* pairs, int np, std::size_t i,
                                                      std::size_t n, int16_t* mid) {
   const __m256i half = _mm256_set1_epi32(kHalf);
+  // 32 values at a time share each pair's row and weight loads.
+  for (; i + 32 <= n; i += 32) {
+    __m256i lo0 = half, hi0 = half, lo1 = half, hi1 = half;
+    for (int p = 0; p < np; ++p) {
+      const uint8_t* ra = rows[2 * p] + i;
+      const uint8_t* rb = rows[2 * p + 1] + i;
+      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * p));
+      const __m256i a0 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra)));
+      const __m256i b0 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb)));
+      const __m256i a1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 16)));
+      const __m256i b1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 16)));
+      lo0 = _mm256_add_epi32(lo0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a0, b0), w));
+      hi0 = _mm256_add_epi32(hi0, _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, b0), w));
+      lo1 = _mm256_add_epi32(lo1, _mm256_madd_epi16(_mm256_unpacklo_epi16(a1, b1), w));
+      hi1 = _mm256_add_epi32(hi1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a1, b1), w));
+    }
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(mid + i),
+        _mm256_packs_epi32(_mm256_srai_epi32(lo0, kDown), _mm256_srai_epi32(hi0, kDown)));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(mid + i + 16),
+        _mm256_packs_epi32(_mm256_srai_epi32(lo1, kDown), _mm256_srai_epi32(hi1, kDown)));
+  }
   for (; i + 16 <= n; i += 16) {
     __m256i lo = half, hi = half;
     for (int p = 0; p < np; ++p) {
