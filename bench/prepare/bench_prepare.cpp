@@ -255,7 +255,7 @@ std::pair<int, int> DecodeDiscarding(const std::vector<uint8_t>& file, int scale
 
 // The floor of our road: the planar decode and the encode of the fitted
 // canvas's planes.
-std::vector<uint8_t> Floor(const std::string& path, int scale, glimmer::YccCanvas& fitted) {
+std::vector<uint8_t> Floor(const std::string& path, int scale, const glimmer::YccCanvas& fitted) {
   DecodePlanesDiscarding(glimmer::ReadWholeFile(path), scale);
   return glimmer::EncodeJpegYcc(fitted, kQuality);
 }

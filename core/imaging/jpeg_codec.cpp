@@ -174,6 +174,41 @@ void CheckStream(const DecodeJob& j, std::size_t size, const DecodeLimits& limit
 }
 
 // Each plane's rows go from libjpeg straight into its resampler's ring.
+// The chroma values of the 4:2:0 grid that a picture drawn over canvas
+// columns [lo, hi) touches: from `first`, `count` of them, and where the
+// first one's centre falls (0 when lo is even, half a value before the
+// picture when odd).
+struct HalfGrid {
+  int first, count;
+  double offset;
+};
+HalfGrid HalfGridOf(int lo, int hi) {
+  const int first = lo / 2;
+  return HalfGrid{first, (hi + 1) / 2 - first, first - lo / 2.0};
+}
+
+// A chroma value half over the picture and half over the black around it
+// is the mean of both, as a downsampling encoder would make it; the canvas
+// edge is no such border (the encoder repeats the picture there).
+void BlendBorders(YccCanvas& out, const Rect& r) {
+  const int hw = out.paddedWidth / 2;
+  const HalfGrid gx = HalfGridOf(r.left, r.right), gy = HalfGridOf(r.top, r.bottom);
+  auto blend = [](uint8_t& v) { v = uint8_t((v + 128 + 1) >> 1); };
+  for (int k = 1; k < 3; ++k) {
+    uint8_t* pl = out.plane[k].data();
+    for (int y = gy.first; y < gy.first + gy.count; ++y) {
+      uint8_t* row = pl + std::size_t(y) * std::size_t(hw);
+      if (r.left % 2) blend(row[gx.first]);
+      if (r.right % 2 && r.right < out.width) blend(row[gx.first + gx.count - 1]);
+    }
+    for (int x = gx.first; x < gx.first + gx.count; ++x) {
+      if (r.top % 2) blend(pl[std::size_t(gy.first) * std::size_t(hw) + std::size_t(x)]);
+      if (r.bottom % 2 && r.bottom < out.height)
+        blend(pl[std::size_t(gy.first + gy.count - 1) * std::size_t(hw) + std::size_t(x)]);
+    }
+  }
+}
+
 struct PlaneJob {
   std::unique_ptr<PlaneResampler> rs[3];
   int rowsPerCall[3] = {};
@@ -191,17 +226,29 @@ bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& 
   jpeg_start_decompress(&c);
   if (j.err.damaged) return false;
   const Rect& r = plan.drawn;
+  const HalfGrid gx = HalfGridOf(r.left, r.right), gy = HalfGridOf(r.top, r.bottom);
   for (int k = 0; k < 3; ++k) {
     const jpeg_component_info& comp = c.comp_info[k];
     const int ss = comp.DCT_scaled_size;
+    const int cw = int(comp.downsampled_width), ch = int(comp.downsampled_height);
     p.rowsPerCall[k] = comp.v_samp_factor * ss;
     p.rows[k].resize(std::size_t(p.rowsPerCall[k]));
-    uint8_t* at = out.plane[k].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
-                  std::size_t(r.left);
-    p.rs[k] = std::make_unique<PlaneResampler>(
-        int(comp.downsampled_width), int(comp.downsampled_height), r.width(), r.height(),
-        p.rowsPerCall[k], std::size_t(comp.width_in_blocks) * std::size_t(ss), at,
-        std::size_t(out.paddedWidth));
+    const std::size_t capacity = std::size_t(comp.width_in_blocks) * std::size_t(ss);
+    if (k == 0) {
+      uint8_t* at = out.plane[0].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
+                    std::size_t(r.left);
+      p.rs[0] = std::make_unique<PlaneResampler>(cw, ch, r.width(), r.height(), p.rowsPerCall[0],
+                                                 capacity, at, std::size_t(out.paddedWidth));
+    } else {
+      // Chroma straight onto the 4:2:0 grid: each value the centre of its
+      // 2 x 2 of the canvas.
+      const std::size_t hw = std::size_t(out.paddedWidth / 2);
+      uint8_t* at = out.plane[k].data() + std::size_t(gy.first) * hw + std::size_t(gx.first);
+      p.rs[k] = std::make_unique<PlaneResampler>(
+          cw, ch, BuildLanczosAxis(cw, 2.0 * cw / r.width(), gx.offset, gx.count),
+          BuildLanczosAxis(ch, 2.0 * ch / r.height(), gy.offset, gy.count), p.rowsPerCall[k],
+          capacity, at, hw);
+    }
   }
   const JDIMENSION lines = JDIMENSION(c.max_v_samp_factor * c.min_DCT_scaled_size);
   int base[3] = {};
@@ -223,17 +270,14 @@ bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& 
 }
 
 // Columns and rows past the canvas repeat its last ones.
-void PadEdges(YccCanvas& out) {
-  const std::size_t pw = std::size_t(out.paddedWidth);
-  for (std::vector<uint8_t>& pl : out.plane) {
-    for (int y = 0; y < out.height; ++y) {
-      uint8_t* row = pl.data() + pw * std::size_t(y);
-      std::memset(row + out.width, row[out.width - 1], pw - std::size_t(out.width));
-    }
-    for (int y = out.height; y < out.paddedHeight; ++y)
-      std::memcpy(pl.data() + pw * std::size_t(y), pl.data() + pw * std::size_t(out.height - 1),
-                  pw);
+void PadEdges(std::vector<uint8_t>& pl, int w, int h, int pw, int ph) {
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = pl.data() + std::size_t(pw) * std::size_t(y);
+    std::memset(row + w, row[w - 1], std::size_t(pw - w));
   }
+  for (int y = h; y < ph; ++y)
+    std::memcpy(pl.data() + std::size_t(pw) * std::size_t(y),
+                pl.data() + std::size_t(pw) * std::size_t(h - 1), std::size_t(pw));
 }
 
 }  // namespace
@@ -260,12 +304,16 @@ bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanv
   const std::size_t n = std::size_t(out.paddedWidth) * std::size_t(out.paddedHeight);
   // Black: no light, no colour.
   out.plane[0].assign(n, 0);
-  out.plane[1].assign(n, 128);
-  out.plane[2].assign(n, 128);
+  out.plane[1].assign(n / 4, 128);
+  out.plane[2].assign(n / 4, 128);
   PlaneJob p;
   const int scale = ChooseDctScale(info.width, info.height, r.width(), r.height());
   if (!RunPlaneDecode(j, p, scale, plan, limits, out)) Fail(j.err);
-  PadEdges(out);
+  BlendBorders(out, r);
+  PadEdges(out.plane[0], out.width, out.height, out.paddedWidth, out.paddedHeight);
+  for (int k = 1; k < 3; ++k)
+    PadEdges(out.plane[k], (out.width + 1) / 2, (out.height + 1) / 2, out.paddedWidth / 2,
+             out.paddedHeight / 2);
   return true;
 }
 

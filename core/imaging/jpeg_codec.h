@@ -52,14 +52,15 @@ int ChooseDctScale(int width, int height, int w, int h);
 // The road of a camera's photo into a saver without RGB in between: the
 // stream's luma and chroma planes as libjpeg decodes them (shrunk by DCT
 // scaling, neither upsampled nor converted), each resampled with Lanczos 3
-// into the drawn rectangle of a canvas, black around it. The planes are at
-// full resolution, paddedWidth apart, padded to whole 16 x 16 blocks by
-// repeating the last column and row, as the encoder pads.
+// into the drawn rectangle of a 4:2:0 canvas, black around it: luma at full
+// resolution, chroma at half each way (each value centred on its 2 x 2),
+// both padded to whole 16 x 16 blocks by repeating the last column and row,
+// as the encoder pads.
 struct YccCanvas {
   int width = 0, height = 0;
   int paddedWidth = 0, paddedHeight = 0;
-  std::vector<uint8_t> plane[3];  // Y, Cb, Cr (JFIF, full range)
-  std::vector<uint8_t> half[2];   // the encoder's downsampled chroma
+  // Y (paddedWidth apart), Cb and Cr (paddedWidth / 2 apart); JFIF, full range.
+  std::vector<uint8_t> plane[3];
 };
 struct JpegCanvasPlan {
   int width = 0, height = 0;  // the canvas
@@ -73,11 +74,9 @@ using JpegCanvasChooser = std::function<JpegCanvasPlan(int width, int height)>;
 bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
                            YccCanvas& out, const DecodeLimits& limits = {});
 
-// Baseline JPEG of the canvas with EncodeJpeg's settings: 4:2:0 (each chroma
-// value the rounded mean of its 2 x 2, as libjpeg's own downsampling),
-// optimised Huffman tables.
-// Fills canvas.half on the way.
-std::vector<uint8_t> EncodeJpegYcc(YccCanvas& canvas, int quality = 80);
+// Baseline JPEG of the canvas with EncodeJpeg's settings (4:2:0, optimised
+// Huffman tables).
+std::vector<uint8_t> EncodeJpegYcc(const YccCanvas& canvas, int quality = 80);
 
 // Baseline JPEG of the bitmap at the given quality, 4:2:0, with optimised
 // Huffman tables, in memory.

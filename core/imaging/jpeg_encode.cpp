@@ -59,18 +59,6 @@ bool RunEncode(EncodeJob& j, const Bitmap& b, int quality) {
   return true;
 }
 
-// libjpeg's own 2 x 2 downsampling: the mean with a bias of 1 and 2 in turn,
-// so that halves do not all round one way.
-void Downsample(const uint8_t* src, std::size_t stride, int w, int h, uint8_t* dst) {
-  for (int y = 0; y < h; ++y) {
-    const uint8_t* a = src + stride * std::size_t(2 * y);
-    const uint8_t* b = a + stride;
-    uint8_t* d = dst + std::size_t(w) * std::size_t(y);
-    for (int x = 0; x < w; ++x, a += 2, b += 2)
-      d[x] = uint8_t((a[0] + a[1] + b[0] + b[1] + 1 + (x & 1)) >> 2);
-  }
-}
-
 bool RunEncodeYcc(EncodeJob& j, const YccCanvas& c, int quality) {
   InstallJpegErrors(j.err);
   j.cinfo.err = &j.err.pub;
@@ -95,7 +83,7 @@ bool RunEncodeYcc(EncodeJob& j, const YccCanvas& c, int quality) {
       rows[0][i] = const_cast<JSAMPROW>(c.plane[0].data() + pw * std::size_t(y + i));
     for (int k = 1; k < 3; ++k)
       for (int i = 0; i < 8; ++i)
-        rows[k][i] = const_cast<JSAMPROW>(c.half[k - 1].data()) + hw * std::size_t(y / 2 + i);
+        rows[k][i] = const_cast<JSAMPROW>(c.plane[k].data()) + hw * std::size_t(y / 2 + i);
     jpeg_write_raw_data(&j.cinfo, planes, 16);
   }
   jpeg_finish_compress(&j.cinfo);
@@ -104,19 +92,13 @@ bool RunEncodeYcc(EncodeJob& j, const YccCanvas& c, int quality) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeJpegYcc(YccCanvas& canvas, int quality) {
-  const int hw = canvas.paddedWidth / 2, hh = canvas.paddedHeight / 2;
+std::vector<uint8_t> EncodeJpegYcc(const YccCanvas& canvas, int quality) {
   const std::size_t n = std::size_t(canvas.paddedWidth) * std::size_t(canvas.paddedHeight);
   if (canvas.width <= 0 || canvas.height <= 0 || canvas.paddedWidth % 16 ||
       canvas.paddedHeight % 16 || canvas.paddedWidth < canvas.width ||
       canvas.paddedHeight < canvas.height || canvas.plane[0].size() != n ||
-      canvas.plane[1].size() != n || canvas.plane[2].size() != n)
+      canvas.plane[1].size() != n / 4 || canvas.plane[2].size() != n / 4)
     throw DecodeError("cannot encode: the canvas is malformed");
-  for (int k = 0; k < 2; ++k) {
-    canvas.half[k].resize(std::size_t(hw) * std::size_t(hh));
-    Downsample(canvas.plane[k + 1].data(), std::size_t(canvas.paddedWidth), hw, hh,
-               canvas.half[k].data());
-  }
   EncodeJob j;
   if (!RunEncodeYcc(j, canvas, quality))
     throw DecodeError(std::string("cannot encode: ") + j.err.message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -280,19 +281,27 @@ bool PlaneSimdAvailable(PlaneSimd level) {
 PlaneResampler::PlaneResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int batch,
                                std::size_t rowCapacity, uint8_t* out, std::size_t outStride,
                                PlaneSimd simd)
+    : PlaneResampler(
+          srcWidth, srcHeight,
+          srcWidth > 0 && dstWidth > 0 ? BuildLanczosAxis(srcWidth, dstWidth) : LanczosAxis{},
+          srcHeight > 0 && dstHeight > 0 ? BuildLanczosAxis(srcHeight, dstHeight) : LanczosAxis{},
+          batch, rowCapacity, out, outStride, simd) {}
+
+PlaneResampler::PlaneResampler(int srcWidth, int srcHeight, const LanczosAxis& x, LanczosAxis y,
+                               int batch, std::size_t rowCapacity, uint8_t* out,
+                               std::size_t outStride, PlaneSimd simd)
     : srcW_(srcWidth),
       srcH_(srcHeight),
-      dstW_(dstWidth),
-      dstH_(dstHeight),
+      dstW_(int(x.first.size())),
+      dstH_(int(y.first.size())),
       out_(out),
       outStride_(outStride),
-      simd_(Resolve(simd)) {
-  if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0 || batch <= 0 ||
-      rowCapacity < std::size_t(srcWidth))
+      simd_(Resolve(simd)),
+      y_(std::move(y)) {
+  if (srcW_ <= 0 || srcH_ <= 0 || dstW_ <= 0 || dstH_ <= 0 || batch <= 0 ||
+      rowCapacity < std::size_t(srcW_))
     throw std::invalid_argument("PlaneResampler: bad sizes");
   if (!PlaneSimdAvailable(simd_)) throw std::invalid_argument("PlaneResampler: no such SIMD");
-  y_ = BuildLanczosAxis(srcH_, dstH_);
-  const LanczosAxis x = BuildLanczosAxis(srcW_, dstW_);
   const int unit = simd_ == PlaneSimd::Avx2 ? 16 : 8;
   kx_ = (x.maxCount + unit - 1) / unit * unit;
   xFirst_ = x.first;

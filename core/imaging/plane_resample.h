@@ -33,6 +33,11 @@ class PlaneResampler {
   PlaneResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int batch,
                  std::size_t rowCapacity, uint8_t* out, std::size_t outStride,
                  PlaneSimd simd = PlaneSimd::Best);
+  // The same on axes of one's own: x across (srcWidth to as many values as
+  // it has), y down.
+  PlaneResampler(int srcWidth, int srcHeight, const LanczosAxis& x, LanczosAxis y, int batch,
+                 std::size_t rowCapacity, uint8_t* out, std::size_t outStride,
+                 PlaneSimd simd = PlaneSimd::Best);
   PlaneResampler(const PlaneResampler&) = delete;
   PlaneResampler& operator=(const PlaneResampler&) = delete;
 

@@ -144,17 +144,17 @@ double Lanczos3(double x) {
 }  // namespace
 
 namespace {
-LanczosAxis MakeLanczosAxis(int src, int dst) {
+LanczosAxis MakeLanczosAxis(int src, double scale, double offset, int dst) {
   LanczosAxis a;
   a.first.resize(static_cast<std::size_t>(dst));
   a.count.resize(static_cast<std::size_t>(dst));
   a.offset.resize(static_cast<std::size_t>(dst));
-  const double scale = double(src) / dst, stretch = std::max(scale, 1.0);
+  const double stretch = std::max(scale, 1.0);
   const double support = 3.0 * stretch;
   std::vector<double> d;
   std::vector<int16_t>& w = a.weights;
   for (int j = 0; j < dst; ++j) {
-    const double centre = (j + 0.5) * scale - 0.5;
+    const double centre = (j + 0.5 + offset) * scale - 0.5;
     const int lo = std::max(0, int(std::floor(centre - support)));
     const int hi = std::min(src - 1, int(std::ceil(centre + support)));
     d.clear();
@@ -196,23 +196,30 @@ LanczosAxis MakeLanczosAxis(int src, int dst) {
 }  // namespace
 
 LanczosAxis BuildLanczosAxis(int src, int dst) {
-  // A build's photos mostly share a size, and a JPEG's three planes often
-  // do: the last few axes of this thread are kept, as their sines cost
-  // more than the copy.
+  return BuildLanczosAxis(src, double(src) / dst, 0.0, dst);
+}
+
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst) {
+  // A build's photos mostly share a size, and a JPEG's planes often do: the
+  // last few axes of this thread are kept, as their sines cost more than
+  // the copy.
   struct Entry {
     int src = 0, dst = 0;
+    double scale = 0, offset = 0;
     LanczosAxis axis;
   };
-  constexpr int kKept = 4;
+  constexpr int kKept = 6;
   thread_local Entry kept[kKept];
   thread_local int nextSlot = 0;
   for (const Entry& e : kept)
-    if (e.src == src && e.dst == dst) return e.axis;
+    if (e.src == src && e.dst == dst && e.scale == scale && e.offset == offset) return e.axis;
   Entry& e = kept[nextSlot];
   nextSlot = (nextSlot + 1) % kKept;
-  e.axis = MakeLanczosAxis(src, dst);
+  e.axis = MakeLanczosAxis(src, scale, offset, dst);
   e.src = src;
   e.dst = dst;
+  e.scale = scale;
+  e.offset = offset;
   return e.axis;
 }
 

@@ -117,6 +117,10 @@ struct LanczosAxis {
   int maxCount = 0;
 };
 LanczosAxis BuildLanczosAxis(int src, int dst);
+// The same with output value j centred on source position
+// (j + 0.5 + offset) * scale - 0.5: a grid that starts elsewhere, such as
+// the chroma of a picture drawn at an odd place on a 4:2:0 canvas.
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst);
 
 // Stretches all of src into dst's rectangle r (clipped to dst). Formats may
 // differ; the result takes dst's format.

@@ -1,6 +1,6 @@
 // The planar road of a JPEG into a saver: the plane resampler against the
 // tested RGB one, which streams take the road, and what it makes against the
-// bitmap road.
+// bitmap road and the reference.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,6 +120,38 @@ TEST(DecodeJpegToYccCanvas, TakesUprightColourStreamsOnly) {
   EXPECT_THROW(DecodeJpegToYccCanvas(cut.data(), cut.size(), Fit(64, 48), canvas), DecodeError);
 }
 
+TEST(DecodeJpegToYccCanvas, FlatColourKeepsItsValueAndBlackStaysBlack) {
+  // Drawn at odd places: the chroma values the picture's border shares with
+  // the black around it, and nothing else, mix the two. (The resample keeps
+  // a flat colour exactly; two JPEG generations at 4:2:0 move it by a few
+  // levels.)
+  const test::Rgb colour{200, 120, 40};
+  const Bytes jpeg = test::MakeJpeg(test::Solid(300, 101, colour), JpegKind::Baseline, 95);
+  YccCanvas canvas;
+  ASSERT_TRUE(DecodeJpegToYccCanvas(
+      jpeg.data(), jpeg.size(),
+      [](int, int) {
+        return JpegCanvasPlan{131, 77, Rect{5, 9, 120, 60}};
+      },
+      canvas));
+  const std::vector<uint8_t> out = EncodeJpegYcc(canvas, 95);
+  const Bitmap got = DecodeJpeg(out.data(), out.size());
+  for (int y = 0; y < got.height(); ++y)
+    for (int x = 0; x < got.width(); ++x) {
+      const test::Rgb p = test::PixelAt(got, x, y);
+      const bool inside = x >= 5 + 4 && x < 120 - 4 && y >= 9 + 4 && y < 60 - 4;
+      // Beyond the 16 x 16 blocks the picture touches.
+      const bool outside = x >= 128 || y >= 64;
+      if (inside) {
+        ASSERT_LE(std::abs(p.r - colour.r) + std::abs(p.g - colour.g) + std::abs(p.b - colour.b),
+                  15)
+            << x << "," << y;
+      } else if (outside) {
+        ASSERT_LE(p.r + p.g + p.b, 3) << x << "," << y;
+      }
+    }
+}
+
 TEST(DecodeJpegToYccCanvas, MakesWhatTheBitmapRoadMakes) {
   // Letterboxed both ways at odd offsets and sizes, shrunk by each DCT
   // scale, and drawn as it is; canvases of whole and of partial blocks.
@@ -146,11 +178,14 @@ TEST(DecodeJpegToYccCanvas, MakesWhatTheBitmapRoadMakes) {
     frame.draw(drawn, r.left, r.top);
     const std::vector<uint8_t> viaRgb = EncodeJpeg(frame, 80);
     const Bitmap want = DecodeJpeg(viaRgb.data(), viaRgb.size());
-    // The roads differ only in rounding (RGB in between or not), but two
-    // encodes of slightly different inputs may quantise a block of this
-    // busy texture differently: close on the whole, a few levels at worst.
-    EXPECT_LT(test::MeanDiff(got, want), 1.0);
-    EXPECT_LT(test::MaxDiff(got, want), 40);
+    // Scored against the full-precision reference: as close as the bitmap
+    // road, give or take 0.2 dB on this texture, whose colour detail sits
+    // near what 4:2:0 can hold (the planar road makes chroma on the 4:2:0
+    // grid itself, the bitmap road averages it down from full size). A
+    // misplaced grid costs whole decibels here.
+    const std::vector<double> ref =
+        test::LanczosReference(DecodeJpeg(jpeg.data(), jpeg.size()), r.width(), r.height());
+    EXPECT_GE(test::PsnrInRect(got, r, ref), test::PsnrInRect(want, r, ref) - 0.2);
     // Black around the picture, beyond the block that holds its edge.
     int lit = 0;
     for (int y = 0; y < c.th; ++y)
