@@ -2,7 +2,9 @@
 // The pictures of a build, prepared on a few worker threads and handed back
 // in list order: decode (shrunk while decoding where the codec can), fit to
 // the screen size on black (a little larger for pan-and-zoom, PanZoomCanvas),
-// the mask when chosen, JPEG at quality 80. The
+// the mask when chosen, JPEG at quality 80. A JPEG without a mask goes
+// from its decoded planes to the encoder without RGB in between
+// (DecodeJpegToYccCanvas); the rest go through a bitmap. The
 // writer takes them one by one in order, so the saver is byte for byte the
 // one a single thread writes, and only a few pictures are in flight at once.
 #include <condition_variable>
