@@ -173,7 +173,6 @@ void CheckStream(const DecodeJob& j, std::size_t size, const DecodeLimits& limit
     throw DecodeError("the data is truncated");
 }
 
-// Each plane's rows go from libjpeg straight into its resampler's ring.
 // The chroma values of the 4:2:0 grid that a picture drawn over canvas
 // columns [lo, hi) touches: from `first`, `count` of them, and where the
 // first one's centre falls (0 when lo is even, half a value before the
@@ -209,6 +208,7 @@ void BlendBorders(YccCanvas& out, const Rect& r) {
   }
 }
 
+// Each plane's rows go from libjpeg straight into its resampler's ring.
 struct PlaneJob {
   std::unique_ptr<PlaneResampler> rs[3];
   int rowsPerCall[3] = {};
