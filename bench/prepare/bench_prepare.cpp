@@ -1,5 +1,5 @@
 // Prepares photos as the build does (decode, fit into 1024 x 768 on black,
-// quality-80 JPEG, 4:2:0, no metadata) with our imaging code and with its
+// quality-80 JPEG, 4:2:0, no metadata: PreparePicture) with our imaging code and with its
 // rivals at their best, all on one thread:
 //   - ImageMagick's convert with the decoder's size hint
 //     (-define jpeg:size=1024x768, so that libjpeg shrinks while decoding)
@@ -9,8 +9,11 @@
 //     Lanczos 3), gravity and jpegsave; and vips_thumbnail, its one-call
 //     path. Both strip metadata.
 // And what libjpeg-turbo itself costs, in-process and warm like us:
-//   - floor: the decode at the DCT scale we use, rows discarded, plus the
-//     encode of the fitted frame with our encoder's settings;
+//   - floor: the decode as ours makes it (raw luma and chroma planes at
+//     the DCT scale we use), rows discarded, plus the encode of the fitted
+//     canvas's planes with our encoder's settings;
+//   - floor_bgr: the same for the bitmap road (decode into BGR rows at its
+//     scale, encode of the BGR frame), for comparison;
 //   - huffman: the decode at 1/8, rows discarded: little more than the
 //     Huffman decoding every decode has to do.
 //
@@ -91,18 +94,16 @@ std::vector<uint8_t> Ours(const std::string& path) {
 
 // Ours, forcing a DCT scale, to keep the choice of scales honest.
 std::vector<uint8_t> OursAtScale(const std::string& path, int scale) {
-  glimmer::Rect r;
   const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
-  glimmer::Bitmap drawn = glimmer::DecodeJpeg(
-      file.data(), file.size(),
-      [&](int w, int h) {
-        r = glimmer::DrawnRect(w, h, kTW, kTH);
-        return std::make_pair(r.width(), r.height());
-      },
-      {}, scale);
-  glimmer::Bitmap out(kTW, kTH);
-  out.draw(drawn, r.left, r.top);
-  return glimmer::EncodeJpeg(out, kQuality);
+  static glimmer::YccCanvas canvas;
+  if (!glimmer::DecodeJpegToYccCanvas(
+          file.data(), file.size(),
+          [&](int w, int h) {
+            return glimmer::JpegCanvasPlan{kTW, kTH, glimmer::DrawnRect(w, h, kTW, kTH)};
+          },
+          canvas, {}, scale))
+    throw std::runtime_error(path + " does not take the planar road");
+  return glimmer::EncodeJpegYcc(canvas, kQuality);
 }
 
 // What a Lanczos-3 resample after our DCT scale would score (its cost is
@@ -304,7 +305,10 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> bytes = glimmer::ReadWholeFile(path);
     const glimmer::JpegInfo info = glimmer::ReadJpegHeader(bytes.data(), bytes.size());
     const glimmer::Rect r = glimmer::DrawnRect(info.uprightWidth(), info.uprightHeight(), kTW, kTH);
-    const int scale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
+    // Each road's own scale: the planar one ours takes, the bitmap one of
+    // the BGR floor.
+    const int scale = glimmer::ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
+    const int bgrScale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
     // The floor encodes the frame we would: the same picture, fitted.
     const auto fitted =
         std::make_shared<const glimmer::Bitmap>(glimmer::LoadScaledPicture(path, kTW, kTH));
@@ -331,9 +335,10 @@ int main(int argc, char** argv) {
         {"vips_thumbnail", [=] { return VipsThumbnail(path); }},
 #endif
         {"floor", [=] { return Floor(path, scale, *fittedYcc); }},
-        {"floor_bgr", [=] { return FloorBgr(path, scale, *fitted); }},
+        {"floor_bgr", [=] { return FloorBgr(path, bgrScale, *fitted); }},
     };
-    if (scale == 3) methods.push_back({"ours_at_4of8", [=] { return OursAtScale(path, 4); }});
+    if (scale == 4 && bgrScale == 3)
+      methods.push_back({"ours_at_3of8", [=] { return OursAtScale(path, 3); }});
     // BENCH_LANCZOS=1 also scores what a Lanczos-3 after the DCT scale would
     // give (scored only: its resampler is the reference's, in doubles).
     if (std::getenv("BENCH_LANCZOS"))

@@ -283,7 +283,7 @@ void PadEdges(std::vector<uint8_t>& pl, int w, int h, int pw, int ph) {
 }  // namespace
 
 bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
-                           YccCanvas& out, const DecodeLimits& limits) {
+                           YccCanvas& out, const DecodeLimits& limits, int dctScale) {
   DecodeJob j;
   if (!StartHeader(j, data, size)) Fail(j.err);
   CheckStream(j, size, limits);
@@ -307,7 +307,9 @@ bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanv
   out.plane[1].assign(n / 4, 128);
   out.plane[2].assign(n / 4, 128);
   PlaneJob p;
-  const int scale = ChooseDctScale(info.width, info.height, r.width(), r.height());
+  const int scale = dctScale > 0
+                        ? dctScale
+                        : ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
   if (!RunPlaneDecode(j, p, scale, plan, limits, out)) Fail(j.err);
   BlendBorders(out, r);
   PadEdges(out.plane[0], out.width, out.height, out.paddedWidth, out.paddedHeight);
@@ -329,6 +331,11 @@ int ChooseDctScale(int width, int height, int w, int h) {
     if (sw >= w && sh >= h) return m;
   }
   return 8;
+}
+
+int ChoosePlanarDctScale(int width, int height, int w, int h) {
+  const int m = ChooseDctScale(width, height, w, h);
+  return m == 3 ? 4 : m;
 }
 
 Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit,

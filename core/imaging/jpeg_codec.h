@@ -71,12 +71,21 @@ using JpegCanvasChooser = std::function<JpegCanvasPlan(int width, int height)>;
 // Fills `out` and returns true; returns false, having decoded nothing, when
 // the road does not apply (not a three-component YCbCr stream, turned by its
 // EXIF orientation, or nothing to draw): DecodeJpeg takes those.
+// dctScale forces the scale numerator (of 8) as DecodeJpeg's does.
 bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
-                           YccCanvas& out, const DecodeLimits& limits = {});
+                           YccCanvas& out, const DecodeLimits& limits = {}, int dctScale = 0);
 
 // Baseline JPEG of the canvas with EncodeJpeg's settings (4:2:0, optimised
 // Huffman tables).
 std::vector<uint8_t> EncodeJpegYcc(const YccCanvas& canvas, int quality = 80);
+
+// The planar road's numerator: as ChooseDctScale, without 3/8. With no RGB
+// in between, the decode is nearly the whole cost, and at 3/8 libjpeg-turbo
+// runs plain C IDCTs (3 x 3, and 6 x 6 for the chroma it scales up) where
+// at 1/2 it runs SIMD ones (4 x 4 and 8 x 8): 1/2 measures about 6 %
+// faster for a camera's 12-MP photo, the larger resample included, at the
+// same quality.
+int ChoosePlanarDctScale(int width, int height, int w, int h);
 
 // Baseline JPEG of the bitmap at the given quality, 4:2:0, with optimised
 // Huffman tables, in memory.

@@ -80,6 +80,17 @@ Bitmap Photo(int w, int h) {
   return b;
 }
 
+TEST(ChoosePlanarDctScale, TakesAHalfWhereTheBitmapRoadTakesThreeEighths) {
+  struct Case {
+    int w, h, tw, th, m;
+  };
+  for (const Case c : {Case{4000, 3000, 1024, 768, 4}, Case{4000, 3000, 1000, 750, 2},
+                       Case{8000, 6000, 1000, 750, 1}, Case{2400, 1800, 1024, 768, 4},
+                       Case{1920, 1080, 1024, 576, 8}}) {
+    EXPECT_EQ(ChoosePlanarDctScale(c.w, c.h, c.tw, c.th), c.m) << c.w << "x" << c.h;
+  }
+}
+
 JpegCanvasChooser Fit(int tw, int th) {
   return [=](int w, int h) { return JpegCanvasPlan{tw, th, DrawnRect(w, h, tw, th)}; };
 }
