@@ -261,8 +261,14 @@ void Vm::setupClipMethods() {
       return Value(mine.xMin <= theirs.xMax && theirs.xMin <= mine.xMax &&
                    mine.yMin <= theirs.yMax && theirs.yMin <= mine.yMax);
     }
-    // A stage point, tested against the bounds (shape tests use them too).
+    // A stage point, against the bounds or, with the shape flag, what the
+    // clip draws (inside its own mask, if it has one).
     double x = ToNumber(a, args[0]) * 20, y = ToNumber(a, Arg(args, 1)) * 20;
+    if (args.size() >= 3 && ToBoolean(a.version, args[2])) {
+      if (!player_.hitsPoint(*c, ToStage(*c), x, y, false)) return Value(false);
+      auto held = c->mask.lock();
+      return Value(!held || !held->parent || player_.hitsPoint(*held, ToStage(*held), x, y, false));
+    }
     return Value(x >= mine.xMin && x <= mine.xMax && y >= mine.yMin && y <= mine.yMax);
   });
 }

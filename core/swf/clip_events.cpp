@@ -2,8 +2,11 @@
 // event methods (onEnterFrame, onLoad, onUnload) scripts give it, queued
 // with the frame's actions in the order the reference player runs them.
 #include <algorithm>
+#include <tuple>
 
 #include "core/swf/actions.h"
+#include "core/swf/graphics/characters.h"
+#include "core/swf/graphics/drawing.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
@@ -124,10 +127,45 @@ MovieClip* Player::mouseTarget(MovieClip& clip, const Matrix& toStage, int depth
     if (const Value* e = clip.object->lookup("enabled", false);
         e && e->isBoolean() && !e->boolean())
       return nullptr;
-  Rect r;
-  if (!vm_->clipBounds(clip, toStage, r)) return nullptr;
-  return mouseX_ >= r.xMin && mouseX_ <= r.xMax && mouseY_ >= r.yMin && mouseY_ <= r.yMax ? &clip
-                                                                                          : nullptr;
+  return hitsPoint(clip, toStage, mouseX_, mouseY_, true, depth) ? &clip : nullptr;
+}
+
+bool Player::hitsPoint(const DisplayObject& o, const Matrix& m, double x, double y, bool pointer,
+                       int depth) const {
+  if (depth > kMaxClipNesting || (pointer && !o.visible) || !o.movie || !m.invertible())
+    return false;
+  const GraphicsLibrary& lib = o.movie->graphics();
+  const Point p = m.inverted().apply(x, y);
+  const MovieClip* c = const_cast<DisplayObject&>(o).asClip();
+  if (!c) return lib.hitTest(o.characterId, o.ratio, p.x, p.y);
+  if (c->isButton && pointer) {
+    if (const auto* records = lib.buttonRecords(c->characterId))
+      for (const auto& rec : *records)
+        if ((rec.states & kButtonHit) && rec.matrix.invertible()) {
+          Point q = rec.matrix.inverted().apply(p);
+          if (lib.hitTest(rec.characterId, 0, q.x, q.y)) return true;
+        }
+    return false;
+  }
+  if (c->isTextField) return lib.hitTest(c->characterId, 0, p.x, p.y);
+  if (c->drawing && !c->drawing->empty() && gfx::ShapeContains(c->drawing->shape(), p.x, p.y))
+    return true;
+  // A child under a clip-depth mask counts only inside the mask, and the
+  // mask itself not at all.
+  const DisplayObject* mask = nullptr;
+  bool inMask = false;
+  for (const auto& entry : c->children) {
+    const DisplayObject& child = *entry.second;
+    if (mask && child.depth > mask->clipDepth) mask = nullptr;
+    if (child.clipDepth > 0) {
+      mask = &child;
+      inMask = hitsPoint(child, m * child.matrix, x, y, false, depth + 1);
+      continue;
+    }
+    if (mask && !inMask) continue;
+    if (hitsPoint(child, m * child.matrix, x, y, pointer, depth + 1)) return true;
+  }
+  return false;
 }
 
 MovieClip* Player::mouseTarget() {
@@ -152,16 +190,20 @@ void Player::queueButtonActions(MovieClip& button, uint16_t conditions, int keyC
 }
 
 void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* method) {
-  static const std::pair<uint32_t, uint16_t> kConditions[] = {
-      {kEventPress, kButtonOverUpToOverDown | kButtonIdleToOverDown},
-      {kEventRelease, kButtonOverDownToOverUp},
-      {kEventReleaseOutside, kButtonOutDownToIdle},
-      {kEventRollOver, kButtonIdleToOverUp},
-      {kEventRollOut, kButtonOverUpToIdle},
-      {kEventDragOut, kButtonOverDownToOutDown},
-      {kEventDragOver, kButtonOutDownToOverDown}};
-  for (const auto& c : kConditions)
-    if (c.first == event) queueButtonActions(clip, c.second, -1);
+  // The event's conditions, and the state the button shows after it.
+  static const std::tuple<uint32_t, uint16_t, uint8_t> kConditions[] = {
+      {kEventPress, kButtonOverUpToOverDown | kButtonIdleToOverDown, kButtonDown},
+      {kEventRelease, kButtonOverDownToOverUp, kButtonOver},
+      {kEventReleaseOutside, kButtonOutDownToIdle, kButtonUp},
+      {kEventRollOver, kButtonIdleToOverUp, kButtonOver},
+      {kEventRollOut, kButtonOverUpToIdle, kButtonUp},
+      {kEventDragOut, kButtonOverDownToOutDown, kButtonOver},
+      {kEventDragOver, kButtonOutDownToOverDown, kButtonDown}};
+  for (const auto& [e, conditions, state] : kConditions)
+    if (e == event) {
+      if (clip.isButton) showButtonState(clip, state);
+      queueButtonActions(clip, conditions, -1);
+    }
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
     if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});

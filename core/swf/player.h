@@ -173,6 +173,9 @@ class Player {
   // calls it at once itself).
   void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
+  // A button shows the records of this state (ButtonStateBits) as its
+  // children: those of the state before that it lacks go, the others come.
+  void showButtonState(MovieClip& button, uint8_t state);
   static void Detach(DisplayObject& obj);
   // Before a removed subtree loses its links: each clip's path in it.
   void rememberPaths(MovieClip& clip, std::vector<std::string> names);
@@ -202,6 +205,16 @@ class Player {
   void queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode = -1);
   MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
   MovieClip* mouseTarget();
+
+ public:
+  // The stage point (twips) is on what the object draws through `m` (its
+  // twips to the stage's): inside its shapes' fills or on their lines.
+  // `pointer`: as the pointer finds things, where what is hidden is not
+  // there and a button is its hit state.
+  bool hitsPoint(const DisplayObject& o, const Matrix& m, double x, double y, bool pointer,
+                 int depth = 0) const;
+
+ private:
   void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method);
   // keyCode >= 0: the actions of that key press instead of the conditions.
   void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);

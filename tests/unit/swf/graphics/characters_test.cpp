@@ -402,7 +402,7 @@ TEST(SwfText, EditTextWrapsAtSpacesEvenWithoutASpaceGlyph) {
   EXPECT_TRUE(Near(f.at(18, 34), kBlue, 0));
 }
 
-TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
+TEST(SwfButtons, RecordsOfEveryStateInDepthOrderWithTheirTransforms) {
   GraphicsLibrary lib(10);
   swfw::ButtonEntry up{0x01, 3, 2, Matrix::Translate(100, 0), {}};
   swfw::ButtonEntry over{0x02, 4, 1, {}, {}};
@@ -412,13 +412,16 @@ TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
   up.colorTransform = tint;
   auto b2 = swfw::ButtonBody(9, 2, {up, over, upAndHit});
   lib.define(kDefineButton2, b2.data(), b2.size());
-  const auto* state = lib.buttonUpState(9);
+  const auto* state = lib.buttonRecords(9);
   ASSERT_NE(state, nullptr);
-  ASSERT_EQ(state->size(), 2u);
-  EXPECT_EQ((*state)[0].characterId, 5);
-  EXPECT_EQ((*state)[1].characterId, 3);
-  EXPECT_EQ((*state)[1].matrix.tx, 100);
-  EXPECT_NEAR((*state)[1].colorTransform.rm, 0.5, 0.01);
+  ASSERT_EQ(state->size(), 3u);
+  EXPECT_EQ((*state)[0].characterId, 4);
+  EXPECT_EQ((*state)[0].states, kButtonOver);
+  EXPECT_EQ((*state)[1].characterId, 5);
+  EXPECT_EQ((*state)[1].states, kButtonUp | kButtonHit);
+  EXPECT_EQ((*state)[2].characterId, 3);
+  EXPECT_EQ((*state)[2].matrix.tx, 100);
+  EXPECT_NEAR((*state)[2].colorTransform.rm, 0.5, 0.01);
 
   auto b1 = swfw::ButtonBody(10, 1, {up});
   lib.define(kDefineButton, b1.data(), b1.size());
@@ -427,9 +430,9 @@ TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
   std::vector<uint8_t> cxBody = {10, 0};
   cxBody.insert(cxBody.end(), cx.b.begin(), cx.b.end());
   lib.define(kDefineButtonCxform, cxBody.data(), cxBody.size());
-  ASSERT_NE(lib.buttonUpState(10), nullptr);
-  EXPECT_NEAR((*lib.buttonUpState(10))[0].colorTransform.rm, 0.5, 0.01);
-  EXPECT_EQ(lib.buttonUpState(3), nullptr);
+  ASSERT_NE(lib.buttonRecords(10), nullptr);
+  EXPECT_NEAR((*lib.buttonRecords(10))[0].colorTransform.rm, 0.5, 0.01);
+  EXPECT_EQ(lib.buttonRecords(3), nullptr);
 }
 
 TEST(SwfLibrary, HandlesTheDrawingTagsOnly) {
