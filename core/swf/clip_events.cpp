@@ -214,6 +214,12 @@ void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* metho
   }
 }
 
+bool Player::trackAsMenu(const MovieClip& clip) const {
+  if (clip.object)
+    if (const Value* v = clip.object->lookup("trackAsMenu", false)) return Vm::ToBoolean(7, *v);
+  return clip.isButton && clip.movie && clip.movie->graphics().buttonTracksAsMenu(clip.characterId);
+}
+
 void Player::hoverTo(MovieClip* now) {
   auto before = hovered_.lock();
   MovieClip* was = before ? before->asClip() : nullptr;
@@ -228,10 +234,15 @@ void Player::hoverTo(MovieClip* now) {
   hovered_.reset();
   if (now) {
     hovered_ = now->shared_from_this();
-    if (pressed.get() == now)
+    if (pressed.get() == now) {
       queueButtonEvent(*now, kEventDragOver, "onDragOver");
-    else if (!pressed)
+    } else if (!mouseDown_) {
       queueButtonEvent(*now, kEventRollOver, "onRollOver");
+    } else if (trackAsMenu(*now)) {
+      // A menu item takes over a press made elsewhere, even on nothing.
+      pressed_ = hovered_;
+      queueButtonEvent(*now, kEventDragOver, "onDragOver");
+    }
   }
 }
 

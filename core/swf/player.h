@@ -219,6 +219,8 @@ class Player {
   // keyCode >= 0: the actions of that key press instead of the conditions.
   void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
   void hoverTo(MovieClip* now);
+  // Pressed elsewhere, the pointer dragged onto it presses it.
+  bool trackAsMenu(const MovieClip& clip) const;
   void afterInput();
   void dragTo();
   // Drawing.

@@ -79,8 +79,8 @@ struct Shape {
 };
 
 // The point (the shape's twips) is inside a fill, under the shape's fill
-// rule, or on a line.
-bool ShapeContains(const Shape& shape, double x, double y);
+// rule (non-zero always for glyphs), or on a line.
+bool ShapeContains(const Shape& shape, double x, double y, bool glyph = false);
 
 // Start and end forms of a morph; the layers have the same styles and edges
 // one for one, so any ratio interpolates them.
@@ -155,6 +155,7 @@ struct EditText {
 
 struct Button {
   std::vector<ButtonRecord> records;
+  bool trackAsMenu = false;
 };
 
 using Character =

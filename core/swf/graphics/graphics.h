@@ -64,6 +64,7 @@ class GraphicsLibrary {
   // Null for an id that is not a button.
   // Every state's records, in depth order.
   const std::vector<ButtonRecord>* buttonRecords(uint16_t id) const;
+  bool buttonTracksAsMenu(uint16_t id) const;
 
   struct Impl;
   const Impl& impl() const { return *impl_; }

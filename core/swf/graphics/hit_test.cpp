@@ -40,14 +40,21 @@ double SegmentDistance(double px, double py, double x0, double y0, double x1, do
 
 }  // namespace
 
-bool ShapeContains(const Shape& shape, double x, double y) {
-  if (!(x >= shape.bounds.xMin && x <= shape.bounds.xMax && y >= shape.bounds.yMin &&
-        y <= shape.bounds.yMax))
+bool ShapeContains(const Shape& shape, double x, double y, bool glyph) {
+  // Glyphs carry no bounds of their own.
+  if (!glyph && !(x >= shape.bounds.xMin && x <= shape.bounds.xMax && y >= shape.bounds.yMin &&
+                  y <= shape.bounds.yMax))
     return false;
+  if (!std::isfinite(x) || !std::isfinite(y)) return false;
   for (const Layer& layer : shape.layers) {
     // Per fill style: the winding of its edges round the point, a ray
     // cast to the right (fill1 edges run forwards, fill0 edges backwards).
-    std::vector<int> winding(layer.fills.size() + 1);
+    // Glyphs have no fill styles: one fill, whatever index the edges give.
+    const std::size_t styles = glyph ? 1 : layer.fills.size();
+    std::vector<int> winding(styles + 1);  // [0]: no fill, or one that is not there
+    auto slot = [&](uint16_t fill) -> std::size_t {
+      return fill == 0 || fill > styles ? 0 : glyph ? 1 : fill;
+    };
     bool onLine = false;
     for (const Edge& e : layer.edges) {
       Pieces(e, [&](double x0, double y0, double x1, double y1) {
@@ -55,8 +62,8 @@ bool ShapeContains(const Shape& shape, double x, double y) {
           double cross = x0 + (y - y0) * (x1 - x0) / (y1 - y0);
           if (cross > x) {
             int dir = y1 > y0 ? 1 : -1;
-            if (e.fill1 && e.fill1 <= layer.fills.size()) winding[e.fill1] += dir;
-            if (e.fill0 && e.fill0 <= layer.fills.size()) winding[e.fill0] -= dir;
+            winding[slot(e.fill1)] += dir;
+            winding[slot(e.fill0)] -= dir;
           }
         }
         if (e.line && e.line <= layer.lines.size() && !onLine) {
@@ -68,7 +75,7 @@ bool ShapeContains(const Shape& shape, double x, double y) {
     }
     if (onLine) return true;
     for (std::size_t s = 1; s < winding.size(); ++s)
-      if (shape.nonZero ? winding[s] != 0 : (winding[s] & 1) != 0) return true;
+      if (shape.nonZero || glyph ? winding[s] != 0 : (winding[s] & 1) != 0) return true;
   }
   return false;
 }

@@ -408,9 +408,9 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
       break;
     }
     case kDefineButton2: {
-      r.u8();   // track as menu
-      r.u16();  // action offset
       Button b;
+      b.trackAsMenu = r.u8() & 1;
+      r.u16();  // action offset
       b.records = ReadButtonRecords(r, 2);
       add(std::move(b));
       break;
@@ -450,8 +450,29 @@ bool GraphicsLibrary::hitTest(uint16_t id, uint16_t ratio, double x, double y) c
   if (!c) return false;
   if (auto* s = std::get_if<Shape>(c)) return ShapeContains(*s, x, y);
   if (auto* m = std::get_if<MorphShape>(c)) return ShapeContains(m->at(ratio), x, y);
+  if (auto* t = std::get_if<Text>(c)) {
+    // Static text: on a glyph's outline.
+    for (const TextRun& run : t->runs) {
+      const Font* font = impl_->font(run.fontId);
+      if (!font) continue;
+      double k = run.height / (font->emScale20 ? 20480.0 : 1024.0);
+      for (const TextGlyph& g : run.glyphs) {
+        Matrix gm = t->matrix * Matrix{k, 0, 0, k, g.x, run.y};
+        if (g.index >= font->glyphs.size() || !gm.invertible()) continue;
+        Point p = gm.inverted().apply(x, y);
+        if (ShapeContains(font->glyphs[g.index].shape, p.x, p.y, true)) return true;
+      }
+    }
+    return false;
+  }
   Rect r = bounds(id, ratio);
   return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
+}
+
+bool GraphicsLibrary::buttonTracksAsMenu(uint16_t id) const {
+  const Character* c = impl_->find(id);
+  auto* b = c ? std::get_if<Button>(c) : nullptr;
+  return b && b->trackAsMenu;
 }
 
 const std::vector<ButtonRecord>* GraphicsLibrary::buttonRecords(uint16_t id) const {

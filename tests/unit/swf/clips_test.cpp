@@ -9,6 +9,7 @@
 
 #include "core/swf/player.h"
 #include "tests/unit/swf/swf_fixtures.h"
+#include "tools/swfwriter/swf_shapes.h"
 
 namespace glimmer::swf {
 namespace {
@@ -476,6 +477,118 @@ TEST(SwfInput, ButtonConditionActionsRunOnTheirTransitions) {
   run.player.key(true, 13, 13);
   EXPECT_EQ(run.traces, (Lines{"over on _level0", "press on _level0", "release on _level0",
                                "enter on _level0"}));
+}
+
+// A button shows the records of its state and takes the pointer where its
+// hit state draws, not where its up state does.
+TEST(SwfInput, ButtonsShowTheirStateAndHitInTheirHitArea) {
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 400, 0, 400}, 255, 0, 0);  // up: 0..20 px
+  swfw::DefineRectShape(tags, 2, {0, 400, 0, 400}, 0, 255, 0);  // over
+  swfw::DefineRectShape(tags, 3, {0, 400, 0, 400}, 0, 0, 255);  // down
+  swfw::DefineRectShape(tags, 4, {0, 1600, 0, 1600}, 0, 0, 0);  // hit: 0..80 px
+  swfw::Bytes sprite;  // a sprite in every state stays one instance
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 5, 1, sprite.b);
+  auto body = swfw::ButtonBody(6, 2,
+                               {{kButtonUp, 1, 1, {}, {}},
+                                {kButtonOver, 2, 1, {}, {}},
+                                {kButtonDown, 3, 1, {}, {}},
+                                {kButtonUp | kButtonOver | kButtonDown, 5, 2, {}, {}},
+                                {kButtonHit, 4, 1, {}, {}}});
+  swfw::Tag(tags, 34, body);
+  swfw::Place p;
+  p.id = 6;
+  p.name = "btn";
+  swfw::PlaceObject(tags, p);
+  Actions a;
+  for (const char* h : {"onRollOver", "onPress", "onRelease", "onRollOut"}) {
+    Actions body;
+    body.push(h).trace();
+    a.push("btn").getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+  }
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  MovieClip* btn = run.player.level(0)->childNamed("btn", false)->asClip();
+  ASSERT_NE(btn, nullptr);
+  Bitmap image(200, 150, PixelFormat::Bgra32);
+  run.player.render(image);
+  const DisplayObject* kept = btn->childAt(2);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->name, "instance1");
+  auto shows = [&] { return btn->childAt(1) ? btn->childAt(1)->characterId : 0; };
+  EXPECT_EQ(shows(), 1);
+  run.player.mouseMove(60, 60);  // outside the up state, inside the hit state
+  EXPECT_EQ(shows(), 2);
+  run.player.mouseButton(true);
+  EXPECT_EQ(shows(), 3);
+  run.player.mouseButton(false);
+  EXPECT_EQ(shows(), 2);
+  run.player.mouseMove(100, 60);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_EQ(btn->childAt(2), kept);
+  EXPECT_EQ(run.traces, (Lines{"onRollOver", "onPress", "onRelease", "onRollOut"}));
+}
+
+// hitTest with its shape flag follows what a clip draws; without it, the
+// bounds. A moveTo in an open fill carries its outline on unseen, and the
+// fill closes back to where it began without moving the pen.
+TEST(SwfInput, HitTestsWithTheShapeFlagFollowTheDrawing) {
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Do(a, "d", "beginFill", {double(0xFF0000), 100.0});
+  Do(a, "d", "moveTo", {10.0, 10.0});
+  Do(a, "d", "lineTo", {10.0, 60.0});
+  Do(a, "d", "lineTo", {60.0, 60.0});
+  Do(a, "d", "moveTo", {60.0, 10.0});  // the outline goes on to here unseen
+  Do(a, "d", "beginFill", {double(0x0000FF), 100.0});
+  Do(a, "d", "lineTo", {110.0, 10.0});  // from (60, 10), not from (10, 10)
+  Do(a, "d", "lineTo", {110.0, 30.0});
+  Do(a, "d", "endFill");
+  const double points[][2] = {{50, 20}, {20, 50}, {15, 12}, {100, 20}, {70, 28}, {5, 5}};
+  for (const auto& pt : points) {
+    Call(a, "d", "hitTest", {pt[0], pt[1], 1.0}).trace();
+    Call(a, "d", "hitTest", {pt[0], pt[1]}).trace();
+  }
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"true", "true", "true", "true", "true", "true", "true", "true",
+                                 "false", "true", "false", "false"}));
+}
+
+// Pressed elsewhere (on nothing, even), the pointer dragged onto a clip
+// that tracks as a menu presses it; other clips stay quiet while the button
+// is down. A clip taken off the stage hears no listener messages.
+TEST(SwfInput, MenuClipsTakeOverAPressAndRemovedClipsHearNothing) {
+  Actions a;
+  for (const char* name : {"menu", "plain"}) {
+    EmptyClip(a, name, std::string(name) == "menu" ? 1.0 : 2.0);
+    Do(a, name, "beginFill", {0.0, 100.0});
+    Rectangle(a, name, 0, 0, 40, 40);
+    Do(a, name, "endFill");
+    for (const char* h : {"onDragOver", "onRollOver", "onRelease"}) {
+      Actions body;
+      body.push(std::string(name) + " " + h).trace();
+      a.push(name).getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+    }
+  }
+  Set(a, "plain", "_x", 100.0);
+  Set(a, "menu", "trackAsMenu", 1.0);
+  EmptyClip(a, "gone", 3);
+  Actions heard;
+  heard.push("gone hears").trace();
+  a.push("gone").getVariable().push("onMouseDown").defineFunction("", {}, heard).op(kSetMember);
+  a.push("gone").getVariable().push(1).push("Mouse").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Do(a, "gone", "removeMovieClip");
+  Drawn d(a);
+  d.run.player.mouseMove(80, 80);
+  d.run.player.mouseButton(true);
+  d.run.player.mouseMove(120, 20);  // onto the plain clip: nothing
+  d.run.player.mouseMove(20, 20);   // onto the menu clip
+  d.run.player.mouseButton(false);
+  EXPECT_EQ(d.run.traces, (Lines{"menu onDragOver", "menu onRelease"}));
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {

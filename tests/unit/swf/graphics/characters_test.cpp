@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/imaging/jpeg_codec.h"
@@ -454,6 +455,49 @@ TEST(SwfLibrary, FirstDefinitionOfAnIdWins) {
   f.define(kDefineShape3, blue.defineShape(1, {0, 320, 0, 320}, 3));
   f.render(1);
   EXPECT_TRUE(Near(f.at(8, 8), kRed, 0));
+}
+
+// Hit tests follow the drawn outline: the fill rule of the shape, curves,
+// and lines by their width (a hairline as one pixel).
+TEST(SwfHitTest, FillRuleCurvesAndLines) {
+  swfw::ShapeBuilder s;
+  s.fills.push_back(FillStyle::Solid({255, 0, 0, 255}));
+  swfw::LineStyle wide, hair;
+  wide.width = 200;
+  hair.width = 0;
+  s.lines = {wide, hair};
+  // Two squares of one fill drawn the same way round, then a curve that
+  // bulges right from x = 4000, a line 10 px wide and a hairline.
+  s.fill1(1).rect(0, 0, 2000, 2000).rect(500, 500, 1500, 1500);
+  s.moveTo(4000, 0).curveTo(6000, 1000, 4000, 2000).lineTo(4000, 0);
+  s.fill1(0).line(1).moveTo(3000, 0).lineTo(3000, 2000);
+  s.line(2).moveTo(7000, 0).lineTo(7000, 2000);
+  struct Case {
+    double x, y;
+    bool evenOdd, nonZero;
+  };
+  const Case cases[] = {
+      {250, 1000, true, true},     // the ring
+      {1000, 1000, false, true},   // the hole
+      {2500, 1000, false, false},  // between
+      {4900, 1000, true, true},    // inside the curve (it reaches x = 5000 at y = 1000)
+      {4900, 200, false, false},   // outside it near its end
+      {3090, 1000, true, true},    // on the wide line
+      {3120, 1000, false, false},  // beside it
+      {7009, 1000, true, true},    // on the hairline
+      {7020, 1000, false, false},
+      {-10, 1000, false, false},  // outside the bounds
+      {std::nan(""), 1000, false, false},
+  };
+  for (bool nonZero : {false, true}) {
+    GraphicsLibrary lib(10);
+    auto body = s.defineShape(1, {-100, 7100, -100, 2100}, 4, nonZero);
+    lib.define(83, body.data(), body.size());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (nonZero ? " non-zero" : ""));
+      EXPECT_EQ(lib.hitTest(1, 0, c.x, c.y), nonZero ? c.nonZero : c.evenOdd);
+    }
+  }
 }
 
 }  // namespace
