@@ -2199,10 +2199,17 @@ bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
 }
 
 Object* Vm::makeClipObject(MovieClip& clip) {
+  // Before SWF 6 a button is no object: its name and its children's
+  // _parent stand for the timeline it is on.
+  if (clip.isButton && clip.movie && clip.movie->file().version < 6 && clip.parent &&
+      clip.parent->object) {
+    player_.enlist(clip);
+    return clip.parent->object;
+  }
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
   o->display = clip.shared_from_this();
-  o->className = "MovieClip";
+  o->className = clip.isButton ? "Button" : "MovieClip";
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);

@@ -207,7 +207,7 @@ void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* metho
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
     if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});
-  if (clip.object) {
+  if (clip.object && clip.object->display.lock().get() == &clip) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;
     queue_.push_back(std::move(s));
