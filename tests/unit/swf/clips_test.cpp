@@ -552,9 +552,15 @@ TEST(SwfInput, HitTestsWithTheShapeFlagFollowTheDrawing) {
     Call(a, "d", "hitTest", {pt[0], pt[1], 1.0}).trace();
     Call(a, "d", "hitTest", {pt[0], pt[1]}).trace();
   }
+  // Points are in the root's space, whatever the root's own transform;
+  // a target may be a path.
+  Set(a, "_root", "_x", 300.0);
+  Call(a, "d", "hitTest", {15.0, 12.0, 1.0}).trace();
+  Call(a, "d", "hitTest", {"/"}).trace();
+  Call(a, "d", "hitTest", {""}).trace();
   Drawn d(a);
   EXPECT_EQ(d.run.traces, (Lines{"true", "true", "true", "true", "true", "true", "true", "true",
-                                 "false", "true", "false", "false"}));
+                                 "false", "true", "false", "false", "true", "true", "false"}));
 }
 
 // Pressed elsewhere (on nothing, even), the pointer dragged onto a clip
