@@ -123,10 +123,6 @@ MovieClip* Player::mouseTarget(MovieClip& clip, const Matrix& toStage, int depth
         break;
       }
   if (!handles) return nullptr;
-  if (clip.object)
-    if (const Value* e = clip.object->lookup("enabled", false);
-        e && e->isBoolean() && !e->boolean())
-      return nullptr;
   return hitsPoint(clip, toStage, mouseX_, mouseY_, true, depth) ? &clip : nullptr;
 }
 
@@ -189,10 +185,11 @@ void Player::queueButtonActions(MovieClip& button, uint16_t conditions, int keyC
   }
 }
 
-void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* method) {
+void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* method,
+                              uint16_t instead) {
   // The event's conditions, and the state the button shows after it.
   static const std::tuple<uint32_t, uint16_t, uint8_t> kConditions[] = {
-      {kEventPress, kButtonOverUpToOverDown | kButtonIdleToOverDown, kButtonDown},
+      {kEventPress, kButtonOverUpToOverDown, kButtonDown},
       {kEventRelease, kButtonOverDownToOverUp, kButtonOver},
       {kEventReleaseOutside, kButtonOutDownToIdle, kButtonUp},
       {kEventRollOver, kButtonIdleToOverUp, kButtonOver},
@@ -202,7 +199,7 @@ void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* metho
   for (const auto& [e, conditions, state] : kConditions)
     if (e == event) {
       if (clip.isButton) showButtonState(clip, state);
-      queueButtonActions(clip, conditions, -1);
+      queueButtonActions(clip, instead ? instead : conditions, -1);
     }
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
@@ -220,30 +217,58 @@ bool Player::trackAsMenu(const MovieClip& clip) const {
   return clip.isButton && clip.movie && clip.movie->graphics().buttonTracksAsMenu(clip.characterId);
 }
 
+bool Player::enabled(const MovieClip& clip) const {
+  if (clip.object && clip.object->display.lock().get() == &clip)
+    if (const Value* e = clip.object->lookup("enabled", false); e && e->isBoolean())
+      return e->boolean();
+  return true;
+}
+
+MovieClip* Player::live(const std::weak_ptr<DisplayObject>& w) const {
+  auto d = w.lock();
+  MovieClip* c = d ? d->asClip() : nullptr;
+  return c && Alive(*c, *this) ? c : nullptr;
+}
+
+// A disabled clip is found under the pointer but hears nothing, and is not
+// taken as hovered. When what the pointer was over went away (a timeline
+// that placed it anew), what stands there now takes its place, and its
+// press, without a word.
 void Player::hoverTo(MovieClip* now) {
-  auto before = hovered_.lock();
-  MovieClip* was = before ? before->asClip() : nullptr;
+  MovieClip* was = live(hovered_);
+  MovieClip* held = live(pressed_);
+  const bool lostHover = hovering_ && !was, lostPress = pressing_ && !held && mouseDown_;
   if (was == now) return;
-  auto pressed = pressed_.lock();
-  if (was && Alive(*was, *this)) {
-    if (pressed.get() == was)
+  if (was && enabled(*was)) {
+    if (held == was)
       queueButtonEvent(*was, kEventDragOut, "onDragOut");
-    else if (!pressed)
+    else if (!held)
       queueButtonEvent(*was, kEventRollOut, "onRollOut");
   }
   hovered_.reset();
-  if (now) {
-    hovered_ = now->shared_from_this();
-    if (pressed.get() == now) {
-      queueButtonEvent(*now, kEventDragOver, "onDragOver");
-    } else if (!mouseDown_) {
-      queueButtonEvent(*now, kEventRollOver, "onRollOver");
-    } else if (trackAsMenu(*now)) {
-      // A menu item takes over a press made elsewhere, even on nothing.
-      pressed_ = hovered_;
-      queueButtonEvent(*now, kEventDragOver, "onDragOver");
-    }
+  hovering_ = false;
+  if (!now || !enabled(*now)) return;
+  hovered_ = now->shared_from_this();
+  hovering_ = true;
+  if (lostHover && (!mouseDown_ || lostPress)) {
+    if (lostPress) pressed_ = hovered_;
+  } else if (held == now) {
+    queueButtonEvent(*now, kEventDragOver, "onDragOver");
+  } else if (lostPress || (mouseDown_ && trackAsMenu(*now))) {
+    // A menu item takes over a press made elsewhere, even on nothing.
+    pressed_ = hovered_;
+    pressing_ = true;
+    queueButtonEvent(*now, kEventDragOver, "onDragOver", kButtonIdleToOverDown);
+  } else if (!mouseDown_) {
+    queueButtonEvent(*now, kEventRollOver, "onRollOver");
   }
+}
+
+void Player::repick() {
+  if (!pointerKnown_) return;
+  vm_->beginFrame();
+  hoverTo(mouseTarget());
+  afterInput();
 }
 
 // The handlers input queued run at once, and so does what they queued.
@@ -254,7 +279,8 @@ void Player::afterInput() {
 
 void Player::mouseMove(double x, double y) {
   Point p = toPixels_.inverted().apply(x, y);
-  if (p.x == mouseX_ && p.y == mouseY_) return;
+  if (p.x == mouseX_ && p.y == mouseY_ && pointerKnown_) return;
+  pointerKnown_ = true;
   mouseX_ = p.x;
   mouseY_ = p.y;
   vm_->beginFrame();
@@ -266,8 +292,10 @@ void Player::mouseMove(double x, double y) {
   afterInput();
 }
 
-void Player::mouseButton(bool down) {
-  if (down == mouseDown_) return;
+void Player::mouseButton(bool down, int which) {
+  if (which == 2 || which == 4) keysDown_[which] = down;
+  if (which != 1 || down == mouseDown_) return;
+  keysDown_[1] = down;
   mouseDown_ = down;
   vm_->beginFrame();
   uint32_t event = down ? kEventMouseDown : kEventMouseUp;
@@ -276,15 +304,18 @@ void Player::mouseButton(bool down) {
   runQueue();
   if (mouseObject_) vm_->broadcast(mouseObject_, down ? "onMouseDown" : "onMouseUp", {});
   MovieClip* over = mouseTarget();
+  if (over && !enabled(*over)) over = nullptr;
   if (down) {
     if (over) {
       pressed_ = over->shared_from_this();
+      pressing_ = true;
       queueButtonEvent(*over, kEventPress, "onPress");
     }
-  } else if (auto pressed = pressed_.lock()) {
+  } else if (pressing_) {
+    MovieClip* p = live(pressed_);
     pressed_.reset();
-    MovieClip* p = pressed->asClip();
-    if (p && Alive(*p, *this)) {
+    pressing_ = false;
+    if (p && enabled(*p)) {
       if (p == over)
         queueButtonEvent(*p, kEventRelease, "onRelease");
       else
@@ -293,6 +324,7 @@ void Player::mouseButton(bool down) {
     // Released elsewhere: what is under the pointer now is rolled over.
     if (p != over) {
       hovered_.reset();
+      hovering_ = false;
       hoverTo(over);
     }
   }

@@ -142,6 +142,7 @@ void Player::advance() {
   vm_->pollSounds();
   runQueue();
   runLoads();
+  repick();
   vm_->collect();
 }
 

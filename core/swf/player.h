@@ -104,7 +104,9 @@ class Player {
   // what is under the pointer, Mouse and Key listeners). Positions are in
   // pixels of the bitmap render() drew into last.
   void mouseMove(double x, double y);
-  void mouseButton(bool down);
+  // `which`: 1 the left button, whose presses the movie hears; 2 the right
+  // and 4 the middle, which only Key.isDown sees.
+  void mouseButton(bool down, int which = 1);
   // `code` is the Windows virtual-key code the movie sees through Key,
   // `ascii` the character it types (0 for none).
   void key(bool down, int code, int ascii);
@@ -215,10 +217,16 @@ class Player {
                  int depth = 0) const;
 
  private:
-  void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method);
+  // `instead`: the button conditions that run, when not the event's own.
+  void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method, uint16_t instead = 0);
   // keyCode >= 0: the actions of that key press instead of the conditions.
   void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
   void hoverTo(MovieClip* now);
+  // After a frame: what the pointer is over may have come or gone.
+  void repick();
+  bool enabled(const MovieClip& clip) const;
+  // The clip, while it is on the stage.
+  MovieClip* live(const std::weak_ptr<DisplayObject>& w) const;
   // Pressed elsewhere, the pointer dragged onto it presses it.
   bool trackAsMenu(const MovieClip& clip) const;
   void afterInput();
@@ -266,6 +274,9 @@ class Player {
   int lastKey_ = 0, lastAscii_ = 0;
   int viewWidth_ = 0, viewHeight_ = 0;
   std::weak_ptr<DisplayObject> hovered_, pressed_;
+  // Over something, and pressing something, even if it went away since.
+  bool hovering_ = false, pressing_ = false;
+  bool pointerKnown_ = false;  // the host has told where the pointer is
   struct Drag {
     std::weak_ptr<DisplayObject> clip;
     bool lockCenter = false, constrained = false;

@@ -293,7 +293,7 @@ InputEvent ReadEvent(const Json& e) {
     if (btn->type != Json::Type::String ||
         (btn->text != "Left" && btn->text != "Middle" && btn->text != "Right"))
       throw std::runtime_error("\"btn\" is not Left, Middle or Right");
-    out.left = btn->text == "Left";
+    out.button = btn->text == "Left" ? 1 : btn->text == "Right" ? 2 : 4;
   }
   if (const Json* key = e.member("key")) {
     bool found = false;
@@ -347,7 +347,7 @@ void ApplyInputEvent(Player& player, const InputEvent& e) {
     case K::MouseDown:
     case K::MouseUp:
       player.mouseMove(e.x, e.y);
-      if (e.kind != K::MouseMove && e.left) player.mouseButton(e.kind == K::MouseDown);
+      if (e.kind != K::MouseMove) player.mouseButton(e.kind == K::MouseDown, e.button);
       break;
     case K::KeyDown:
     case K::KeyUp:

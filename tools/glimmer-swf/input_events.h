@@ -19,7 +19,7 @@ struct InputEvent {
   enum class Kind { Wait, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp, Other };
   Kind kind = Kind::Other;
   double x = 0, y = 0;
-  bool left = true;         // the left button (the movie sees no other)
+  int button = 1;           // 1 left, 2 right, 4 middle, as Key.isDown numbers them
   int code = 0, ascii = 0;  // Windows virtual-key code, the character typed
 };
 

@@ -597,6 +597,37 @@ TEST(SwfInput, MenuClipsTakeOverAPressAndRemovedClipsHearNothing) {
   EXPECT_EQ(d.run.traces, (Lines{"menu onDragOver", "menu onRelease"}));
 }
 
+// What the pointer is over is found again after each frame: a clip made
+// invisible under a still pointer rolls out, one disabled is not taken.
+// The other buttons only reach Key.isDown.
+TEST(SwfInput, WhatThePointerIsOverIsFoundAgainEachFrame) {
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Do(a, "c", "beginFill", {0.0, 100.0});
+  Rectangle(a, "c", 0, 0, 40, 40);
+  Do(a, "c", "endFill");
+  Actions over, out;
+  over.push("over").trace();
+  Set(over, "this", "_visible", 0.0);
+  out.push("out").trace();
+  Set(out, "this", "_visible", 1.0);
+  out.push("this").getVariable().push("enabled").push(1).op(0x12).op(kSetMember);  // !1
+  a.push("c").getVariable().push("onRollOver").defineFunction("", {}, over).op(kSetMember);
+  a.push("c").getVariable().push("onRollOut").defineFunction("", {}, out).op(kSetMember);
+  Drawn d(a);
+  d.run.player.mouseMove(20, 20);
+  EXPECT_EQ(d.run.traces, (Lines{"over"}));
+  d.run.frames(3);
+  d.run.player.mouseMove(150, 120);
+  d.run.player.mouseMove(20, 20);
+  EXPECT_EQ(d.run.traces, (Lines{"over", "out"}));
+  d.run.player.mouseButton(true, 4);
+  EXPECT_TRUE(d.run.player.keyDown(4));
+  EXPECT_FALSE(d.run.player.keyDown(1));
+  d.run.player.mouseButton(false, 4);
+  EXPECT_FALSE(d.run.player.keyDown(4));
+}
+
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   Actions a;
   EmptyClip(a, "d", 1);

@@ -26,17 +26,17 @@ TEST(InputEvents, ReadsEveryKindOfEvent) {
   struct Want {
     K kind;
     double x, y;
-    bool left;
+    int button;
     int code, ascii;
   };
   const Want want[] = {
-      {K::MouseMove, 160.5, -2, true, 0, 0}, {K::Wait, 0, 0, true, 0, 0},
-      {K::MouseDown, 1, 2, true, 0, 0},      {K::MouseUp, 10, 0.2, false, 0, 0},
-      {K::KeyDown, 0, 0, true, 65, 'a'},     {K::Other, 0, 0, true, 0, 0},
-      {K::KeyUp, 0, 0, true, 222, '"'},      {K::KeyDown, 0, 0, true, 37, 0},
-      {K::KeyDown, 0, 0, true, 13, 13},      {K::Other, 0, 0, true, 0, 0},
-      {K::KeyDown, 0, 0, true, 0, 0xE9},     {K::Other, 0, 0, true, 0, 0},
-      {K::Other, 0, 0, true, 0, 0},
+      {K::MouseMove, 160.5, -2, 1, 0, 0}, {K::Wait, 0, 0, 1, 0, 0},
+      {K::MouseDown, 1, 2, 1, 0, 0},      {K::MouseUp, 10, 0.2, 2, 0, 0},
+      {K::KeyDown, 0, 0, 1, 65, 'a'},     {K::Other, 0, 0, 1, 0, 0},
+      {K::KeyUp, 0, 0, 1, 222, '"'},      {K::KeyDown, 0, 0, 1, 37, 0},
+      {K::KeyDown, 0, 0, 1, 13, 13},      {K::Other, 0, 0, 1, 0, 0},
+      {K::KeyDown, 0, 0, 1, 0, 0xE9},     {K::Other, 0, 0, 1, 0, 0},
+      {K::Other, 0, 0, 1, 0, 0},
   };
   ASSERT_EQ(events.size(), std::size(want));
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -44,7 +44,7 @@ TEST(InputEvents, ReadsEveryKindOfEvent) {
     EXPECT_EQ(events[i].kind, want[i].kind);
     EXPECT_DOUBLE_EQ(events[i].x, want[i].x);
     EXPECT_DOUBLE_EQ(events[i].y, want[i].y);
-    EXPECT_EQ(events[i].left, want[i].left);
+    EXPECT_EQ(events[i].button, want[i].button);
     EXPECT_EQ(events[i].code, want[i].code);
     EXPECT_EQ(events[i].ascii, want[i].ascii);
   }
