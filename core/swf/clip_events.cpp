@@ -83,24 +83,38 @@ bool Alive(const MovieClip& c, const Player& p) {
 
 }  // namespace
 
-void Player::queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode) {
-  if (clip.parent) {
+// Every clip on the stage hears it, the most recently made first, as
+// frames run; a level's root hears it through its methods.
+void Player::queueEverywhere(uint32_t event, const char* method, int keyCode) {
+  std::vector<std::shared_ptr<MovieClip>> order;
+  for (auto it = execList_.rbegin(); it != execList_.rend(); ++it)
+    if (auto d = it->lock())
+      if (MovieClip* m = d->asClip(); m && !m->isButton && onStage(*m))
+        order.push_back(std::static_pointer_cast<MovieClip>(d));
+  for (auto& c : order) {
+    MovieClip& clip = *c;
     if (keyCode >= 0) {
       // on(keyPress "..."): the handlers of that key alone.
-      auto self = clip.shared_from_this();
       for (const auto& a : clip.clipActions)
         if ((a.events & kEventKeyPress) && a.keyCode == keyCode)
-          queue_.push_back({self, clip.movie, a.offset, a.size});
-      queueButtonActions(clip, 0, keyCode);
+          queue_.push_back({c, clip.movie, a.offset, a.size});
     } else {
       queueClipEvent(clip, event, method);
     }
   }
+  // Buttons' own key actions, in the tree's order.
+  if (keyCode >= 0)
+    for (auto& l : levels_) queueButtonKeys(*l.second.root, keyCode, 0);
+}
+
+void Player::queueButtonKeys(MovieClip& clip, int keyCode, int depth) {
+  if (depth > kMaxClipNesting) return;
+  if (clip.isButton) queueButtonActions(clip, 0, keyCode);
   std::vector<std::shared_ptr<DisplayObject>> kids;
   for (auto& c : clip.children) kids.push_back(c.second);
   for (auto& k : kids)
     if (MovieClip* m = k->asClip(); m && m->parent == &clip)
-      queueEverywhere(*m, event, method, keyCode);
+      queueButtonKeys(*m, keyCode, depth + 1);
 }
 
 // A clip answers the pointer when it has press, release or roll handlers
@@ -285,7 +299,7 @@ void Player::mouseMove(double x, double y) {
   mouseY_ = p.y;
   vm_->beginFrame();
   dragTo();
-  for (auto& l : levels_) queueEverywhere(*l.second.root, kEventMouseMove, "onMouseMove");
+  queueEverywhere(kEventMouseMove, "onMouseMove");
   runQueue();
   if (mouseObject_) vm_->broadcast(mouseObject_, "onMouseMove", {});
   hoverTo(mouseTarget());
@@ -299,8 +313,7 @@ void Player::mouseButton(bool down, int which) {
   mouseDown_ = down;
   vm_->beginFrame();
   uint32_t event = down ? kEventMouseDown : kEventMouseUp;
-  for (auto& l : levels_)
-    queueEverywhere(*l.second.root, event, down ? "onMouseDown" : "onMouseUp");
+  queueEverywhere(event, down ? "onMouseDown" : "onMouseUp");
   runQueue();
   if (mouseObject_) vm_->broadcast(mouseObject_, down ? "onMouseDown" : "onMouseUp", {});
   MovieClip* over = mouseTarget();
@@ -337,8 +350,7 @@ void Player::key(bool down, int code, int ascii) {
   lastKey_ = code;
   if (down) lastAscii_ = ascii;
   vm_->beginFrame();
-  for (auto& l : levels_)
-    queueEverywhere(*l.second.root, down ? kEventKeyDown : kEventKeyUp, nullptr);
+  queueEverywhere(down ? kEventKeyDown : kEventKeyUp, nullptr);
   if (down) {
     // on(keyPress): the arrows and other keys have codes of their own below 32.
     static const std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
@@ -347,8 +359,7 @@ void Player::key(bool down, int code, int ascii) {
     int press = ascii;
     for (const auto& k : kSpecial)
       if (k.first == code) press = k.second;
-    if (press > 0)
-      for (auto& l : levels_) queueEverywhere(*l.second.root, kEventKeyPress, nullptr, press);
+    if (press > 0) queueEverywhere(kEventKeyPress, nullptr, press);
   }
   runQueue();
   if (keyObject_) vm_->broadcast(keyObject_, down ? "onKeyDown" : "onKeyUp", {});

@@ -204,7 +204,8 @@ class Player {
   void loadInto(const PendingLoad& load);
   void warn(const std::string& text);
   // Input (clip_events.cpp).
-  void queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode = -1);
+  void queueEverywhere(uint32_t event, const char* method, int keyCode = -1);
+  void queueButtonKeys(MovieClip& clip, int keyCode, int depth);
   MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
   MovieClip* mouseTarget();
 
