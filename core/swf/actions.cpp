@@ -2210,6 +2210,7 @@ Object* Vm::makeClipObject(MovieClip& clip) {
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->className = clip.isButton ? "Button" : "MovieClip";
+  if (clip.isButton) o->setProto(buttonProto_);
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
@@ -2453,6 +2454,17 @@ void Vm::setupGlobals() {
     MovieClip* c = ThisClip(self);
     return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
   });
+  // Buttons of SWF 6 on: their own class, whose `enabled` is enumerable.
+  buttonProto_ = heap().make(objectProto_);
+  native(global_, "Button", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(buttonProto_));
+  native(buttonProto_, "getDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
+  });
+  buttonProto_->set("enabled", Value(true), false);
+  buttonProto_->setHidden("useHandCursor", Value(true));
   videoProto_ = heap().make(objectProto_);
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();

@@ -507,6 +507,8 @@ TEST(SwfInput, ButtonsShowTheirStateAndHitInTheirHitArea) {
     body.push(h).trace();
     a.push("btn").getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
   }
+  a.push("btn").getVariable().op(0x44).trace();  // typeof: a Button, not a clip
+  Trace(a, "btn.enabled");
   swfw::DoAction(tags, a);
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 1));
@@ -529,7 +531,8 @@ TEST(SwfInput, ButtonsShowTheirStateAndHitInTheirHitArea) {
   run.player.mouseMove(100, 60);
   EXPECT_EQ(shows(), 1);
   EXPECT_EQ(btn->childAt(2), kept);
-  EXPECT_EQ(run.traces, (Lines{"onRollOver", "onPress", "onRelease", "onRollOut"}));
+  EXPECT_EQ(run.traces,
+            (Lines{"object", "true", "onRollOver", "onPress", "onRelease", "onRollOut"}));
 }
 
 // hitTest with its shape flag follows what a clip draws; without it, the
