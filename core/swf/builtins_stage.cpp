@@ -119,7 +119,10 @@ void Vm::setupStage() {
          [this](Activation&, Object*, const auto&) { return Value(player_.lastKey_); });
   native(key, "getAscii",
          [this](Activation&, Object*, const auto&) { return Value(player_.lastAscii_); });
-  native(key, "isToggled", [](Activation&, Object*, const auto&) { return Value(false); });
+  native(key, "isToggled", [this](Activation& a, Object*, const auto& args) {
+    double c = ToNumber(a, Arg(args, 0));
+    return Value(std::isfinite(c) && player_.keyToggled(static_cast<int>(c)));
+  });
 
   // System.capabilities: a desktop player on Windows, with the view as
   // the screen.

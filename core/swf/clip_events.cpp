@@ -307,9 +307,10 @@ void Player::mouseMove(double x, double y) {
 }
 
 void Player::mouseButton(bool down, int which) {
-  if (which == 2 || which == 4) keysDown_[which] = down;
+  if (which != 1 && which != 2 && which != 4) return;
+  if (down && !keysDown_[which]) keysToggled_[which] = !keysToggled_[which];
+  keysDown_[which] = down;
   if (which != 1 || down == mouseDown_) return;
-  keysDown_[1] = down;
   mouseDown_ = down;
   vm_->beginFrame();
   uint32_t event = down ? kEventMouseDown : kEventMouseUp;
@@ -346,6 +347,7 @@ void Player::mouseButton(bool down, int which) {
 
 void Player::key(bool down, int code, int ascii) {
   if (code < 0 || code > 255) return;
+  if (down && !keysDown_[code]) keysToggled_[code] = !keysToggled_[code];
   keysDown_[code] = down;
   lastKey_ = code;
   if (down) lastAscii_ = ascii;

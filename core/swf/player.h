@@ -193,6 +193,8 @@ class Player {
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
   bool keyDown(int code) const { return code >= 0 && code < 256 && keysDown_[code]; }
+  // Each press of the key (or mouse button) turns it on or off.
+  bool keyToggled(int code) const { return code >= 0 && code < 256 && keysToggled_[code]; }
 
  private:
   // Clip events (clip_events.cpp): the clip's onClipEvent handlers for the
@@ -271,7 +273,7 @@ class Player {
   // Input state: the pointer in stage twips, the keys held down.
   double mouseX_ = 0, mouseY_ = 0;
   bool mouseDown_ = false, mouseHidden_ = false;
-  std::vector<bool> keysDown_ = std::vector<bool>(256);
+  std::vector<bool> keysDown_ = std::vector<bool>(256), keysToggled_ = std::vector<bool>(256);
   int lastKey_ = 0, lastAscii_ = 0;
   int viewWidth_ = 0, viewHeight_ = 0;
   std::weak_ptr<DisplayObject> hovered_, pressed_;

@@ -602,7 +602,7 @@ TEST(SwfInput, MenuClipsTakeOverAPressAndRemovedClipsHearNothing) {
 
 // What the pointer is over is found again after each frame: a clip made
 // invisible under a still pointer rolls out, one disabled is not taken.
-// The other buttons only reach Key.isDown.
+// The other buttons only reach Key.isDown and Key.isToggled.
 TEST(SwfInput, WhatThePointerIsOverIsFoundAgainEachFrame) {
   Actions a;
   EmptyClip(a, "c", 1);
@@ -629,6 +629,14 @@ TEST(SwfInput, WhatThePointerIsOverIsFoundAgainEachFrame) {
   EXPECT_FALSE(d.run.player.keyDown(1));
   d.run.player.mouseButton(false, 4);
   EXPECT_FALSE(d.run.player.keyDown(4));
+  // Each press toggles (Key.isToggled); letting go does not.
+  EXPECT_TRUE(d.run.player.keyToggled(4));
+  d.run.player.key(true, 20, 0);
+  d.run.player.key(true, 20, 0);  // held: the same press
+  d.run.player.key(false, 20, 0);
+  EXPECT_TRUE(d.run.player.keyToggled(20));
+  d.run.player.key(true, 20, 0);
+  EXPECT_FALSE(d.run.player.keyToggled(20));
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
