@@ -182,7 +182,7 @@ struct Interp {
       Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
       out = (n == "_xmouse" ? p.x : p.y) / 20;
     } else if (n == "_droptarget")
-      out = Value("");
+      out = Value(c.dropTarget);
     else
       return false;
     return true;

@@ -424,6 +424,25 @@ void Player::dragTo() {
   c->matrix.tx = x;
   c->matrix.ty = y;
   c->scriptTransformed = true;
+  MovieClip* over = nullptr;
+  for (auto it = levels_.rbegin(); it != levels_.rend() && !over; ++it)
+    over = dropTarget(*it->second.root, it->second.root->matrix, *c, 0);
+  c->dropTarget = over ? vm_->targetPath(*over, true) : std::string();
+}
+
+MovieClip* Player::dropTarget(MovieClip& clip, const Matrix& m, const MovieClip& dragged,
+                              int depth) {
+  if (depth > kMaxClipNesting) return nullptr;
+  for (auto it = clip.children.rbegin(); it != clip.children.rend(); ++it) {
+    DisplayObject& child = *it->second;
+    if (&child == &dragged || child.clipDepth > 0) continue;
+    MovieClip* m2 = child.asClip();
+    if (!hitsPoint(child, m * child.matrix, mouseX_, mouseY_, true)) continue;
+    if (!m2) return clip.parent ? &clip : nullptr;
+    MovieClip* inner = dropTarget(*m2, m * child.matrix, dragged, depth + 1);
+    return inner ? inner : m2;
+  }
+  return nullptr;
 }
 
 }  // namespace glimmer::swf

@@ -149,6 +149,8 @@ class MovieClip : public DisplayObject {
   // had, so that its unload handlers (and its children's) still see its
   // path. Cleared when the next frame starts.
   std::vector<std::string> formerNames;
+  // Dragged: the slash path of the clip it was last dragged over.
+  std::string dropTarget;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {

@@ -188,7 +188,10 @@ class Player {
   // taken when not locked to the centre), within a box of its parent's
   // pixels when constrained.
   void startDrag(MovieClip& clip, bool lockCenter, const double* box);
-  void stopDrag() { drag_.clip.reset(); }
+  void stopDrag() {
+    dragTo();
+    drag_.clip.reset();
+  }
   // The pointer in stage twips.
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
@@ -234,6 +237,9 @@ class Player {
   bool trackAsMenu(const MovieClip& clip) const;
   void afterInput();
   void dragTo();
+  // The deepest clip whose drawing is under the pointer, the dragged one
+  // and what is in it aside; null for none (or a level's root).
+  MovieClip* dropTarget(MovieClip& clip, const Matrix& m, const MovieClip& dragged, int depth);
   // Drawing.
   void drawClip(class Canvas& canvas, const MovieClip& clip, const Matrix& m,
                 const ColorTransform& cx) const;

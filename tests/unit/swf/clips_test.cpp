@@ -663,6 +663,31 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   e.run.player.mouseMove(190, 140);
   EXPECT_DOUBLE_EQ(clip->matrix.tx, 50 * 20);
   EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
+  // _droptarget: the deepest clip drawn under the pointer, as a slash path.
+  Actions c;
+  EmptyClip(c, "t", 1);
+  Do(c, "t", "beginFill", {0.0, 100.0});
+  Rectangle(c, "t", 100, 0, 200, 150);
+  Do(c, "t", "endFill");
+  Do(c, "t", "createEmptyMovieClip", {"inner", 1.0});
+  Do(c, "t.inner", "beginFill", {0.0, 100.0});
+  Rectangle(c, "t.inner", 150, 0, 200, 50);
+  Do(c, "t.inner", "endFill");
+  EmptyClip(c, "d", 2);
+  Do(c, "d", "beginFill", {0.0, 100.0});
+  Rectangle(c, "d", -5, -5, 5, 5);
+  Do(c, "d", "endFill");
+  Do(c, "d", "startDrag", {1.0});
+  Drawn f(c);
+  MovieClip* dragged = f.run.player.level(0)->childNamed("d", false)->asClip();
+  const std::pair<double, const char*> over[] = {{50, ""}, {120, "/t"}, {160, "/t/inner"}};
+  for (const auto& [x, path] : over) {
+    f.run.player.mouseMove(x, 20);
+    EXPECT_EQ(dragged->dropTarget, path) << x;
+  }
+  f.run.player.stopDrag();
+  f.run.player.mouseMove(50, 20);
+  EXPECT_EQ(dragged->dropTarget, "/t/inner");  // kept from where it was dropped
 }
 
 // Scale and rotation read back as a script set them (rotation within
