@@ -109,7 +109,8 @@ void Player::queueEverywhere(uint32_t event, const char* method, int keyCode) {
 
 void Player::queueButtonKeys(MovieClip& clip, int keyCode, int depth) {
   if (depth > kMaxClipNesting) return;
-  if (clip.isButton) queueButtonActions(clip, 0, keyCode);
+  // A button inside a button hears no keys.
+  if (clip.isButton) return queueButtonActions(clip, 0, keyCode);
   std::vector<std::shared_ptr<DisplayObject>> kids;
   for (auto& c : clip.children) kids.push_back(c.second);
   for (auto& k : kids)
