@@ -104,18 +104,25 @@ void Player::queueEverywhere(uint32_t event, const char* method, int keyCode) {
   }
   // Buttons' own key actions, in the tree's order.
   if (keyCode >= 0)
-    for (auto& l : levels_) queueButtonKeys(*l.second.root, keyCode, 0);
+    for (auto& l : levels_)
+      if (queueButtonKeys(*l.second.root, keyCode, 0)) break;
 }
 
-void Player::queueButtonKeys(MovieClip& clip, int keyCode, int depth) {
-  if (depth > kMaxClipNesting) return;
-  // A button inside a button hears no keys.
-  if (clip.isButton) return queueButtonActions(clip, 0, keyCode);
+// The first shown button with actions for the key takes it; a button
+// inside a button hears no keys.
+bool Player::queueButtonKeys(MovieClip& clip, int keyCode, int depth) {
+  if (depth > kMaxClipNesting || !clip.visible) return false;
+  if (clip.isButton) {
+    std::size_t before = queue_.size();
+    queueButtonActions(clip, 0, keyCode);
+    return queue_.size() > before;
+  }
   std::vector<std::shared_ptr<DisplayObject>> kids;
   for (auto& c : clip.children) kids.push_back(c.second);
   for (auto& k : kids)
     if (MovieClip* m = k->asClip(); m && m->parent == &clip)
-      queueButtonKeys(*m, keyCode, depth + 1);
+      if (queueButtonKeys(*m, keyCode, depth + 1)) return true;
+  return false;
 }
 
 // A clip answers the pointer when it has press, release or roll handlers
@@ -128,17 +135,24 @@ MovieClip* Player::mouseTarget(MovieClip& clip, const Matrix& toStage, int depth
     if (!m || m->maskUsers > 0) continue;
     if (MovieClip* hit = mouseTarget(*m, toStage * m->matrix, depth + 1)) return hit;
   }
-  if (!clip.parent) return nullptr;
-  bool handles = clip.isButton;
-  for (const auto& a : clip.clipActions) handles = handles || (a.events & kButtonEvents);
-  if (!handles && clip.object)
-    for (const char* name : kButtonMethods)
-      if (const Value* v = clip.object->lookup(name, true); v && v->object()) {
-        handles = true;
-        break;
-      }
-  if (!handles) return nullptr;
+  if (!clip.parent || !takesPointer(clip)) return nullptr;
   return hitsPoint(clip, toStage, mouseX_, mouseY_, true, depth) ? &clip : nullptr;
+}
+
+bool Player::takesPointer(const MovieClip& clip) const {
+  if (clip.isButton) return true;
+  for (const auto& a : clip.clipActions)
+    if (a.events & kButtonEvents) return true;
+  if (clip.object)
+    for (const char* name : kButtonMethods)
+      if (const Value* v = clip.object->lookup(name, true); v && v->object()) return true;
+  return false;
+}
+
+bool Player::canFocus(const MovieClip& clip) const {
+  if (clip.isButton || clip.isTextField || takesPointer(clip)) return true;
+  const Value* v = clip.object ? clip.object->lookup("focusEnabled", false) : nullptr;
+  return v && Vm::ToBoolean(7, *v);
 }
 
 bool Player::hitsPoint(const DisplayObject& o, const Matrix& m, double x, double y, bool pointer,
@@ -346,6 +360,10 @@ void Player::mouseButton(bool down, int which) {
   afterInput();
 }
 
+// A key goes to the clip events, then to what has the focus, then to Key's
+// listeners, then to the keyPress handlers. A key that none of those took
+// moves the focus (Tab, with Shift backwards) or presses what has it
+// (Space).
 void Player::key(bool down, int code, int ascii) {
   if (code < 0 || code > 255) return;
   if (down && !keysDown_[code]) keysToggled_[code] = !keysToggled_[code];
@@ -354,6 +372,14 @@ void Player::key(bool down, int code, int ascii) {
   if (down) lastAscii_ = ascii;
   vm_->beginFrame();
   queueEverywhere(down ? kEventKeyDown : kEventKeyUp, nullptr);
+  if (MovieClip* f = live(focus_); f && f->object && f->object->display.lock().get() == f) {
+    QueuedScript s{f->shared_from_this(), f->movie, 0, 0};
+    s.method = down ? "onKeyDown" : "onKeyUp";
+    queue_.push_back(std::move(s));
+  }
+  runQueue();
+  if (keyObject_) vm_->broadcast(keyObject_, down ? "onKeyDown" : "onKeyUp", {});
+  bool taken = false;
   if (down) {
     // on(keyPress): the arrows and other keys have codes of their own below 32.
     static const std::pair<int, int> kSpecial[] = {{37, 1},  {39, 2},  {36, 3},  {35, 4},  {45, 5},
@@ -362,11 +388,83 @@ void Player::key(bool down, int code, int ascii) {
     int press = ascii;
     for (const auto& k : kSpecial)
       if (k.first == code) press = k.second;
+    std::size_t before = queue_.size();
     if (press > 0) queueEverywhere(kEventKeyPress, nullptr, press);
+    taken = queue_.size() > before;
+    runQueue();
   }
-  runQueue();
-  if (keyObject_) vm_->broadcast(keyObject_, down ? "onKeyDown" : "onKeyUp", {});
+  if (down && !taken && code == 9) {
+    moveFocus(keysDown_[16]);
+  } else if (down && !taken && code == 32) {
+    if (MovieClip* f = live(focus_); f && enabled(*f)) {
+      queueButtonEvent(*f, kEventPress, "onPress");
+      queueButtonEvent(*f, kEventRelease, "onRelease");
+    }
+  }
   afterInput();
+}
+
+bool Player::setFocus(MovieClip* now) {
+  MovieClip* was = live(focus_);
+  if (was == now) return false;
+  focus_.reset();
+  if (now) focus_ = now->shared_from_this();
+  auto object = [](MovieClip* c) { return c && c->object ? Value(c->object) : Value::Null(); };
+  if (selectionObject_) vm_->broadcast(selectionObject_, "onSetFocus", {object(was), object(now)});
+  return true;
+}
+
+MovieClip* Player::focus() { return live(focus_); }
+
+// Buttons, and clips that take the pointer or whose tabEnabled is set,
+// on the stage and shown; those with a tabIndex alone, in its order, when
+// any has one, otherwise from the top left.
+void Player::focusables(MovieClip& clip, const Matrix& m, int depth,
+                        std::vector<std::pair<MovieClip*, Point>>& out) {
+  if (depth > kMaxClipNesting || !clip.visible) return;
+  if (clip.parent && !clip.isTextField && !clip.isVideo) {
+    const Value* tab = clip.object ? clip.object->lookup("tabEnabled", false) : nullptr;
+    if (tab && !tab->isUndefined() ? Vm::ToBoolean(7, *tab) : takesPointer(clip)) {
+      Rect r;
+      Point at{m.tx, m.ty};
+      if (vm_->clipBounds(clip, m, r)) at = {double(r.xMin), double(r.yMin)};
+      out.push_back({&clip, at});
+    }
+  }
+  if (clip.isButton) return;
+  for (auto& c : clip.children)
+    if (MovieClip* k = c.second->asClip(); k && k->parent == &clip)
+      focusables(*k, m * k->matrix, depth + 1, out);
+}
+
+void Player::moveFocus(bool backwards) {
+  std::vector<std::pair<MovieClip*, Point>> all;
+  for (auto& l : levels_) focusables(*l.second.root, l.second.root->matrix, 0, all);
+  auto index = [](MovieClip* c) {
+    const Value* v = c->object ? c->object->lookup("tabIndex", false) : nullptr;
+    return v && v->isNumber() ? v->number() : std::nan("");
+  };
+  std::vector<std::pair<MovieClip*, Point>> indexed;
+  for (auto& e : all)
+    if (!std::isnan(index(e.first))) indexed.push_back(e);
+  if (!indexed.empty()) {
+    all = indexed;
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const auto& a, const auto& b) { return index(a.first) < index(b.first); });
+  } else {
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.second.y != b.second.y ? a.second.y < b.second.y : a.second.x < b.second.x;
+    });
+  }
+  if (all.empty()) return;
+  MovieClip* now = focus();
+  std::size_t n = all.size(), at = n;
+  for (std::size_t i = 0; i < n; ++i)
+    if (all[i].first == now) at = i;
+  std::size_t next = at == n     ? (backwards ? n - 1 : 0)
+                     : backwards ? (at + n - 1) % n
+                                 : (at + 1) % n;
+  setFocus(all[next].first);
 }
 
 void Player::setViewSize(int width, int height) {

@@ -117,6 +117,13 @@ class Player {
   // The pointer is over a button or a clip with press/release handlers
   // whose useHandCursor is on.
   bool handCursor();
+  // What keys go to first (Selection.setFocus); false when it had it already.
+  bool setFocus(MovieClip* clip);
+  // Buttons, text fields, clips that take the pointer or whose focusEnabled is on.
+  bool canFocus(const MovieClip& clip) const;
+  // A button, or a clip with press, release or roll handlers.
+  bool takesPointer(const MovieClip& clip) const;
+  MovieClip* focus();
 
   MovieClip* level(int n) const;
   std::vector<int> levelNumbers() const;
@@ -210,7 +217,7 @@ class Player {
   void warn(const std::string& text);
   // Input (clip_events.cpp).
   void queueEverywhere(uint32_t event, const char* method, int keyCode = -1);
-  void queueButtonKeys(MovieClip& clip, int keyCode, int depth);
+  bool queueButtonKeys(MovieClip& clip, int keyCode, int depth);
   MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
   MovieClip* mouseTarget();
 
@@ -228,6 +235,9 @@ class Player {
   // keyCode >= 0: the actions of that key press instead of the conditions.
   void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
   void hoverTo(MovieClip* now);
+  void focusables(MovieClip& clip, const Matrix& m, int depth,
+                  std::vector<std::pair<MovieClip*, Point>>& out);
+  void moveFocus(bool backwards);
   // After a frame: what the pointer is over may have come or gone.
   void repick();
   bool enabled(const MovieClip& clip) const;
@@ -282,7 +292,7 @@ class Player {
   std::vector<bool> keysDown_ = std::vector<bool>(256), keysToggled_ = std::vector<bool>(256);
   int lastKey_ = 0, lastAscii_ = 0;
   int viewWidth_ = 0, viewHeight_ = 0;
-  std::weak_ptr<DisplayObject> hovered_, pressed_;
+  std::weak_ptr<DisplayObject> hovered_, pressed_, focus_;
   // Over something, and pressing something, even if it went away since.
   bool hovering_ = false, pressing_ = false;
   bool pointerKnown_ = false;  // the host has told where the pointer is
@@ -296,6 +306,7 @@ class Player {
   Object* stageObject_ = nullptr;
   Object* mouseObject_ = nullptr;
   Object* keyObject_ = nullptr;
+  Object* selectionObject_ = nullptr;
   std::string scaleMode_ = "showAll", align_;
 };
 

@@ -425,7 +425,7 @@ TEST(SwfInput, PointerAndKeysReachHandlersInOrder) {
   EXPECT_FALSE(run.player.keyDown(65));
   EXPECT_EQ(run.traces,
             (Lines{"onRollOver", "clip mouseDown", "Mouse onMouseDown", "onPress", "clip mouseUp",
-                   "onRelease", "onRollOut", "clip keyDown", "keyPress a", "65", "true"}));
+                   "onRelease", "onRollOut", "clip keyDown", "65", "true", "keyPress a"}));
 }
 
 // A button's own condition actions (DefineButton2) run on the timeline it
@@ -637,6 +637,41 @@ TEST(SwfInput, WhatThePointerIsOverIsFoundAgainEachFrame) {
   EXPECT_TRUE(d.run.player.keyToggled(20));
   d.run.player.key(true, 20, 0);
   EXPECT_FALSE(d.run.player.keyToggled(20));
+}
+
+// Keys go to what has the focus first; Tab moves it in tabIndex order (back
+// with Shift) and Space presses it, unless a keyPress handler took the key.
+// A clip that neither takes the pointer nor has focusEnabled is refused.
+TEST(SwfInput, TheFocusTakesKeysAndMovesWithTab) {
+  Actions a;
+  const char* names[] = {"first", "second", "third"};
+  for (int i = 0; i < 3; ++i) {
+    EmptyClip(a, names[i], i + 1.0);
+    Set(a, names[i], "tabIndex", 3.0 - i);  // third, second, first
+    for (const char* h : {"onKeyDown", "onPress", "onRelease"}) {
+      Actions body;
+      body.push(std::string(names[i]) + " " + h).trace();
+      a.push(names[i]).getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+    }
+  }
+  EmptyClip(a, "plain", 4);
+  Call(a, "Selection", "setFocus", {"plain"}).trace();
+  Call(a, "Selection", "setFocus", {"third"}).trace();
+  Call(a, "Selection", "getFocus", {}).trace();
+  Drawn d(a);
+  d.run.traces.clear();
+  for (int code : {9, 9, 32}) {
+    d.run.player.key(true, code, code);
+    d.run.player.key(false, code, code);
+  }
+  d.run.player.key(true, 16, 0);  // Shift-Tab: back to second
+  d.run.player.key(true, 9, 9);
+  d.run.player.key(false, 9, 9);
+  d.run.player.key(false, 16, 0);
+  EXPECT_EQ(d.run.traces,
+            (Lines{"third onKeyDown", "second onKeyDown", "first onKeyDown", "first onPress",
+                   "first onRelease", "first onKeyDown", "first onKeyDown"}));
+  EXPECT_EQ(d.run.player.focus()->name, "second");
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
