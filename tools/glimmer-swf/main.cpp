@@ -231,17 +231,16 @@ int main(int argc, char** argv) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
       };
-    // The sound side only when asked for: a plain run stays as fast as before.
-    std::unique_ptr<sound::SoundMixer> mixer;
-    std::unique_ptr<TimelineSound> sound;
+    // The sounds play (and end) with the frames as a sound card would take
+    // them, so that scripts see their durations, positions and ends; the
+    // samples go to the file when one is asked for.
+    sound::SoundMixer mixer;
+    TimelineSound sound(mixer);
+    player.hooks = &sound;
     std::unique_ptr<sound::WavWriter> wav;
-    if (!wavPath.empty()) {
-      mixer = std::make_unique<sound::SoundMixer>();
-      sound = std::make_unique<TimelineSound>(*mixer);
-      player.hooks = sound.get();
+    if (!wavPath.empty())
       wav = std::make_unique<sound::WavWriter>(wavPath, sound::SoundMixer::kRate,
                                                sound::SoundMixer::kChannels);
-    }
     // After each frame, the events up to the next Wait.
     std::size_t nextInput = 0;
     auto playInput = [&] {
@@ -255,11 +254,12 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames; ++i) {
       player.setTimeMs(i * period);
       player.advance();
-      if (wav) {
-        sound->prune();
-        mixer->setVolume(player.volume());
-        sound::MixFrameToWav(*mixer, *wav, fps, i);
-      }
+      sound.prune();
+      mixer.setVolume(player.volume());
+      if (wav)
+        sound::MixFrameToWav(mixer, *wav, fps, i);
+      else
+        sound::MixFrame(mixer, fps, i);
       playInput();
     }
     if (wav) wav->finish();

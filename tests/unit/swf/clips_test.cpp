@@ -674,6 +674,36 @@ TEST(SwfInput, TheFocusTakesKeysAndMovesWithTab) {
   EXPECT_EQ(d.run.player.focus()->name, "second");
 }
 
+// A Sound's target is found again by its path at each call; volume and pan
+// belong to that clip, so a clip made anew starts afresh and a missing one
+// answers nothing. What SWF 6 added is not there for SWF 5.
+TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
+  auto sound = [](Actions& a, const char* var, const Arg& target) {
+    a.push(var);
+    Push(a, target).push(1).push("Sound").op(0x40).setVariable();
+  };
+  Actions a;
+  sound(a, "s", std::string("mc"));
+  Call(a, "s", "getVolume", {}).trace();
+  EmptyClip(a, "mc", 1);
+  Call(a, "s", "getVolume", {}).trace();
+  Do(a, "s", "setVolume", {40.0});
+  a.push("t").push("mc").getVariable().push(1).push("Sound").op(0x40).setVariable();
+  Call(a, "t", "getVolume", {}).trace();
+  Call(a, "s", "getDuration", {}).trace();  // nothing attached
+  Do(a, "mc", "removeMovieClip");
+  Call(a, "t", "getVolume", {}).trace();
+  EmptyClip(a, "mc", 1);
+  Call(a, "t", "getVolume", {}).trace();
+  EXPECT_EQ(TraceOf(a), (Lines{"undefined", "100", "40", "undefined", "undefined", "100"}));
+  for (int version : {5, 6}) {
+    Actions b;
+    sound(b, "s", 0.0);
+    b.push("s").getVariable().push("getDuration").op(kGetMember).op(0x44).trace();
+    EXPECT_EQ(TraceOf(b, version), (Lines{version == 5 ? "undefined" : "function"}));
+  }
+}
+
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   Actions a;
   EmptyClip(a, "d", 1);
