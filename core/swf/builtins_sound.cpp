@@ -61,10 +61,8 @@ void Vm::setupSound() {
   // the movie's, applied to every sound already.
   auto levels = [global, state](Activation& a, Object* self, int& left, int& right) {
     Object* st = state(a, self);
-    double v = global(self) ? 100 : Hidden(st, "__volume", 100), pan = Hidden(st, "__pan", 0);
+    double v = global(self) ? 100 : Hidden(st, "__volume", 100);
     double l = Hidden(st, "__ll", 100), r = Hidden(st, "__rr", 100);
-    l *= pan > 0 ? (100 - pan) / 100 : 1;
-    r *= pan < 0 ? (100 + pan) / 100 : 1;
     left = static_cast<int>(std::lround(std::clamp(v * l / 100, 0.0, 100.0)));
     right = static_cast<int>(std::lround(std::clamp(v * r / 100, 0.0, 100.0)));
   };
@@ -137,13 +135,21 @@ void Vm::setupSound() {
   });
   native(soundProto_, "setPan", [state](Activation& a, Object* self, const auto& args) {
     double p = ToNumber(a, Arg(args, 0));
-    if (Object* st = state(a, self); st && std::isfinite(p))
-      st->setHidden("__pan", Value(std::clamp(p, -100.0, 100.0)));
+    // The pan is a transform that turns one side down.
+    if (Object* st = state(a, self); st && std::isfinite(p)) {
+      p = std::clamp(p, -100.0, 100.0);
+      st->setHidden("__ll", Value(p > 0 ? 100 - p : 100));
+      st->setHidden("__rr", Value(p < 0 ? 100 + p : 100));
+      st->setHidden("__lr", Value(0));
+      st->setHidden("__rl", Value(0));
+    }
     return Value();
   });
   native(soundProto_, "getPan", [state](Activation& a, Object* self, const auto&) {
     Object* st = state(a, self);
-    return st ? Value(Hidden(st, "__pan", 0)) : Value();
+    if (!st) return Value();
+    double ll = Hidden(st, "__ll", 100);
+    return Value(ll != 100 ? 100 - ll : Hidden(st, "__rr", 100) - 100);
   });
   // ll and rr are kept; the cross-channel parts (lr, rl) are not mixed.
   native(soundProto_, "setTransform", [state](Activation& a, Object* self, const auto& args) {

@@ -695,7 +695,14 @@ TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
   Call(a, "t", "getVolume", {}).trace();
   EmptyClip(a, "mc", 1);
   Call(a, "t", "getVolume", {}).trace();
-  EXPECT_EQ(TraceOf(a), (Lines{"undefined", "100", "40", "undefined", "undefined", "100"}));
+  // The pan is read back from the transform it makes.
+  Do(a, "t", "setPan", {-25.0});
+  Call(a, "t", "getPan", {}).trace();
+  a.push("ll").push(10).push("rr").push(30).push(2).op(kInitObject);
+  a.push(1).push("t").getVariable().push("setTransform").op(kCallMethod).op(kPop);
+  Call(a, "t", "getPan", {}).trace();
+  EXPECT_EQ(TraceOf(a),
+            (Lines{"undefined", "100", "40", "undefined", "undefined", "100", "-25", "90"}));
   for (int version : {5, 6}) {
     Actions b;
     sound(b, "s", 0.0);
