@@ -187,8 +187,13 @@ void Vm::setupSound() {
   };
   native(soundProto_, "getDuration", timing(true));
   native(soundProto_, "getPosition", timing(false));
-  nativeAccessor(soundProto_, "duration", timing(true), {});
-  nativeAccessor(soundProto_, "position", timing(false), {});
+  // A script's own value written to one of them stays on that object.
+  for (const char* name : {"duration", "position"})
+    nativeAccessor(soundProto_, name, timing(std::string(name) == "duration"),
+                   [name](Activation&, Object* self, const auto& args) {
+                     if (self) self->set(name, Arg(args, 0), false);
+                     return Value();
+                   });
   for (const char* name : {"setDuration", "setPosition", "getBytesLoaded", "getBytesTotal"})
     native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
   // Loading sounds from files or the network is not for a screen saver.
