@@ -176,11 +176,20 @@ struct Interp {
     else if (n == "_soundbuftime")
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
-      // The pointer in the clip's own pixels.
+      // The pointer in the clip's own pixels, in whole twips, as the
+      // reference finds it: through the clip's matrix moved to whole pixels,
+      // and a clip that cannot be inverted reads the stage's pixels as twips.
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
-      Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
-      out = (n == "_xmouse" ? p.x : p.y) / 20;
+      double mx = vm.player().mouseX(), my = vm.player().mouseY();
+      if (!m2.invertible()) {
+        out = (n == "_xmouse" ? mx : my) / 400;
+      } else {
+        m2.tx = std::round(m2.tx / 20) * 20;
+        m2.ty = std::round(m2.ty / 20) * 20;
+        Point p = m2.inverted().apply(mx, my);
+        out = std::round(n == "_xmouse" ? p.x : p.y) / 20;
+      }
     } else if (n == "_droptarget")
       out = Value(c.dropTarget);
     else

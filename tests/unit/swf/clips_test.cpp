@@ -711,6 +711,23 @@ TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
   }
 }
 
+// _xmouse and _ymouse: whole twips, through the clip's position moved to
+// whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
+TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
+  Actions a;
+  EmptyClip(a, "fp", 1);
+  Set(a, "fp", "_x", 125.5);
+  Set(a, "fp", "_y", 20.25);
+  EmptyClip(a, "zs", 2);
+  Set(a, "zs", "_xscale", 0.0);
+  Actions moved;
+  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse"}) Trace(moved, p);
+  a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
+  Drawn d(a);
+  d.run.player.mouseMove(150, 40);
+  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2"}));
+}
+
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   Actions a;
   EmptyClip(a, "d", 1);
