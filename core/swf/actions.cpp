@@ -30,6 +30,18 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
+// The level a variable name such as "_level2" names, or -1. As in the
+// reference, the digits after "_level" count and whatever follows them
+// does not ("_level0x" is level 0).
+int LevelOf(const std::string& lowName) {
+  if (lowName.size() < 7 || lowName.compare(0, 6, "_level") != 0) return -1;
+  int level = 0;
+  std::size_t i = 6;
+  for (; i < lowName.size() && lowName[i] >= '0' && lowName[i] <= '9'; ++i)
+    level = std::min(level * 10 + (lowName[i] - '0'), 1 << 24);
+  return i == 6 ? -1 : level;
+}
+
 // A script's number as an integer in [lo, hi]; NaN is 0.
 long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
   if (std::isnan(d)) return 0;
@@ -72,14 +84,19 @@ struct Interp {
   double num(const Value& v) { return Vm::ToNumber(act, v); }
   std::string str(const Value& v) { return Vm::ToString(act, v); }
   bool boolean(const Value& v) { return Vm::ToBoolean(act.version, v); }
-  Value logical(bool b) { return act.version >= 5 ? Value(b) : Value(b ? 1 : 0); }
+  // Booleans in every version; version 4 prints them as 1 and 0.
+  Value logical(bool b) { return Value(b); }
   bool caseless() const { return act.caseless(); }
 
+  // The target; once it has left the stage, the clip now at its path.
   MovieClip* targetClip() {
     MovieClip* t = act.target ? act.target->asClip() : nullptr;
     if (!t || OnStage(*t, vm.player())) return t;
-    // A target taken off the stage: the script's own clip stands in, or
-    // when that went too, its movie's root.
+    // A target taken off the stage: the clip now at its path, or else the
+    // script's own clip, or when that went too, its movie's root.
+    if (Object* o = t->object ? vm.live(t->object) : nullptr)
+      if (auto d = o->display.lock())
+        if (MovieClip* now = d->asClip()) return now;
     MovieClip* b = act.base ? act.base->asClip() : nullptr;
     if (b && OnStage(*b, vm.player())) return b;
     return rootOf(b ? b : t);
@@ -147,10 +164,20 @@ struct Interp {
     if (c && c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
   }
   MovieClip* clipOf(const Value& v) {
-    if (Object* o = v.object())
+    if (Object* o = vm.live(v.object()))
       if (o->isDisplay)
         if (auto d = o->display.lock()) return d->asClip();
     return nullptr;
+  }
+  // A scope's object; a clip gone from the stage gives the root of its
+  // movie.
+  Object* scopeObject(Object* o) {
+    if (!o->isDisplay) return o;
+    if (Object* l = vm.live(o)) return l;
+    auto d = o->display.lock();
+    MovieClip* r = rootOf(d ? d->asClip() : nullptr);
+    if (!r) r = vm.player().level(0);
+    return r && r->object ? r->object : o;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
   // The script's own clip was taken off the stage (by what it just
@@ -193,9 +220,7 @@ struct Interp {
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
       out = Value(c.scriptRoot()->object);
-    else if (n == "_lockroot")
-      out = logical(c.lockRoot);
-    else if (n == "_global")
+    else if (n == "_global" && act.version >= 6)
       out = Value(vm.global_);
     else if (n == "_width" || n == "_height") {
       Rect b;
@@ -211,13 +236,24 @@ struct Interp {
     else if (n == "_soundbuftime")
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
-      // The pointer in the clip's own pixels.
+      // The pointer in the clip's own pixels, in whole twips, as the
+      // reference finds it: through the clip's matrix moved to whole pixels,
+      // and a clip that cannot be inverted reads the stage's pixels as twips.
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
-      Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
-      out = (n == "_xmouse" ? p.x : p.y) / 20;
+      double mx = vm.player().mouseX(), my = vm.player().mouseY();
+      if (!m2.invertible()) {
+        out = (n == "_xmouse" ? mx : my) / 400;
+      } else {
+        m2.tx = std::round(m2.tx / 20) * 20;
+        m2.ty = std::round(m2.ty / 20) * 20;
+        Point p = m2.inverted().apply(mx, my);
+        out = std::round(n == "_xmouse" ? p.x : p.y) / 20;
+      }
     } else if (n == "_droptarget")
-      out = Value("");
+      out = Value(c.dropTarget);
+    else if (n == "_lockroot")
+      out = Value(c.lockRoot);
     else
       return false;
     return true;
@@ -345,13 +381,14 @@ struct Interp {
       if (finite) c.colorTransform.am = d / 100;
     } else if (n == "_visible")
       c.visible = boolean(v);
-    else if (n == "_lockroot")
-      c.lockRoot = boolean(v);
     else if (n == "_name") {
       c.name = str(v);
       if (c.parent) c.parent->children.touch();
     } else if (n == "_width" || n == "_height") {
       if (finite) setSize(c, n == "_width", d);
+    } else if (n == "_lockroot") {
+      c.lockRoot = boolean(v);
+      return true;
     } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
                n == "_soundbuftime") {
     } else
@@ -363,7 +400,7 @@ struct Interp {
   // ---- members -------------------------------------------------------------
   Value getMember(const Value& target, const std::string& name) {
     if (target.isString()) {
-      if (name == "length") return static_cast<double>(Utf8Chars(target.string()).size());
+      if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
       return Value();
     }
@@ -372,7 +409,7 @@ struct Interp {
       if (const Value* v = proto->lookup(name, caseless())) return *v;
       return Value();
     }
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o) return Value();
     if (o->isDisplay) {
       auto d = o->display.lock();
@@ -481,7 +518,7 @@ struct Interp {
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
@@ -546,8 +583,26 @@ struct Interp {
 
   // Whether `proto` is on v's prototype chain, or an interface one of the
   // prototypes there implements.
+  // A primitive as an object, made by the global String, Number or Boolean
+  // of the moment (a script may have replaced them); others are themselves.
+  Value asObject(const Value& v) {
+    if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
+    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+    return construct(getMember(Value(vm.global_), name), {v});
+  }
+  // The prototype instanceof and casts test against: the class's own
+  // property as stored, its getter and version bits aside (a primitive one
+  // is made an object, which nothing derives from).
+  Object* classPrototype(const Value& ctor) {
+    Object* c = vm.live(asObject(ctor).object());
+    const Object::Property* p = c ? c->findOwn("prototype", caseless()) : nullptr;
+    Object* proto = p ? asObject(p->value).object() : nullptr;
+    // A clip is never a prototype to the reference.
+    return proto && !proto->isDisplay ? proto : nullptr;
+  }
+
   bool instanceOf(const Value& v, Object* proto) {
-    Object* o = v.object();
+    Object* o = vm.live(v.object());
     if (!o || !proto) return false;
     std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
       if (depth > 16) return false;
@@ -577,6 +632,8 @@ struct Interp {
 
   // ---- variables -----------------------------------------------------------
   bool special(const std::string& name, Value& out) {
+    // Version 4 scripts know none of these as names.
+    if (act.version < 5) return false;
     std::string n = Lower(name);
     // Case counts from version 7, and before 6 within a function's own scope.
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
@@ -585,6 +642,8 @@ struct Interp {
       out = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
       return true;
     }
+    // From version 7 the other names keep their case too.
+    if (act.version >= 7) n = name;
     if (n == "_root") {
       MovieClip* c = scopeClip();
       out = c ? Value(c->scriptRoot()->object) : Value();
@@ -599,8 +658,8 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    if (n.size() > 6 && n.compare(0, 6, "_level") == 0 && IsDigits(n.substr(6))) {
-      MovieClip* l = vm.player().level(std::atoi(n.c_str() + 6));
+    if (int level = LevelOf(n); level >= 0) {
+      MovieClip* l = vm.player().level(level);
       out = l ? Value(l->object) : Value();
       return true;
     }
@@ -619,7 +678,7 @@ struct Interp {
     bool slashes = false;
     if (path[0] == '/') {
       MovieClip* c = scopeClip();
-      o = c ? c->root()->object : nullptr;
+      o = c ? c->scriptRoot()->object : nullptr;
       if (!o) return nullptr;
       i = 1;
       first = false;
@@ -651,15 +710,14 @@ struct Interp {
         }
         std::string name = path.substr(i, j - i);
         i = std::min(n, j + 1);
-        std::string low = Lower(name);
+        std::string low = act.version >= 7 ? name : Lower(name);
         if (v5 && handleThis && name == "this") {
           v = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
           v = c ? Value(c->scriptRoot()->object) : Value();
-        } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
-                   IsDigits(low.substr(6))) {
-          MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
+        } else if (first && LevelOf(low) >= 0) {
+          MovieClip* l = vm.player().level(LevelOf(low));
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
@@ -718,7 +776,7 @@ struct Interp {
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
         auto d = o->display.lock();
@@ -727,7 +785,11 @@ struct Interp {
             return Value(child->asClip() ? child->asClip()->object : c->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
+        // _root, _parent, _global and the like are not looked for in the
+        // clip's prototypes.
+        Value ignored;
+        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version) &&
+            !special(name, ignored))
           return readProperty(o->proto(), o, name);
         continue;
       }
@@ -753,7 +815,7 @@ struct Interp {
     // The innermost scope that has it; otherwise the timeline (or locals
     // inside a function defined with them).
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (o == vm.global_) break;
       if (o->findOwn(name, caseless())) {
         setMember(Value(o), name, v);
@@ -763,10 +825,11 @@ struct Interp {
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
-          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy)) {
-            setClipProperty(*c, name, v);
+          // A property that cannot be set is left alone; version 4 makes a
+          // variable of that name instead.
+          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
+              (setClipProperty(*c, name, v) || act.version >= 5))
             return;
-          }
         }
       }
     }
@@ -856,7 +919,8 @@ struct Interp {
     proto.owner = act.def;
     proto.code = body;
     proto.size = size;
-    proto.swfVersion = act.version;
+    // Functions came with version 5: one in an older movie runs by its rules.
+    proto.swfVersion = std::max(act.version, 5);
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
@@ -937,8 +1001,8 @@ struct Interp {
   // the object itself when that gives no primitive.
   Value toPrimitive(const Value& v) {
     Object* o = v.object();
-    if (!o) return v;
-    if (o->isDisplay) return Value(str(v));
+    // A clip that is gone has no valueOf; it joins text as empty text.
+    if (!o || (o->isDisplay && !vm.live(o))) return v;
     Value r = callOwnMethod(o, o->isDate && act.version > 5 ? "toString" : "valueOf");
     return r.isObject() ? v : r;
   }
@@ -1010,7 +1074,7 @@ struct Interp {
     if (pa.isObject() && !pa.object()->isDisplay) return Value(false);
     Value pb = primitiveNum(b);
     if (pb.isObject() && !pb.object()->isDisplay) return Value(false);
-    if (pa.isString() && pb.isString()) return Value(pa.string() < pb.string());
+    if (pa.isString() && pb.isString()) return Value(CompareUnits(pa.string(), pb.string()) < 0);
     double x = primitiveAsNumber(pa), y = primitiveAsNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return Value();
     return Value(x < y);
@@ -1125,6 +1189,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       if (len > end - pc) return Flow::Normal;
     }
     Reader r(code + pc, len);
+    auto text = [&r, this] { return MovieText(r.cstring(), act.version); };
     std::size_t next = pc + len;
     pc = next;
     switch (op) {
@@ -1154,8 +1219,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         gotoFrame(targetClip(), r.u16() + 1, false);
         break;
       case 0x83: {  // GetURL
-        std::string url = r.cstring();
-        std::string target = r.cstring();
+        std::string url = text();
+        std::string target = text();
         getUrl(url, target, 0);
         break;
       }
@@ -1167,11 +1232,11 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x8B: {  // SetTarget
-        setTarget(r.cstring());
+        setTarget(text());
         break;
       }
       case 0x8C: {  // GotoLabel
-        std::string label = r.cstring();
+        std::string label = text();
         MovieClip* c = targetClip();
         if (c && c->timeline)
           if (int f = c->timeline->labelFrame(label)) gotoFrame(c, f, false);
@@ -1183,7 +1248,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           uint8_t type = r.u8();
           switch (type) {
             case 0:
-              push(Value(r.cstring()));
+              push(Value(text()));
               break;
             case 1:
               push(Value(static_cast<double>(r.f32())));
@@ -1277,81 +1342,48 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x14:  // StringLength
       case 0x31: {
-        std::string s = str(pop());
-        push(Value(
-            static_cast<double>(act.version >= 6 || op == 0x31 ? Utf8Chars(s).size() : s.size())));
+        push(Value(static_cast<double>(UnitCount(str(pop())))));
         break;
       }
-      case 0x15:  // StringExtract
+      case 0x15:  // StringExtract: a 1-based index, a negative count takes the rest
       case 0x35: {
-        double count = num(pop()), index = num(pop());
-        std::string s = str(pop());
-        auto chars = Utf8Chars(s);
-        long i = Whole(index) - 1;
-        long n = Whole(count);
-        if (i < 0) i = 0;
-        std::string out;
-        if (n < 0) n = static_cast<long>(chars.size());
-        for (long k = i; k < static_cast<long>(chars.size()) && k < i + n; ++k) out += chars[k];
-        push(Value(out));
+        int32_t count = ToInt32(num(pop())), index = ToInt32(num(pop()));
+        std::u16string u = ToUnits(str(pop()));
+        std::size_t from = index < 1 ? 0 : std::min<std::size_t>(index - 1, u.size());
+        std::size_t n = count < 0 ? u.size() : static_cast<std::size_t>(count);
+        push(Value(FromUnits(std::u16string_view(u).substr(from, n))));
         break;
       }
       case 0x29: {  // StringLess
         std::string b = str(pop()), a = str(pop());
-        push(logical(a < b));
+        push(logical(CompareUnits(a, b) < 0));
         break;
       }
       case 0x68: {  // StringGreater
         std::string b = str(pop()), a = str(pop());
-        push(logical(a > b));
+        push(logical(CompareUnits(a, b) > 0));
         break;
       }
       case 0x21: {  // StringAdd
         std::string b = str(pop()), a = str(pop());
-        push(Value(a + b));
+        AppendText(a, b);
+        push(Value(std::move(a)));
         break;
       }
       case 0x18:  // ToInteger: a 32-bit integer
         push(Value(static_cast<double>(ToInt32(num(pop())))));
         break;
       case 0x32:
-      case 0x36: {  // CharToAscii
-        std::string s = str(pop());
-        if (s.empty()) {
-          push(Value(0));
-          break;
-        }
-        unsigned char c = static_cast<unsigned char>(s[0]);
-        uint32_t cp = c;
-        if (c >= 0xC0 && act.version >= 6) {
-          int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-          cp = c & (0x3F >> n);
-          for (int k = 1; k <= n && k < static_cast<int>(s.size()); ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[k]) & 0x3F);
-        }
-        push(Value(static_cast<double>(cp)));
+      case 0x36: {  // CharToAscii: the first unit; half a surrogate pair reads as U+FFFD
+        std::u16string u = ToUnits(str(pop()));
+        char16_t c = u.empty() ? 0 : u[0];
+        push(Value(c >= 0xD800 && c < 0xE000 ? 0xFFFD : static_cast<int>(c)));
         break;
       }
       case 0x33:
-      case 0x37: {  // AsciiToChar
-        uint32_t cp = static_cast<uint32_t>(ToInt32(num(pop()))) & 0x1FFFFF;
-        std::string s;
-        if (cp < 0x80)
-          s += static_cast<char>(cp);
-        else if (cp < 0x800) {
-          s += static_cast<char>(0xC0 | cp >> 6);
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          s += static_cast<char>(0xE0 | cp >> 12);
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          s += static_cast<char>(0xF0 | cp >> 18);
-          s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        push(Value(s));
+      case 0x37: {  // AsciiToChar: one UTF-16 unit; 0 ends a string, so it gives none
+        char16_t c = static_cast<char16_t>(ToInt32(num(pop())));
+        push(Value(c ? FromUnits(std::u16string_view(&c, 1)) : std::string()));
         break;
       }
       case 0x99: {  // Jump
@@ -1374,6 +1406,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value frame = pop();
         MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
+        if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
         if (frame.isString()) {
           std::string s = frame.string();
@@ -1436,13 +1469,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         setTarget(str(t));
         break;
       }
-      case 0x22: {  // GetProperty
-        int index = static_cast<int>(Whole(num(pop()), -1, 100));
+      case 0x22: {  // GetProperty: an index that is no number names nothing
+        double d = num(pop());
+        int index = std::isnan(d) ? -1 : static_cast<int>(Whole(d, -1, 100));
         Value t = pop();
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
@@ -1462,14 +1496,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
             "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
             "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
             "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality"};
-        if (c && index >= 0 && index < 20) setClipProperty(*c, names[index], v);
+        // The value is converted as the property reads it, settable or not.
+        bool readOnly = index == 11 || index == 14 || index == 15;
+        if (index == 13 || index == 19)
+          v = Value(str(v));
+        else if (index >= 0 && index < 22 && !readOnly)
+          v = Value(num(v));
+        if (c && index >= 0 && index < 20 && !readOnly) setClipProperty(*c, names[index], v);
         break;
       }
       case 0x24: {  // CloneSprite (duplicateMovieClip)
@@ -1490,21 +1530,36 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x26: {  // Trace
         Value v = pop();
-        std::string line = v.isUndefined() ? "undefined" : str(v);
+        auto& out = vm.player().onTrace;
+        std::string line;
+        try {
+          line = Printable(v.isUndefined() ? "undefined" : str(v));
+        } catch (const ScriptThrow&) {
+          // A toString that throws: the object's plain name is traced, then
+          // the error goes on.
+          if (out)
+            out(v.object() && v.object()->isFunction() ? "[type Function]" : "[type Object]");
+          throw;
+        }
         // The log has one kind of line end.
         std::replace(line.begin(), line.end(), '\r', '\n');
-        if (vm.player().onTrace) vm.player().onTrace(line);
+        if (out) out(line);
         break;
       }
       case 0x27: {  // StartDrag
+        // Converted in the order popped, the flags as numbers.
         Value target = pop();
-        bool lock = boolean(pop());
-        double box[4];
-        bool constrained = boolean(pop());
-        if (constrained)
-          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         MovieClip* c = clipOf(target);
         if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
+        auto flag = [&] {
+          double d = num(pop());
+          return d != 0 && !std::isnan(d);
+        };
+        bool lock = flag();
+        double box[4];
+        bool constrained = flag();
+        if (constrained)
+          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
         break;
       }
@@ -1547,7 +1602,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x88: {  // ConstantPool
         uint16_t n = r.u16();
         act.constants.clear();
-        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(r.cstring());
+        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(text());
         break;
       }
       case 0x87: {  // StoreRegister
@@ -1566,8 +1621,26 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3B: {  // Delete2
         std::string name = str(pop());
         bool done = false;
-        for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
-          done = (*it)->remove(name, caseless());
+        if (std::size_t sep = pathSplit(name); sep != std::string::npos) {
+          // A path: the variable at its end, looked for from each scope.
+          std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+          Object* o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = target.empty() ? nullptr : resolvePath(*it, target, true, true);
+          if (o) {
+            done = o->remove(var, caseless());
+          } else if (!target.empty()) {
+            // The reference's log says so when the path ends at a primitive.
+            Value v = getVariable(target);
+            if ((v.isString() || v.isNumber() || v.isBoolean()) && vm.player().onTrace)
+              vm.player().onTrace(
+                  "Parameters of primitive types are no longer coerced into the required type - "
+                  "Object.");
+          }
+        } else {
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
+            done = (*it)->remove(name, caseless());
+        }
         push(logical(done));
         break;
       }
@@ -1583,8 +1656,16 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x41: {  // DefineLocal2
         std::string name = str(pop());
         Object* o = act.locals ? act.locals : clipObject(targetClip());
+        // Outside a function a path names where the variable goes.
+        if (std::size_t sep = pathSplit(name); !act.locals && sep != std::string::npos) {
+          std::string target = name.substr(0, sep);
+          name = name.substr(sep + 1);
+          o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = resolvePath(*it, target, true, true);
+        }
         // Left alone when there, inherited included.
-        if (o && !hasMember(o, name)) o->set(name, Value(), caseless());
+        if (o && !name.empty() && !hasMember(o, name)) o->set(name, Value(), caseless());
         break;
       }
       case 0x3D: {  // CallFunction
@@ -1596,6 +1677,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           break;
         }
         Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
+        // A function kept in a local variable runs on the locals.
+        if (act.locals && act.locals->findOwn(name, caseless()) &&
+            pathSplit(name) == std::string::npos)
+          self = act.locals;
         push(vm.call(act, fn, self, args));
         if (baseGone()) {
           returnValue = Value();
@@ -1607,7 +1692,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value mname = pop();
         Value target = pop();
         std::vector<Value> args = popArgs();
-        if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
+        std::string n = mname.isUndefined() ? std::string() : str(mname);
+        if (n.empty()) {
           if (Object* sup = target.object(); sup && sup->superHome) {
             push(callSuper(sup, args));
             break;
@@ -1622,16 +1708,18 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             push(Value());
             break;
           }
-          std::string n = str(mname);
           Object* from = above;
           while (from && !from->findOwn(n, caseless())) from = from->proto();
           push(vm.call(act, from ? readProperty(from, sup->superThis, n) : Value(), sup->superThis,
                        args, from));
           break;
         }
-        Value fn = getMember(target, str(mname));
+        Value fn = getMember(target, n);
         Object* self = target.object();
-        if (!self && !target.isNullish()) self = vm.box(target);
+        if (self)
+          self = vm.live(self);
+        else if (!target.isNullish())
+          self = vm.box(target);
         push(vm.call(act, fn, self, args));
         if (target.isObject() && baseGone()) {
           returnValue = Value();
@@ -1763,10 +1851,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x47: {  // Add2
         Value b = toPrimitive(pop()), a = toPrimitive(pop());
-        if (a.isString() || b.isString())
-          push(Value(str(a) + str(b)));
-        else
+        if (a.isString() || b.isString()) {
+          std::string s = str(a);
+          AppendText(s, str(b));
+          push(Value(std::move(s)));
+        } else {
           push(Value(num(a) + num(b)));
+        }
         break;
       }
       case 0x48: {  // Less2
@@ -1826,8 +1917,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x54: {  // InstanceOf
         Value ctor = pop();
         Value v = pop();
-        Object* proto = getMember(ctor, "prototype").object();
-        push(Value(instanceOf(v, proto)));
+        // A primitive is no instance, and its class is not looked at.
+        push(Value(v.isObject() && instanceOf(v, classPrototype(ctor))));
         break;
       }
       case 0x60:
@@ -1856,7 +1947,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             v = a >> (b & 31);
             break;
           case 0x65:
+            // Up to version 8 the result is read back as signed, which shows
+            // when nothing was shifted.
             v = static_cast<uint32_t>(a) >> (b & 31);
+            if (act.version <= 8) v = static_cast<int32_t>(static_cast<uint32_t>(v));
             break;
         }
         push(Value(v));
@@ -1877,7 +1971,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x2B: {  // CastOp: the object if it is an instance of the class, else null
         Value o = pop();
         Value ctor = pop();
-        push(instanceOf(o, getMember(ctor, "prototype").object()) ? o : Value::Null());
+        // A primitive is made an object first, and is no instance.
+        if (!o.isObject()) {
+          asObject(o);
+          push(Value::Null());
+          break;
+        }
+        push(instanceOf(o, classPrototype(ctor)) ? o : Value::Null());
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
@@ -1894,7 +1994,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         throw ScriptThrow{pop()};
       case 0x9B:    // DefineFunction
       case 0x8E: {  // DefineFunction2: registers and preload flags too
-        std::string name = r.cstring();
+        std::string name = text();
         uint16_t n = r.u16();
         ScriptFunction f;
         f.name = name;
@@ -1904,10 +2004,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f.flags = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint8_t reg = r.u8();
-            f.params.emplace_back(reg, r.cstring());
+            f.params.emplace_back(reg, text());
           }
         } else {
-          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, r.cstring());
+          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, text());
         }
         std::size_t size = r.u16();
         if (size > end - next) return Flow::Normal;
@@ -1950,7 +2050,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (flags & 0x04)
           catchReg = r.u8();
         else
-          catchName = r.cstring();
+          catchName = text();
         std::size_t tryBegin = next, catchBegin = tryBegin + trySize,
                     finallyBegin = catchBegin + catchSize, after = finallyBegin + finallySize;
         if (after > end) return Flow::Normal;
@@ -2026,7 +2126,7 @@ Object* Vm::box(const Value& v) {
   o->primitive = v;
   o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
   if (v.isString()) {
-    o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+    o->setHidden("length", static_cast<double>(UnitCount(v.string())));
     o->findOwn("length", false)->dontDelete = true;
   }
   return o;
@@ -2078,8 +2178,10 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       // their toString() gives, when that is a string.
       if (o->primitive.isString()) return o->primitive.string();
       if (o->isDisplay) {
-        auto d = o->display.lock();
-        return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
+        // A clip that is gone (and not replaced) reads as empty text.
+        o = act.vm ? act.vm->live(o) : nullptr;
+        auto d = o ? o->display.lock() : nullptr;
+        return d ? act.vm->targetPath(*d, false) : std::string();
       }
       if (act.vm) {
         std::vector<Value> st;
@@ -2283,7 +2385,14 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   Interp in{*this, a, stack};
   StackMark mark(stackBase_);
   try {
-    Value fn = in.getMember(Value(clip->object), name);
+    // A clip being unloaded answers with its own method, not with that of
+    // a clip now at its path.
+    Value fn;
+    if (live(clip->object) == clip->object) {
+      fn = in.getMember(Value(clip->object), name);
+    } else if (const Value* v = clip->object->lookup(name, a.caseless())) {
+      fn = *v;
+    }
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
   } catch (const ScriptThrow& t) {
     uncaught(a, t.value);
@@ -2313,11 +2422,42 @@ bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
   return any;
 }
 
+Object* Vm::live(Object* o) const {
+  if (!o || !o->isDisplay) return o;
+  auto d = o->display.lock();
+  if (MovieClip* c = d ? d->asClip() : nullptr) {
+    const MovieClip* r = c;
+    while (r->parent) r = r->parent;
+    if (player_.level(r->level) == r || !r->formerNames.empty()) return o;
+  }
+  // "_levelN.a.b": the level, then each child by name.
+  const std::string& path = o->clipPath;
+  if (path.compare(0, 6, "_level") != 0) return nullptr;
+  std::size_t dot = path.find('.');
+  MovieClip* c = player_.level(std::atoi(path.substr(6, dot - 6).c_str()));
+  while (c && dot != std::string::npos) {
+    std::size_t next = path.find('.', dot + 1);
+    DisplayObject* child = c->childNamed(path.substr(dot + 1, next - dot - 1), false);
+    c = child ? child->asClip() : nullptr;
+    dot = next;
+  }
+  return c ? c->object : nullptr;
+}
+
 Object* Vm::makeClipObject(MovieClip& clip) {
+  // Before SWF 6 a button is no object: its name and its children's
+  // _parent stand for the timeline it is on.
+  if (clip.isButton && clip.movie && clip.movie->file().version < 6 && clip.parent &&
+      clip.parent->object) {
+    player_.enlist(clip);
+    return clip.parent->object;
+  }
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
   o->display = clip.shared_from_this();
-  o->className = "MovieClip";
+  o->clipPath = targetPath(clip, false);
+  o->className = clip.isButton ? "Button" : "MovieClip";  // typeof: "object" for a button
+  if (clip.isButton) o->setProto(buttonProto_);
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
@@ -2331,7 +2471,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
   MovieClip* c = start;
   std::size_t i = 0, n = path.size();
   if (path[0] == '/') {
-    c = start ? start->root() : player_.level(0);
+    c = start ? start->scriptRoot() : player_.level(0);
     i = 1;
   }
   bool caseless = act.caseless();
@@ -2561,6 +2701,17 @@ void Vm::setupGlobals() {
     MovieClip* c = ThisClip(self);
     return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
   });
+  // Buttons of SWF 6 on: their own class, whose `enabled` is enumerable.
+  buttonProto_ = heap().make(objectProto_);
+  native(global_, "Button", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(buttonProto_));
+  native(buttonProto_, "getDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
+  });
+  buttonProto_->set("enabled", Value(true), false);
+  buttonProto_->setHidden("useHandCursor", Value(true));
   videoProto_ = heap().make(objectProto_);
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();
@@ -2649,6 +2800,28 @@ void Vm::setupGlobals() {
 
   setupClipMethods();
   setupDrawing();
+  // The clip methods that came with Flash 6, 7 and 8 are unseen by older
+  // movies' scripts (ASSetPropFlags' version bits, as the reference sets).
+  struct Since {
+    const char* name;
+    uint16_t bits;
+  };
+  static const Since since[] = {{"getDepth", 0x80},
+                                {"setMask", 0x80},
+                                {"createEmptyMovieClip", 0x80},
+                                {"lineStyle", 0x80},
+                                {"beginFill", 0x80},
+                                {"beginGradientFill", 0x80},
+                                {"moveTo", 0x80},
+                                {"lineTo", 0x80},
+                                {"curveTo", 0x80},
+                                {"endFill", 0x80},
+                                {"clear", 0x80},
+                                {"getNextHighestDepth", 0x180},
+                                {"getInstanceAtDepth", 0x180},
+                                {"lineGradientStyle", 0x1180}};
+  for (const Since& s : since)
+    if (Object::Property* p = clipProto_->findOwn(s.name, false)) p->versionBits = s.bits;
   setupStage();
   setupColor();
   setupGeom();

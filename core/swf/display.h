@@ -120,9 +120,10 @@ class MovieClip : public DisplayObject {
  public:
   MovieClip* asClip() override { return this; }
 
-  // Null for a button (its up state is a fixed set of children).
+  // Null for a button (its children are the records of the state it shows).
   const Timeline* timeline = nullptr;
   bool isButton = false;
+  uint8_t buttonState = 0;  // kButtonUp, kButtonOver or kButtonDown once shown
   // A video or an editable text field: no timeline or children, but an
   // object that scripts reach by name and depth (a text field draws its
   // character).
@@ -157,6 +158,11 @@ class MovieClip : public DisplayObject {
   // The MovieClipLoader to tell onLoadInit once the movie loaded into this
   // clip has run its first frame.
   Object* loadListener = nullptr;
+  // Dragged: the slash path of the clip it was last dragged over.
+  std::string dropTarget;
+
+  // _lockroot: scripts below it (a movie loaded into it) take it as _root.
+  bool lockRoot = false;
 
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {
@@ -166,10 +172,9 @@ class MovieClip : public DisplayObject {
   // The child clip named so (without case up to SWF 6).
   DisplayObject* childNamed(const std::string& name, bool caseless) const;
   MovieClip* root();
-  // What _root names from here: the nearest clip up the tree (this one
-  // included) whose _lockroot is set, or the level's root.
+  // What _root names for this clip's scripts: the nearest clip up the tree
+  // that locks the root, or the root.
   MovieClip* scriptRoot();
-  bool lockRoot = false;
 };
 
 // Depths from here up are the scripts' (AS depth 0); the timeline's lie below.

@@ -6,6 +6,7 @@
 #include "core/swf/actions.h"
 #include "core/swf/graphics/drawing.h"
 #include "core/swf/graphics/graphics.h"
+#include "core/swf/text.h"
 
 namespace glimmer::swf {
 
@@ -14,12 +15,7 @@ namespace {
 // Clips whose paths a frame's removals remember, at most.
 constexpr std::size_t kMaxRemembered = 1 << 16;
 
-std::string Folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string Folded(const std::string& s) { return LowerText(s); }
 
 }  // namespace
 
@@ -158,6 +154,7 @@ void Player::advance() {
   vm_->pollSounds();
   runQueue();
   runLoads();
+  repick();
   vm_->collect();
 }
 
@@ -264,17 +261,7 @@ void Player::initClip(MovieClip& clip, bool construct) {
     return;
   }
   if (clip.isButton) {
-    if (const auto* records = clip.movie->graphics().buttonUpState(clip.characterId))
-      for (const auto& rec : *records) {
-        auto child = instantiate(clip, rec.characterId, rec.depth);
-        if (!child) continue;
-        child->matrix = rec.matrix;
-        child->colorTransform = rec.colorTransform;
-        child->filters = rec.filters;
-        child->blendMode = rec.blendMode;
-        clip.children[rec.depth] = child;
-        if (MovieClip* m = child->asClip()) initClip(*m);
-      }
+    showButtonState(clip, kButtonUp);
     return;
   }
   clip.lastTick = tick_;
@@ -294,6 +281,37 @@ void Player::initClip(MovieClip& clip, bool construct) {
   }
   queueClipEvent(clip, kEventLoad, "onLoad");
   runFrame(clip, 1, true);
+}
+
+void Player::showButtonState(MovieClip& button, uint8_t state) {
+  if (button.buttonState == state || !button.movie) return;
+  button.buttonState = state;
+  const auto* records = button.movie->graphics().buttonRecords(button.characterId);
+  if (!records) return;
+  auto shown = [&](int depth, uint16_t id) {
+    for (const auto& rec : *records)
+      if ((rec.states & state) && rec.depth == depth && rec.characterId == id) return true;
+    return false;
+  };
+  // What both states show stays as it is.
+  std::vector<DisplayObject*> gone;
+  for (auto& c : button.children)
+    if (!shown(c.first, c.second->characterId)) gone.push_back(c.second.get());
+  for (DisplayObject* o : gone) unlink(*o);
+  for (const auto& rec : *records) {
+    if (!(rec.states & state) || button.childAt(rec.depth)) continue;
+    auto child = instantiate(button, rec.characterId, rec.depth);
+    if (!child) continue;
+    child->matrix = rec.matrix;
+    child->colorTransform = rec.colorTransform;
+    child->filters = rec.filters;
+    child->blendMode = rec.blendMode;
+    button.children[rec.depth] = child;
+    if (MovieClip* m = child->asClip()) {
+      m->name = "instance" + std::to_string(++instanceCount_);
+      initClip(*m);
+    }
+  }
 }
 
 void Player::runFrame(MovieClip& clip, int frame, bool runActions, GotoMerge* merge) {
@@ -521,7 +539,7 @@ Player::Placement Player::ReadPlacement(Reader& r, int version, const MovieDef& 
   if (p.hasMatrix) p.matrix = ReadMatrix(r);
   if (p.hasCx) p.cx = ReadColorTransform(r, true);
   if (p.hasRatio) p.ratio = r.u16();
-  if (p.hasName) p.name = r.cstring();
+  if (p.hasName) p.name = MovieText(r.cstring(), def.version());
   if (p.hasClip) p.clipDepth = r.u16();
   if (version >= 3) {
     try {
@@ -651,7 +669,9 @@ void Player::unlink(DisplayObject& obj) {
       return;
     }
   }
-  if (MovieClip* m = clip; m && m->parent) {
+  // Only a clip with unload handlers to run stays reachable by its path
+  // this frame; others are gone at once.
+  if (MovieClip* m = clip; m && m->parent && HasUnloadHandler(*m)) {
     std::vector<std::string> names;
     for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
     std::reverse(names.begin(), names.end());
