@@ -1224,7 +1224,11 @@ TEST(SwfClips, ALevelReplacedWhileItsClipUnloadsLetsThatClipGo) {
   run.player.loader = [&](const std::string& url, const std::string&) {
     return LoadedMovie{childMovie, url};
   };
-  run.frames(4);
+  // The second load ends frame 2 and queues the unload for frame 3; a
+  // collection between them keeps the clip and its handler.
+  run.frames(2);
+  run.player.collectGarbage();
+  run.frames(2);
   EXPECT_EQ(run.traces, (Lines{"gone"}));
 }
 
