@@ -22,6 +22,7 @@ if(WIN32)
   # Nothing of ours asks a type for its name or casts down by it, so the
   # type descriptions of every polymorphic class are dead weight.
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/string_instances.h>")
   # Link-time optimisation of our code (the cross-built libraries stay
   # plain objects): unused code across files goes, small helpers fold into
   # their callers. One partition: with several, GCC 12 for MinGW promotes
