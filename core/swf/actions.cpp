@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A script's throw, caught by Try.
-struct ScriptThrow {
-  Value value;
-};
-
 enum class Flow { Normal, Return };
 
 bool IsDigits(const std::string& s) {
@@ -384,6 +379,9 @@ struct Interp {
       p = holder->findVisible(name, caseless(), act.version);
       if (!p) holder = holder->proto();
     }
+    // A prototype chain without end stops the whole script, as in the
+    // reference player.
+    if (!p && holder) throw SwfError("A script's prototype chain has no end.");
     if (!p) return Value();
     if (p->getter) {
       Object* getter = p->getter;
@@ -624,6 +622,8 @@ struct Interp {
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
+        } else if (o == act.locals && name == "this") {
+          // A function's own `this` is no step of a slash path.
         } else {
           // Children before properties, the other way round from members.
           MovieClip* c = clipOf(Value(o));
@@ -722,10 +722,10 @@ struct Interp {
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
-          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy)) {
-            setClipProperty(*c, name, v);
+          // A read-only one (_root, _parent...) leaves a variable of the name.
+          if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
+              setClipProperty(*c, name, v))
             return;
-          }
         }
       }
     }
@@ -2078,6 +2078,12 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
   argsArray->setHidden("length", static_cast<double>(args.size()));
   argsArray->setHidden("callee", fnValue);
+  // `this` is a local like `arguments`: a script may assign it, and that
+  // changes this function's `this` only.
+  auto localThis = [&] {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    locals->setHidden("this", thisObject ? Value(thisObject) : Value(c ? c->object : nullptr));
+  };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));
     std::size_t reg = 1;
@@ -2092,7 +2098,10 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // Both flags: the register is taken and left undefined.
     auto take = [&](bool suppressed, Value v) { preload(suppressed ? Value() : std::move(v)); };
     if (f.flags & 0x0001) take(f.flags & 0x0002, thisObject ? Value(thisObject) : Value());
-    if (f.flags & 0x0003) a.thisObject = nullptr;
+    if (f.flags & 0x0003)
+      a.thisObject = nullptr;
+    else
+      localThis();
     if (f.flags & 0x0004)
       preload(Value(argsArray));
     else if (!(f.flags & 0x0008))
@@ -2102,7 +2111,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
     if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
-    if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
+    // A root has no _parent, and then no register goes to it.
+    if ((f.flags & 0x0080) && clip && clip->parent) preload(Value(clip->parent->object));
     if (f.flags & 0x0100) preload(Value(global_));
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       Value v = i < args.size() ? args[i] : Value();
@@ -2116,6 +2126,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // A DefineFunction function has no registers of its own: it works on
     // the global four.
     locals->set("arguments", Value(argsArray), false);
+    localThis();
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
@@ -2164,14 +2175,28 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   Activation a = clipActivation(*clip, def, def->version());
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  // Each block of actions the timeline runs starts with empty registers.
+  if (!stackBase_)
+    for (Value& r : globalRegisters_) r = Value();
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
-  } catch (const ScriptThrow&) {
-    // An uncaught throw ends the script.
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
+}
+
+void Vm::uncaught(Activation& a, const Value& thrown) {
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(a, thrown);
+  } catch (const ScriptThrow&) {
+  } catch (const SwfError&) {
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
@@ -2183,7 +2208,8 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   try {
     Value fn = in.getMember(Value(clip->object), name);
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (const SwfError&) {
   }
 }

@@ -22,6 +22,11 @@ struct ScriptLimit {
   std::string message;
 };
 
+// A script's throw, caught by Try; one nobody catches ends the script.
+struct ScriptThrow {
+  Value value;
+};
+
 class Activation {
  public:
   int version = 0;
@@ -58,6 +63,8 @@ class Vm {
   Object* makeClipObject(MovieClip& clip);
   // Starts the limits of one frame.
   void beginFrame();
+  // Tells of a throw that ended a script, as the reference's log does.
+  void uncaught(Activation& a, const Value& thrown);
   // Calls the setInterval/setTimeout functions that are due.
   void runTimers();
   // Between frames, with no script running: frees the objects no script

@@ -88,6 +88,8 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
     call(a, Value(cls), clip->object, {});
   } catch (const ScriptLimit&) {
     throw;
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (...) {
     // A constructor's error ends it; the clip plays on.
   }

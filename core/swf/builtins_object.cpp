@@ -52,7 +52,9 @@ void Vm::setupObjectMethods() {
   native(objectProto_, "addProperty", [](Activation& a, Object* self, const auto& args) {
     std::string name = ToString(a, Arg(args, 0));
     Value getter = Arg(args, 1), setter = Arg(args, 2);
-    if (!self || name.empty() || !IsFunction(getter)) return Value(false);
+    // The setter may be null (a read-only property) but not left out.
+    if (!self || name.empty() || !IsFunction(getter) || !(IsFunction(setter) || setter.isNull()))
+      return Value(false);
     self->setAccessor(name, getter.object(), IsFunction(setter) ? setter.object() : nullptr,
                       a.caseless());
     return Value(true);

@@ -97,6 +97,8 @@ void Vm::runTimers() {
     } catch (const ScriptLimit& e) {
       player_.warn(e.message);
     } catch (const SwfError&) {
+    } catch (const ScriptThrow& t) {
+      uncaught(a, t.value);
     } catch (...) {
       // A throw nobody caught ends this call only.
     }

@@ -288,7 +288,8 @@ void Object::setAccessor(const std::string& name, Object* getter, Object* setter
     props_.push_back({name, Value(), false});
     p = &props_.back();
   }
-  p->value = Value();
+  // The value stays: a watcher's old value, and what an array's own
+  // methods read, come from it.
   p->getter = getter;
   p->setter = setter;
 }

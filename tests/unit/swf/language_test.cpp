@@ -416,6 +416,50 @@ TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"a", "2", "undefined"}));
 }
 
+TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
+  // function f() { this = 5; g(); trace(this); } function g() { trace(typeof this); }
+  // this = "frame"; f(); trace(this): `this` is a local of each function.
+  Actions f, g;
+  f.push("this").push(5).setVariable().push(0).push("g").op(kCallFunction).op(kPop);
+  f.push("this").getVariable().trace();
+  g.push("this").getVariable().op(kTypeOf).trace();
+  Actions a;
+  a.defineFunction("f", {}, f).defineFunction("g", {}, g);
+  a.push("this").push("frame").setVariable().push(0).push("f").op(kCallFunction).op(kPop);
+  a.push("this").getVariable().trace();
+  // A root has no _parent, so preloading _parent and _global puts _global in r1.
+  a.defineFunction2("p", {}, 2, 0x0080 | 0x0100 | 0x0002 | 0x0008 | 0x0020,
+                    Actions().pushRegister(1).op(kTypeOf).trace());
+  a.push(0).push("p").op(kCallFunction).op(kPop);
+  // _root = "fake" makes a variable of that name; _parent too.
+  a.push("_root").push("fake").setVariable().push("_root").getVariable().trace();
+  // addProperty needs a setter or null, and keeps the value the watcher sees as old.
+  a.push("o").push("v").push(1).push(1).op(0x43).setVariable();
+  a.defineFunction("", {}, Actions().push("getter").op(kReturn)).push("v").push(2);
+  a.push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.pushNull().defineFunction("", {}, Actions().push("getter").op(kReturn)).push("v").push(3);
+  a.push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.defineFunction("", {"n", "old"}, Actions().push("old").getVariable().trace());
+  a.push("v").push(2).push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("v").push(7).op(kSetMember);
+  // A prototype chain without end stops the whole script.
+  a.push("o").getVariable().push("__proto__").push("o").getVariable().op(kSetMember);
+  a.push("o").getVariable().push("missing").op(kGetMember).trace();
+  a.push("never").trace();
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"movieclip", "5", "frame", "object", "fake", "false", "true", "1"}));
+
+  // The four registers of the timeline's scripts start empty in each block.
+  swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push(42).storeRegister(0).op(kPop).pushRegister(0).trace());
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().pushRegister(0).trace());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 7));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"42", "undefined"}));
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
@@ -426,12 +470,13 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions a;
   a.tryBlock(body, "e", onCatch, onFinally);
   a.push("after").trace();
-  // An uncaught throw ends the script, not the movie.
+  // An uncaught throw ends the script, not the movie, and the log tells of it.
   Actions rethrow;
   rethrow.push("again").op(kThrow);
   a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
   a.push("never").trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2",
+                                  "Warning: Uncaught exception, again"}));
 }
 
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
