@@ -660,7 +660,8 @@ struct Interp {
     return name.find_last_of(act.version >= 5 ? ":." : ":");
   }
 
-  Value getVariable(const std::string& name) {
+  // `holder`, when given, is set to the object the variable was found on.
+  Value getVariable(const std::string& name, Object** holder = nullptr) {
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
       // The path is looked for from each scope, innermost first.
@@ -668,7 +669,10 @@ struct Interp {
       if (target.empty()) return Value();
       for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
         if (Object* o = resolvePath(*it, target, true, true))
-          if (hasMember(o, var)) return getMember(Value(o), var);
+          if (hasMember(o, var)) {
+            if (holder) *holder = o;
+            return getMember(Value(o), var);
+          }
       return Value();
     }
     if (act.version >= 5 && name.find('/') != std::string::npos) {
@@ -679,6 +683,7 @@ struct Interp {
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = *it;
+      if (holder) *holder = o;
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
         auto d = o->display.lock();
@@ -693,6 +698,7 @@ struct Interp {
       }
       if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
     }
+    if (holder) *holder = nullptr;
     if (special(name, out)) return out;
     return Value();
   }
@@ -842,6 +848,8 @@ struct Interp {
     Value protoV = getMember(ctor, "prototype");
     Object* obj = vm.heap().make(protoV.object() ? protoV.object() : vm.objectProto_);
     obj->setHidden("__constructor__", ctor);
+    // Up to version 6 an object also has its constructor as its own.
+    if (act.version <= 6) obj->setHidden("constructor", ctor);
     Value r = vm.call(act, ctor, obj, args);
     if (c->native && r.isObject()) return r;
     return Value(obj);
@@ -1300,11 +1308,12 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x9E: {  // Call: runs a frame's actions now
         Value frame = pop();
-        MovieClip* c = targetClip();
+        // A tellTarget that named no clip calls on the root.
+        MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
         int f = 0;
-        if (frame.isString()) {
-          std::string s = frame.string();
+        if (!frame.isNumber()) {
+          std::string s = str(frame);
           std::size_t colon = s.find_last_of(':');
           if (colon != std::string::npos) {
             c = vm.resolveTarget(act, c, s.substr(0, colon));
@@ -1315,7 +1324,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f = std::isfinite(n) ? static_cast<int>(Whole(n, -1, 1 << 20))
                                : c->timeline->labelFrame(s);
         } else {
-          f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
+          // A number wraps to 32 bits.
+          f = static_cast<int>(Whole(ToInt32(num(frame)), -1, 1 << 20));
         }
         callFrame(*c, f);
         break;
@@ -1514,8 +1524,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3D: {  // CallFunction
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
-        Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
+        Object* holder = nullptr;
+        Value fn = getVariable(name, &holder);
+        // A function found on a with-object, a clip or through a path runs
+        // on that object.
+        Object* self = holder && holder != act.locals && holder != vm.global_ ? holder
+                       : act.thisObject                                       ? act.thisObject
+                                        : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -2078,6 +2093,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
   argsArray->setHidden("length", static_cast<double>(args.size()));
   argsArray->setHidden("callee", fnValue);
+  argsArray->setHidden("caller", caller.callee ? Value(caller.callee) : Value::Null());
+  a.callee = fn;
   // `this` is a local like `arguments`: a script may assign it, and that
   // changes this function's `this` only.
   auto localThis = [&] {
@@ -2385,7 +2402,13 @@ void Vm::setupGlobals() {
     return Value(self->findOwn(name, a.caseless()) != nullptr);
   });
   Object* functionCtor =
-      native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });
+      native(global_, "Function", [this](Activation&, Object* self, const auto& args) {
+        // Function(v) is v itself; Function() a bare object, as Object() is.
+        if (!args.empty()) return args[0];
+        bool constructing =
+            self && self->proto() == functionProto_ && self->findOwn("__constructor__", false);
+        return Value(constructing ? self : heap().make(nullptr));
+      });
   functionCtor->setHidden("prototype", Value(functionProto_));
   // call and apply: `this` is the first argument as an object (a primitive
   // boxed), or the global object when it is undefined or null.

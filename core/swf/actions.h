@@ -41,6 +41,7 @@ class Activation {
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;
   Object* locals = nullptr;  // null in frame scripts
+  Object* callee = nullptr;  // the script function running, for arguments.caller
   int callDepth = 0;
   class Vm* vm = nullptr;
   bool caseless() const { return version <= 6; }

@@ -460,6 +460,38 @@ TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
   EXPECT_EQ(run.traces, (Lines{"42", "undefined"}));
 }
 
+TEST(SwfLanguage, CallsKnowTheirCallerConstructorAndThis) {
+  // function inner() { trace(arguments.caller == outer); } function outer() { inner(); }
+  Actions inner, outer;
+  inner.push("arguments").getVariable().push("caller").op(kGetMember);
+  inner.push("outer").getVariable().op(kEquals2).trace();
+  outer.push(0).push("inner").op(kCallFunction).op(kPop);
+  Actions a;
+  a.defineFunction("inner", {}, inner).defineFunction("outer", {}, outer);
+  a.push(0).push("outer").op(kCallFunction).op(kPop);
+  // From a frame script the caller is null.
+  a.push(0).push("inner").op(kCallFunction).op(kPop);
+  // o = {name: "o", f: function() { trace(this.name); }}; with (o) f();
+  a.push("o").push("name").push("o").push("f");
+  a.defineFunction("", {},
+                   Actions().push("this").getVariable().push("name").op(kGetMember).trace());
+  a.push(2).op(0x43).setVariable();
+  a.push("o").getVariable().withBlock(Actions().push(0).push("f").op(kCallFunction).op(kPop));
+  // Function(v) is v; Function() a bare object.
+  a.push(7).push(1).push("Function").op(kCallFunction).trace();
+  a.push(0).push("Function").op(kCallFunction).op(kTypeOf).trace();
+  // new F() has F as its own constructor up to version 6 only.
+  a.defineFunction("F", {}, Actions());
+  a.push("constructor").push(1);
+  New(a.push(0), "F").push("hasOwnProperty").op(kCallMethod).trace();
+  Lines common{"true", "false", "o", "7", "object"};
+  Lines v6 = common, v7 = common;
+  v6.push_back("true");
+  v7.push_back("false");
+  EXPECT_EQ(TraceOf(a, 6), v6);
+  EXPECT_EQ(TraceOf(a, 7), v7);
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
