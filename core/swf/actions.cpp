@@ -346,7 +346,7 @@ struct Interp {
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
     if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
-    return readProperty(o, o, name);
+    return readProperty(o, o, name, true);
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
@@ -372,7 +372,7 @@ struct Interp {
 
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
-  Value readProperty(Object* from, Object* self, const std::string& name) {
+  Value readProperty(Object* from, Object* self, const std::string& name, bool resolve = false) {
     const Object* holder = from;
     const Object::Property* p = nullptr;
     for (int i = 0; holder && i < 256 && !p; ++i) {
@@ -382,7 +382,7 @@ struct Interp {
     // A prototype chain without end stops the whole script, as in the
     // reference player.
     if (!p && holder) throw SwfError("A script's prototype chain has no end.");
-    if (!p) return Value();
+    if (!p) return resolve ? resolveMissing(from, self, name) : Value();
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
@@ -391,6 +391,20 @@ struct Interp {
       return vm.call(act, Value(getter), self, {});
     }
     return p->value;
+  }
+
+  // A member an object lacks: from version 6 the first object-valued
+  // __resolve up its prototypes is asked for it, when it is a function.
+  Value resolveMissing(Object* from, Object* self, const std::string& name) {
+    if (act.version < 6 || name == "__resolve") return Value();
+    const Object* o = from;
+    for (int i = 0; o && i < 256; ++i, o = o->proto()) {
+      const Object::Property* r = o->findVisible("__resolve", caseless(), act.version);
+      Object* fn = r && !r->getter ? r->value.object() : nullptr;
+      if (!fn || fn->isDisplay) continue;
+      return fn->isFunction() ? vm.call(act, Value(fn), self, {Value(name)}) : Value();
+    }
+    return Value();
   }
 
   // A plain write to an object: through the watcher of the name first, then

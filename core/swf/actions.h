@@ -166,6 +166,7 @@ class Vm {
     Value function;          // or
     Object* self = nullptr;  // an object's method by name
     std::string method;
+    std::string path;  // when self is a clip, its target path
     std::vector<Value> args;
     double period = 0, next = 0;  // ms on the movie's clock
     bool repeat = true;

@@ -477,6 +477,10 @@ TEST(SwfLanguage, CallsKnowTheirCallerConstructorAndThis) {
                    Actions().push("this").getVariable().push("name").op(kGetMember).trace());
   a.push(2).op(0x43).setVariable();
   a.push("o").getVariable().withBlock(Actions().push(0).push("f").op(kCallFunction).op(kPop));
+  // A missing member is asked of __resolve: o.__resolve = function(n) { return n + "!"; }
+  a.push("o").getVariable().push("__resolve");
+  a.defineFunction("", {"n"}, Actions().push("n").getVariable().push("!").op(kAdd2).op(kReturn));
+  a.op(kSetMember).push("o").getVariable().push("x").op(kGetMember).trace();
   // Function(v) is v; Function() a bare object.
   a.push(7).push(1).push("Function").op(kCallFunction).trace();
   a.push(0).push("Function").op(kCallFunction).op(kTypeOf).trace();
@@ -484,7 +488,7 @@ TEST(SwfLanguage, CallsKnowTheirCallerConstructorAndThis) {
   a.defineFunction("F", {}, Actions());
   a.push("constructor").push(1);
   New(a.push(0), "F").push("hasOwnProperty").op(kCallMethod).trace();
-  Lines common{"true", "false", "o", "7", "object"};
+  Lines common{"true", "false", "o", "x!", "7", "object"};
   Lines v6 = common, v7 = common;
   v6.push_back("true");
   v7.push_back("false");
@@ -678,6 +682,8 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
   a.push("id").push(100).defineFunction("", {}, tick).push(2).push("setInterval");
   a.op(kCallFunction).setVariable();
   a.push(150).defineFunction("", {}, once).push(2).push("setTimeout").op(kCallFunction).op(kPop);
+  // Without a delay there is no timer.
+  a.defineFunction("", {}, once).push(1).push("setInterval").op(kCallFunction).op(kTypeOf).trace();
   swfw::Bytes tags;
   swfw::DoAction(tags, a);
   swfw::ShowFrame(tags);
@@ -686,7 +692,25 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
     run.player.setTimeMs(i * 100.0);
     run.player.advance();
   }
-  EXPECT_EQ(run.traces, (Lines{"tick 1", "tick 2", "once"}));
+  // Timers due before the next frame run in the order they fall due.
+  EXPECT_EQ(run.traces, (Lines{"undefined", "tick 1", "once", "tick 2"}));
+
+  // An interval shorter than a frame runs several times in it.
+  Actions fast;
+  fast.push("k").push("k").getVariable().op(0x50).setVariable().push("k").getVariable().trace();
+  fast.push("k").getVariable().push(3).op(kEquals2).op(0x12).branchIfTrue("end");
+  fast.push("id").getVariable().push(1).push("clearInterval").op(kCallFunction).op(kPop);
+  fast.label("end");
+  Actions b;
+  b.push("k").push(0).setVariable();
+  b.push("id").push(10).defineFunction("", {}, fast).push(2).push("setInterval");
+  b.op(kCallFunction).setVariable();
+  swfw::Bytes tags2;
+  swfw::DoAction(tags2, b);
+  swfw::ShowFrame(tags2);
+  MovieRun run2(MakeMovie(tags2, 1, 7));
+  run2.player.advance();
+  EXPECT_EQ(run2.traces, (Lines{"1", "2", "3"}));
 }
 
 }  // namespace
