@@ -370,6 +370,12 @@ struct Interp {
     PropertyCall& operator=(const PropertyCall&) = delete;
   };
 
+  // Getters and setters count their nesting per addProperty: one deleted
+  // and added again inside its own getter starts afresh.
+  static std::string AccessorKey(const Object::Property& p) {
+    return p.name + '\x01' + std::to_string(p.accessorId);
+  }
+
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
   Value readProperty(Object* from, Object* self, const std::string& name, bool resolve = false) {
@@ -386,7 +392,7 @@ struct Interp {
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
-      PropertyCall guard(vm, holder, name);
+      PropertyCall guard(vm, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
       return vm.call(act, Value(getter), self, {});
     }
@@ -417,7 +423,9 @@ struct Interp {
       const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
       Value old = stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
-      PropertyCall guard(vm, o, name);
+      // A watcher of an own getter/setter pair shares their count.
+      bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
+      PropertyCall guard(vm, o, accessor ? AccessorKey(*stored) : name);
       if (!guard.allowed) break;
       try {
         v = vm.call(act, callback, o, {Value(name), old, v, data});
@@ -442,11 +450,15 @@ struct Interp {
       const Object* holder = o;
       while (holder && !holder->findVisible(name, caseless(), act.version))
         holder = holder->proto();
-      if (own) own->value = v;  // what a getter too deep in recursion gives
       if (setter) {
-        PropertyCall guard(vm, holder, name);
+        PropertyCall guard(vm, holder, AccessorKey(*p));
         if (guard.allowed) vm.call(act, Value(setter), o, {v});
       }
+      // What a getter too deep in recursion gives: stored after the setter
+      // ran, so the outermost write is what stays.
+      if (own)
+        if (Object::Property* p2 = o->findOwn(name, caseless()); p2 && (p2->getter || p2->setter))
+          p2->value = v;
       return;
     }
     if (own && own->readOnly) return;

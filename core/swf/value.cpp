@@ -1,5 +1,6 @@
 #include "core/swf/value.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,8 +291,10 @@ void Object::setAccessor(const std::string& name, Object* getter, Object* setter
   }
   // The value stays: a watcher's old value, and what an array's own
   // methods read, come from it.
+  static std::atomic<uint32_t> lastAccessor{0};  // players may run on several threads
   p->getter = getter;
   p->setter = setter;
+  p->accessorId = ++lastAccessor;
 }
 
 Object* Heap::make(Object* proto) {

@@ -496,6 +496,33 @@ TEST(SwfLanguage, CallsKnowTheirCallerConstructorAndThis) {
   EXPECT_EQ(TraceOf(a, 7), v7);
 }
 
+TEST(SwfLanguage, AccessorRecursionAndTheMoviesCallLimit) {
+  // o.addProperty("p", function() { return o.p; }, function(v) { o.p = "f"; }); o.p = "b";
+  // trace(o.p): the setter's own writes stop at the limit, and the outermost
+  // write is the value the too-deep getter gives.
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"v"}, Actions().push("o").getVariable().push("p").push("f").op(kSetMember));
+  a.defineFunction("", {}, Actions().push("o").getVariable().push("p").op(kGetMember).op(kReturn));
+  a.push("p").push(3).push("o").getVariable().push("addProperty").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("p").push("b").op(kSetMember);
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"b"}));
+
+  // A movie's ScriptLimits tag of 3: function r() { trace("r"); r(); } runs
+  // twice, and the failing call ends the script.
+  Actions r;
+  r.defineFunction("r", {}, Actions().push("r").trace().push(0).push("r").op(kCallFunction));
+  r.push(0).push("r").op(kCallFunction).push("never").trace();
+  swfw::Bytes tags;
+  swfw::Tag(tags, 65, {3, 0, 10, 0});
+  swfw::DoAction(tags, r);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 7));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"r", "r"}));
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
