@@ -303,9 +303,13 @@ void Vm::setupGeom() {
     return Value(Fields(a, self, {"a", "b", "c", "d", "tx", "ty"}));
   });
   native(matrixProto, "clone",
-         [this, readM, writeM, mp = matrixProto](Activation& a, Object* self, const auto&) {
+         [this, mp = matrixProto](Activation& a, Object* self, const auto&) {
+           // The fields as they are, numbers or not.
            Object* o = heap().make(mp);
-           writeM(a, o, readM(a, self));
+           for (const char* n : {"a", "b", "c", "d", "tx", "ty"}) {
+             const Value* v = self ? self->lookup(n, a.caseless()) : nullptr;
+             o->set(n, v ? *v : Value(), a.caseless());
+           }
            return Value(o);
          });
   native(matrixProto, "identity", [writeM](Activation& a, Object* self, const auto&) {
@@ -355,7 +359,8 @@ void Vm::setupGeom() {
            });
   auto box = [](Activation& a, const std::vector<Value>& args, bool gradient) {
     double sx = ToNumber(a, Arg(args, 0)), sy = ToNumber(a, Arg(args, 1));
-    double r = args.size() > 2 ? ToNumber(a, args[2]) : 0;
+    // createBox without a rotation has NaN in it, as the reference's does.
+    double r = args.size() > 2 ? ToNumber(a, args[2]) : gradient ? 0 : std::nan("");
     double x = args.size() > 3 ? ToNumber(a, args[3]) : 0,
            y = args.size() > 4 ? ToNumber(a, args[4]) : 0;
     if (gradient) {

@@ -11,10 +11,11 @@ namespace {
 
 bool IsFunction(const Value& v) { return v.object() && v.object()->isFunction(); }
 
-// The names ASSetPropFlags is given: a list "a,b", an array, or null for all.
+// The names ASSetPropFlags is given: a list "a,b" (any other object as its
+// text), an array, or null for all.
 std::vector<std::string> NameList(Activation& a, const Value& v) {
   std::vector<std::string> out;
-  if (Object* o = v.object()) {
+  if (Object* o = v.object(); o && o->isArray) {
     for (const auto& e : ArrayElements(a, o)) out.push_back(Vm::ToString(a, e));
     return out;
   }

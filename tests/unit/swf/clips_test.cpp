@@ -325,13 +325,20 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
   EmptyClip(a, "mc", 1);
   Set(a, "mc", "_x", 15.0);
   Trace(a, "mc.transform.matrix.tx");
+  // A clone keeps fields that are no numbers; createBox without a rotation is NaN.
+  Set(a, "m", "c", std::string("text"));
+  a.push("k");
+  Call(a, "m", "clone", {}).op(kDefineLocal);
+  Trace(a, "k.c");
+  Do(a, "m", "createBox", {2.0, 3.0});
+  Trace(a, "m.a");
   EXPECT_EQ(
       TraceOf(a),
       (Lines{"(x=3, y=4)", "5", "(x=NaN, y=NaN)", "(x=6, y=8)", "40", "(x=0, y=20, w=40, h=40)",
              "true", "false", "(a=2, b=0, c=0, d=3, tx=10, ty=20)", "(x=12, y=23)", "3368601",
              "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
              "redOffset=51, greenOffset=102, blueOffset=153, alphaOffset=0)",
-             "15"}));
+             "15", "text", "NaN"}));
 }
 
 TEST(SwfStage, SizeScaleModeAndResizeListeners) {

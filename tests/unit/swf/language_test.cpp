@@ -523,6 +523,25 @@ TEST(SwfLanguage, AccessorRecursionAndTheMoviesCallLimit) {
   EXPECT_EQ(run.traces, (Lines{"r", "r"}));
 }
 
+TEST(SwfLanguage, NativeObjectsAreMadeOnceAndFlagsTakeAnyNameList) {
+  // f = new flash.filters.BlurFilter(10, 20); BlurFilter.call(f, 1, 2): a
+  // second constructor call leaves the filter as it was.
+  Actions a;
+  a.push("f").push(20).push(10).push(2).push("flash.filters").getVariable().push("BlurFilter");
+  a.op(0x53).setVariable();
+  a.push(2).push(1).push("f").getVariable().push(3).push("flash.filters.BlurFilter").getVariable();
+  a.push("call").op(kCallMethod).op(kPop);
+  a.push("f").getVariable().push("blurX").op(kGetMember).trace();
+  // ASSetPropFlags(o, {toString: function() { return "a"; }}, 1): the
+  // object's text names the properties.
+  a.push("o").push("a").push(1).push("b").push(2).push(2).op(0x43).setVariable();
+  a.push(1).push("toString").defineFunction("", {}, Actions().push("a").op(kReturn));
+  a.push(1).op(0x43).push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
+  a.op(kPop).push("a").push(1).push("o").getVariable().push("isPropertyEnumerable");
+  a.op(kCallMethod).trace();
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"10", "false"}));
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
