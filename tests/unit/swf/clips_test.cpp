@@ -332,13 +332,19 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
   Trace(a, "k.c");
   Do(a, "m", "createBox", {2.0, 3.0});
   Trace(a, "m.a");
+  // Rectangle's tests answer undefined for a NaN; topLeft moves the near edges only.
+  Call(a, "r", "contains", {5.0}).trace();
+  make("corner", "Point", {10, 30});
+  a.push("r").getVariable().push("topLeft").push("corner").getVariable().op(kSetMember);
+  Trace(a, "r");
+  Trace(a, "r.bottomRight");
   EXPECT_EQ(
       TraceOf(a),
       (Lines{"(x=3, y=4)", "5", "(x=NaN, y=NaN)", "(x=6, y=8)", "40", "(x=0, y=20, w=40, h=40)",
              "true", "false", "(a=2, b=0, c=0, d=3, tx=10, ty=20)", "(x=12, y=23)", "3368601",
              "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
              "redOffset=51, greenOffset=102, blueOffset=153, alphaOffset=0)",
-             "15", "text", "NaN"}));
+             "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
 }
 
 TEST(SwfStage, SizeScaleModeAndResizeListeners) {
