@@ -331,6 +331,7 @@ struct Interp {
     }
     Object* o = target.object();
     if (!o) return Value();
+    if (isProtoName(name)) return protoOf(o);
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
@@ -345,7 +346,6 @@ struct Interp {
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
     return readProperty(o, o, name, true);
   }
 
@@ -415,13 +415,41 @@ struct Interp {
 
   // A plain write to an object: through the watcher of the name first, then
   // a setter up the chain, past read-only properties.
-  void writeProperty(Object* o, const std::string& name, Value v) {
+  // __proto__ is a property of its own kind: it holds any value, and only
+  // an object in it is a prototype. A value that is no object is kept in a
+  // hidden property of that name.
+  bool isProtoName(const std::string& name) const {
+    return caseless() ? Lower(name) == "__proto__" : name == "__proto__";
+  }
+  static Value protoOf(Object* o) {
+    if (const Object::Property* p = o->findOwn("__proto__", false)) return p->value;
+    return o->proto() ? Value(o->proto()) : Value();
+  }
+  static void setProtoValue(Object* o, const Value& v) {
+    o->setProto(v.object());
+    if (v.isObject())
+      o->remove("__proto__", false);
+    else
+      o->setHidden("__proto__", v);
+  }
+  // delete o.__proto__
+  static bool removeProto(Object* o) {
+    const Object::Property* p = o->findOwn("__proto__", false);
+    if (p && p->dontDelete) return false;
+    bool had = p || o->proto();
+    o->remove("__proto__", false);
+    o->setProto(nullptr);
+    return had;
+  }
+
+  void writeProperty(Object* o, const std::string& name, Value v, bool toProto = false) {
     bool thrown = false;
     Value thrownValue;
     for (const auto& w : o->watchers) {
       if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
-      const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
-      Value old = stored ? stored->value : Value();
+      const Object::Property* stored =
+          toProto ? nullptr : o->lookupProperty(name, caseless(), act.version);
+      Value old = toProto ? protoOf(o) : stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
       // A watcher of an own getter/setter pair shares their count.
       bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
@@ -437,7 +465,10 @@ struct Interp {
       }
       break;
     }
-    storeProperty(o, name, std::move(v));
+    if (toProto)
+      setProtoValue(o, v);
+    else
+      storeProperty(o, name, std::move(v));
     if (thrown) throw ScriptThrow{thrownValue};
   }
 
@@ -473,8 +504,8 @@ struct Interp {
         if (MovieClip* c = d->asClip())
           if (setClipProperty(*c, name, v)) return;
     }
-    if (name == "__proto__") {
-      o->setProto(v.object());
+    if (isProtoName(name)) {
+      writeProperty(o, name, v, true);
       return;
     }
     if (o->isArray) {
@@ -1519,7 +1550,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         Value o = pop();
         bool done = false;
-        if (Object* obj = o.object()) done = obj->remove(name, caseless());
+        if (Object* obj = o.object())
+          done = isProtoName(name) ? removeProto(obj) : obj->remove(name, caseless());
         push(logical(done));
         break;
       }
@@ -1652,8 +1684,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
-          if (name == "__proto__")
-            o->setProto(v.object());
+          if (isProtoName(name))
+            setProtoValue(o, v);
           else
             o->set(name, v, caseless());
         }

@@ -523,7 +523,7 @@ TEST(SwfLanguage, AccessorRecursionAndTheMoviesCallLimit) {
   EXPECT_EQ(run.traces, (Lines{"r", "r"}));
 }
 
-TEST(SwfLanguage, NativeObjectsAreMadeOnceAndFlagsTakeAnyNameList) {
+TEST(SwfLanguage, NativeObjectsFlagListsAndPrototypeValues) {
   // f = new flash.filters.BlurFilter(10, 20); BlurFilter.call(f, 1, 2): a
   // second constructor call leaves the filter as it was.
   Actions a;
@@ -539,7 +539,15 @@ TEST(SwfLanguage, NativeObjectsAreMadeOnceAndFlagsTakeAnyNameList) {
   a.push(1).op(0x43).push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
   a.op(kPop).push("a").push(1).push("o").getVariable().push("isPropertyEnumerable");
   a.op(kCallMethod).trace();
-  EXPECT_EQ(TraceOf(a, 8), (Lines{"10", "false"}));
+  // __proto__ holds any value; delete takes the prototype away.
+  a.push("o").getVariable().push("__proto__").push(5).op(kSetMember);
+  a.push("o").getVariable().push("__proto__").op(kGetMember).trace();
+  a.push("o").getVariable().push("__proto__").pushNull().op(kSetMember);
+  a.push("o").getVariable().push("__proto__").op(kGetMember).trace();
+  a.push("p").push(0).op(0x43).setVariable();
+  a.push("p").getVariable().push("__proto__").op(0x3A).op(kPop);
+  a.push("p").getVariable().push("toString").op(kGetMember).op(kTypeOf).trace();
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"10", "false", "5", "null", "undefined"}));
 }
 
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
