@@ -317,6 +317,26 @@ struct Interp {
     return true;
   }
 
+  // super(...): the __constructor__ found from the function's home up (no
+  // __resolve), run on this with the prototype above where it was found as
+  // its home.
+  Value callSuper(Object* sup, const std::vector<Value>& args) {
+    Object* from = sup->superHome->isDisplay ? nullptr : sup->superHome;
+    for (int i = 0; from && i < 256 && !from->findVisible("__constructor__", false, act.version);
+         ++i)
+      from = from->proto();
+    Value ctor = from ? readProperty(from, sup->superThis, "__constructor__") : Value();
+    return vm.call(act, ctor, sup->superThis, args, from ? from->proto() : nullptr);
+  }
+
+  // Where a super's lookups start: the prototype above its function's
+  // home. A clip there ends them.
+  static Object* superStart(Object* sup) {
+    Object* home = sup->superHome;
+    Object* p = home && !home->isDisplay ? home->proto() : nullptr;
+    return p && !p->isDisplay ? p : nullptr;
+  }
+
   // ---- members -------------------------------------------------------------
   Value getMember(const Value& target, const std::string& name) {
     if (target.isString()) {
@@ -331,6 +351,12 @@ struct Interp {
     }
     Object* o = target.object();
     if (!o) return Value();
+    if (o->superHome) {
+      // super.x: read from above the home, with this as `this`.
+      Object* start = superStart(o);
+      if (isProtoName(name)) return start && start->proto() ? Value(start->proto()) : Value();
+      return start ? readProperty(start, o->superThis, name) : Value();
+    }
     if (isProtoName(name)) return protoOf(o);
     if (o->isDisplay) {
       auto d = o->display.lock();
@@ -394,7 +420,7 @@ struct Interp {
       Value stored = p->value;
       PropertyCall guard(vm, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
-      return vm.call(act, Value(getter), self, {});
+      return vm.call(act, Value(getter), self, {}, const_cast<Object*>(holder));
     }
     return p->value;
   }
@@ -483,7 +509,7 @@ struct Interp {
         holder = holder->proto();
       if (setter) {
         PropertyCall guard(vm, holder, AccessorKey(*p));
-        if (guard.allowed) vm.call(act, Value(setter), o, {v});
+        if (guard.allowed) vm.call(act, Value(setter), o, {v}, const_cast<Object*>(holder));
       }
       // What a getter too deep in recursion gives: stored after the setter
       // ran, so the outermost write is what stays.
@@ -1584,6 +1610,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::vector<Value> args = popArgs();
         Object* holder = nullptr;
         Value fn = getVariable(name, &holder);
+        if (Object* sup = fn.object(); sup && sup->superHome) {
+          push(callSuper(sup, args));  // super() as the old compilers write it
+          break;
+        }
         // A function found on a with-object, a clip or through a path runs
         // on that object.
         Object* self = holder && holder != act.locals && holder != vm.global_ ? holder
@@ -1598,12 +1628,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::vector<Value> args = popArgs();
         if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
           if (Object* sup = target.object(); sup && sup->superHome) {
-            // super(...): the constructor the home prototype extends.
-            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
-            Value ctor = c ? c->value : Value();
-            if (!ctor.isObject() && sup->superHome->proto())
-              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
-            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            push(callSuper(sup, args));
             break;
           }
           push(vm.call(act, target, nullptr, args));
@@ -1611,7 +1636,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         if (Object* sup = target.object(); sup && sup->superHome) {
           // super.method(...): found above the home prototype, run on this.
-          Object* above = sup->superHome->proto();
+          Object* above = superStart(sup);
           if (!above) {
             push(Value());
             break;
@@ -1623,7 +1648,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                        args, from));
           break;
         }
-        Value fn = getMember(target, str(mname));
+        std::string n = str(mname);
+        Value fn = getMember(target, n);
         Object* self = target.object();
         if (!self && !target.isNullish()) self = vm.box(target);
         push(vm.call(act, fn, self, args));

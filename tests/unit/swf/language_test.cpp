@@ -400,7 +400,14 @@ TEST(SwfLanguage, PrototypesExtendsAndSuper) {
   New(a, "B").setVariable();
   a.push(0).push("b").getVariable().push("hello").op(kCallMethod).trace();
   a.push("b").getVariable().push("A").getVariable().op(kInstanceOf).trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true"}));
+  // function C() { super(); } C.prototype = new B(): super() written as a call of
+  // the name finds the B that made C's prototype, and B's own super() A.
+  a.defineFunction("C", {}, Actions().push(0).push("super").op(kCallFunction).op(kPop));
+  a.push("C").getVariable().push("prototype").push(0);
+  New(a, "B").op(kSetMember);
+  a.push(0);
+  New(a, "C").op(kPop);
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true", "A 7", "A 7"}));
 }
 
 TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
