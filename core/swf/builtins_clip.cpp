@@ -214,8 +214,14 @@ void Vm::setupClipMethods() {
     if (cls)
       if (const Value* p = cls->lookup("prototype", false); p && p->object())
         m->object->setProto(p->object());
-    if (Object* init = Arg(args, 3).object())
-      for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+    if (Object* init = Arg(args, 3).object()) {
+      // Its own properties in the order they were made, each through the
+      // clip's setters and properties.
+      std::vector<std::string> names;
+      for (const auto& p : init->properties())
+        if (!p.dontEnum) names.push_back(p.name);
+      for (const auto& n : names) setMember(a, m->object, n, getMember(a, init, n));
+    }
     if (cls) call(a, Value(cls), m->object, {});
     return Value(m->object);
   });

@@ -347,6 +347,30 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
              "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
 }
 
+TEST(SwfClips, AttachMovieAppliesItsInitObjectThroughSetters) {
+  // MovieClip.prototype.addProperty("w", getter, function(v) { trace("w=" + v); });
+  // attachMovie("box", "b", 1, {w: 1, _x: 5}); trace(b._x);
+  Actions a;
+  a.push(0);  // the getter is never read
+  a.defineFunction("", {"v"}, Actions().push("w=").push("v").getVariable().op(0x47).trace());
+  a.defineFunction("", {}, Actions()).push("w").push(3);
+  Path(a, "MovieClip.prototype").push("addProperty").op(kCallMethod).op(kPop);
+  a.push("w").push(1).push("_x").push(5).push(2).op(0x43);
+  a.push(1).push("b").push("box").push(4).push("this").getVariable().push("attachMovie");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "b._x");
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Tag(tags, 56, {1, 0, 1, 0, 'b', 'o', 'x', 0});  // ExportAssets 1 as "box"
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"w=1", "5"}));
+}
+
 TEST(SwfStage, SizeScaleModeAndResizeListeners) {
   Actions a;
   Trace(a, "Stage.width");
