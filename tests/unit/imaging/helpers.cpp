@@ -15,14 +15,23 @@
 
 namespace glimmer::test {
 
+namespace {
+// One folder per test process, removed when the process ends so that runs do not pile
+// folders up in the temporary directory.
+struct ScratchDir {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("glimmer-imaging-" + std::to_string(::getpid()));
+  ScratchDir() { std::filesystem::create_directories(path); }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+}  // namespace
+
 std::string ScratchPath(const std::string& name) {
-  static const std::filesystem::path dir = [] {
-    auto d =
-        std::filesystem::temp_directory_path() / ("glimmer-imaging-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return (dir / name).string();
+  static const ScratchDir dir;
+  return (dir.path / name).string();
 }
 
 std::string WriteScratch(const std::string& name, const Bytes& bytes) {
