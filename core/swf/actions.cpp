@@ -362,6 +362,7 @@ struct Interp {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+      if (Value lv; levelName(name, lv)) return lv;  // a level before a child of that name
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -641,12 +642,24 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    if (n.size() > 6 && n.compare(0, 6, "_level") == 0 && IsDigits(n.substr(6))) {
-      MovieClip* l = vm.player().level(std::atoi(n.c_str() + 6));
-      out = l ? Value(l->object) : Value();
-      return true;
-    }
-    return false;
+    return levelName(name, out);
+  }
+
+  // _levelN, and _flashN the same: N is the number its leading digits
+  // make (none: 0), wrapped to 32 bits; a negative one names no level.
+  bool levelName(const std::string& name, Value& out) {
+    if (name.size() < 6) return false;
+    std::string head = Lower(name.substr(0, 6));
+    if (head != "_level" && head != "_flash") return false;
+    uint32_t n = 0;
+    std::size_t i = 6;
+    bool minus = i < name.size() && name[i] == '-';
+    for (i += minus; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+      n = n * 10 + static_cast<uint32_t>(name[i] - '0');
+    if (minus) n = 0u - n;
+    MovieClip* l = static_cast<int32_t>(n) < 0 ? nullptr : vm.player().level(static_cast<int>(n));
+    out = l ? Value(l->object) : Value();
+    return true;
   }
 
   // The object a path names from `start`: tokens split by '/', and from
@@ -769,6 +782,7 @@ struct Interp {
       if (holder) *holder = o;
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+        if (levelName(name, out)) return out;  // a level before a child of that name
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))

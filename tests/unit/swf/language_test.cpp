@@ -440,6 +440,9 @@ TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
   a.push(0).push("p").op(kCallFunction).op(kPop);
   // _root = "fake" makes a variable of that name; _parent too.
   a.push("_root").push("fake").setVariable().push("_root").getVariable().trace();
+  // Level names: _flashN too, N from the leading digits wrapped to 32 bits.
+  for (const char* n : {"_flash0", "_level4294967296", "_level0a", "_level-1", "_level2"})
+    a.push(n).getVariable().op(kTypeOf).trace();
   // addProperty needs a setter or null, and keeps the value the watcher sees as old.
   a.push("o").push("v").push(1).push(1).op(0x43).setVariable();
   a.defineFunction("", {}, Actions().push("getter").op(kReturn)).push("v").push(2);
@@ -454,7 +457,8 @@ TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
   a.push("o").getVariable().push("missing").op(kGetMember).trace();
   a.push("never").trace();
   EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"movieclip", "5", "frame", "object", "fake", "false", "true", "1"}));
+            (Lines{"movieclip", "5", "frame", "object", "fake", "movieclip", "movieclip",
+                   "movieclip", "undefined", "undefined", "false", "true", "1"}));
 
   // The four registers of the timeline's scripts start empty in each block.
   swfw::Bytes tags;
