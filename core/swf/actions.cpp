@@ -947,6 +947,7 @@ struct Interp {
     obj->setHidden("__constructor__", ctor);
     // Up to version 6 an object also has its constructor as its own.
     if (act.version <= 6) obj->setHidden("constructor", ctor);
+    vm.constructNext_ = true;
     Value r = vm.call(act, ctor, obj, args);
     if (c->native && r.isObject()) return r;
     return Value(obj);
@@ -2146,6 +2147,8 @@ Object* Vm::makeSuper(Object* self, Object* home) {
 
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
+  bool constructing = constructNext_;
+  constructNext_ = false;
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -2183,6 +2186,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.target = a.base;
   a.thisObject = thisObject;
   a.callDepth = caller.callDepth + 1;
+  a.constructing = constructing;
   Object* locals = heap().make(nullptr);
   a.locals = locals;
   a.scope.push_back(locals);
@@ -2649,6 +2653,7 @@ void Vm::setupGlobals() {
   setupTimers();
 
   setupSound();
+  setupNativeIds();
 
   // A class's prototype cannot be deleted.
   for (const auto& p : global_->properties())

@@ -40,8 +40,9 @@ class Activation {
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;
-  Object* locals = nullptr;  // null in frame scripts
-  Object* callee = nullptr;  // the script function running, for arguments.caller
+  Object* locals = nullptr;   // null in frame scripts
+  Object* callee = nullptr;   // the script function running, for arguments.caller
+  bool constructing = false;  // the function runs for `new`
   int callDepth = 0;
   class Vm* vm = nullptr;
   bool caseless() const { return version <= 6; }
@@ -148,6 +149,8 @@ class Vm {
   void setupStage();
   void setupSound();
   void setupFilters();
+  // ASnative and ASSetNative's numbered built-ins (builtins_global.cpp).
+  void setupNativeIds();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -191,6 +194,9 @@ class Vm {
   std::map<const DisplayObject*, ClipTransform> clipTransforms_;
   // Getter, setter and watcher calls in progress, per object and name.
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
+  // The built-ins by number, category << 16 | index.
+  std::map<uint32_t, Object*> nativeIds_;
+  bool constructNext_ = false;  // the next call is a construction
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

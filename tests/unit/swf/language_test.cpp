@@ -561,6 +561,30 @@ TEST(SwfLanguage, NativeObjectsFlagListsAndPrototypeValues) {
   EXPECT_EQ(TraceOf(a, 8), (Lines{"10", "false", "5", "null", "undefined"}));
 }
 
+TEST(SwfLanguage, BuiltInsByNumber) {
+  Actions a;
+  // ASnative(100, 0)("&"): escape; the index wraps to 32 bits, past 16 it names none.
+  a.push("&").push(1).push(0).push(100).push(2).push("ASnative").op(kCallFunction);
+  a.pushUndefined().op(kCallMethod).trace();
+  a.push(4294967296.0).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  a.push(65536).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  // d = new Date(1234); ASSetNative(d, 103, ",t,8hidden", 15): t is getTime
+  // (index 16), and "hidden" is for version 8 movies only.
+  a.push("d").push(1234).push(1);
+  New(a, "Date").setVariable();
+  a.push(15).push(",t,8hidden").push(103).push("d").getVariable().push(4);
+  a.push("ASSetNative").op(kCallFunction).op(kPop);
+  a.push(0).push("d").getVariable().push("t").op(kCallMethod).trace();
+  a.push("d").getVariable().push("hidden").op(kGetMember).op(kTypeOf).trace();
+  // ASnew(): true in a function run by new only.
+  a.push("ASnew").push(0).push(2).push(2).push("ASnative").op(kCallFunction).setVariable();
+  a.defineFunction("F", {}, Actions().push(0).push("ASnew").op(kCallFunction).trace());
+  a.push(0).push("F").op(kCallFunction).op(kPop).push(0);
+  New(a, "F").op(kPop);
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"%26", "function", "undefined", "1234", "undefined", "false", "true"}));
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
