@@ -25,6 +25,18 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
+// The level a variable name such as "_level2" names, or -1. As in the
+// reference, the digits after "_level" count and whatever follows them
+// does not ("_level0x" is level 0).
+int LevelOf(const std::string& lowName) {
+  if (lowName.size() < 7 || lowName.compare(0, 6, "_level") != 0) return -1;
+  int level = 0;
+  std::size_t i = 6;
+  for (; i < lowName.size() && lowName[i] >= '0' && lowName[i] <= '9'; ++i)
+    level = std::min(level * 10 + (lowName[i] - '0'), 1 << 24);
+  return i == 6 ? -1 : level;
+}
+
 // A script's number as an integer in [lo, hi]; NaN is 0.
 long Whole(double d, long lo = -1000000000L, long hi = 1000000000L) {
   if (std::isnan(d)) return 0;
@@ -67,13 +79,17 @@ struct Interp {
   double num(const Value& v) { return Vm::ToNumber(act, v); }
   std::string str(const Value& v) { return Vm::ToString(act, v); }
   bool boolean(const Value& v) { return Vm::ToBoolean(act.version, v); }
-  Value logical(bool b) { return act.version >= 5 ? Value(b) : Value(b ? 1 : 0); }
+  // Booleans in every version; version 4 prints them as 1 and 0.
+  Value logical(bool b) { return Value(b); }
   bool caseless() const { return act.caseless(); }
 
+  // The target; once it has left the stage, the clip now at its path.
   MovieClip* targetClip() {
-    return act.target && act.target->parent ? act.target->asClip()
-           : act.target                     ? act.target->asClip()
-                                            : nullptr;
+    MovieClip* c = act.target ? act.target->asClip() : nullptr;
+    if (!c || !c->object || c->parent) return c;
+    Object* o = vm.live(c->object);
+    auto d = o ? o->display.lock() : nullptr;
+    return d ? d->asClip() : nullptr;
   }
   // Where names and paths start: the target, or the root of the script's
   // own clip when a tellTarget named no clip (plain timeline actions then
@@ -117,10 +133,20 @@ struct Interp {
     if (c && c->object) act.scope[static_cast<std::size_t>(act.timelineScope)] = c->object;
   }
   MovieClip* clipOf(const Value& v) {
-    if (Object* o = v.object())
+    if (Object* o = vm.live(v.object()))
       if (o->isDisplay)
         if (auto d = o->display.lock()) return d->asClip();
     return nullptr;
+  }
+  // A scope's object; a clip gone from the stage gives the root of its
+  // movie.
+  Object* scopeObject(Object* o) {
+    if (!o->isDisplay) return o;
+    if (Object* l = vm.live(o)) return l;
+    auto d = o->display.lock();
+    MovieClip* r = rootOf(d ? d->asClip() : nullptr);
+    if (!r) r = vm.player().level(0);
+    return r && r->object ? r->object : o;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
 
@@ -156,7 +182,7 @@ struct Interp {
     else if (n == "_parent")
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
-      out = Value(c.root()->object);
+      out = Value(c.scriptRoot()->object);
     else if (n == "_width" || n == "_height") {
       Rect b;
       bool any = false;
@@ -178,6 +204,8 @@ struct Interp {
       out = (n == "_xmouse" ? p.x : p.y) / 20;
     } else if (n == "_droptarget")
       out = Value("");
+    else if (n == "_lockroot")
+      out = Value(c.lockRoot);
     else
       return false;
     return true;
@@ -309,6 +337,9 @@ struct Interp {
       if (c.parent) c.parent->children.touch();
     } else if (n == "_width" || n == "_height") {
       if (finite) setSize(c, n == "_width", d);
+    } else if (n == "_lockroot") {
+      c.lockRoot = boolean(v);
+      return true;
     } else if (n == "_quality" || n == "_highquality" || n == "_focusrect" ||
                n == "_soundbuftime") {
     } else
@@ -338,9 +369,10 @@ struct Interp {
   }
 
   // ---- members -------------------------------------------------------------
-  Value getMember(const Value& target, const std::string& name) {
+  // `resolve`: a member the object lacks is asked of its __resolve.
+  Value getMember(const Value& target, const std::string& name, bool resolve = true) {
     if (target.isString()) {
-      if (name == "length") return static_cast<double>(Utf8Chars(target.string()).size());
+      if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
       return Value();
     }
@@ -349,7 +381,7 @@ struct Interp {
       if (const Value* v = proto->lookup(name, caseless())) return *v;
       return Value();
     }
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o) return Value();
     if (o->superHome) {
       // super.x: read from above the home, with this as `this`.
@@ -362,7 +394,8 @@ struct Interp {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
-      if (Value lv; levelName(name, lv)) return lv;  // a level before a child of that name
+      if (Value lv; levelName(caseless() ? Lower(name) : name, lv))
+        return lv;  // a level before a child of that name
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -373,7 +406,7 @@ struct Interp {
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    return readProperty(o, o, name, true);
+    return readProperty(o, o, name, resolve);
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
@@ -524,7 +557,7 @@ struct Interp {
   }
 
   void setMember(const Value& target, const std::string& name, const Value& v) {
-    Object* o = target.object();
+    Object* o = vm.live(target.object());
     if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
@@ -589,8 +622,26 @@ struct Interp {
 
   // Whether `proto` is on v's prototype chain, or an interface one of the
   // prototypes there implements.
+  // A primitive as an object, made by the global String, Number or Boolean
+  // of the moment (a script may have replaced them); others are themselves.
+  Value asObject(const Value& v) {
+    if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
+    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
+    return construct(getMember(Value(vm.global_), name), {v});
+  }
+  // The prototype instanceof and casts test against: the class's own
+  // property as stored, its getter and version bits aside (a primitive one
+  // is made an object, which nothing derives from).
+  Object* classPrototype(const Value& ctor) {
+    Object* c = vm.live(asObject(ctor).object());
+    const Object::Property* p = c ? c->findOwn("prototype", caseless()) : nullptr;
+    Object* proto = p ? asObject(p->value).object() : nullptr;
+    // A clip is never a prototype to the reference.
+    return proto && !proto->isDisplay ? proto : nullptr;
+  }
+
   bool instanceOf(const Value& v, Object* proto) {
-    Object* o = v.object();
+    Object* o = vm.live(v.object());
     if (!o || !proto) return false;
     std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
       if (depth > 16) return false;
@@ -620,6 +671,8 @@ struct Interp {
 
   // ---- variables -----------------------------------------------------------
   bool special(const std::string& name, Value& out) {
+    // Version 4 scripts know none of these as names.
+    if (act.version < 5) return false;
     std::string n = Lower(name);
     // Case counts from version 7, and before 6 within a function's own scope.
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
@@ -628,9 +681,11 @@ struct Interp {
       out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
       return true;
     }
+    // From version 7 the other names keep their case too.
+    if (act.version >= 7) n = name;
     if (n == "_root") {
       MovieClip* c = scopeClip();
-      out = c ? Value(c->root()->object) : Value();
+      out = c ? Value(c->scriptRoot()->object) : Value();
       return true;
     }
     if (n == "_global") {
@@ -642,15 +697,15 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    return levelName(name, out);
+    return levelName(n, out);
   }
 
   // _levelN, and _flashN the same: N is the number its leading digits
   // make (none: 0), wrapped to 32 bits; a negative one names no level.
+  // `name` is lower case where case does not count.
   bool levelName(const std::string& name, Value& out) {
-    if (name.size() < 6) return false;
-    std::string head = Lower(name.substr(0, 6));
-    if (head != "_level" && head != "_flash") return false;
+    if (name.size() < 6 || (name.compare(0, 6, "_level") != 0 && name.compare(0, 6, "_flash") != 0))
+      return false;
     uint32_t n = 0;
     std::size_t i = 6;
     bool minus = i < name.size() && name[i] == '-';
@@ -674,7 +729,7 @@ struct Interp {
     bool slashes = false;
     if (path[0] == '/') {
       MovieClip* c = scopeClip();
-      o = c ? c->root()->object : nullptr;
+      o = c ? c->scriptRoot()->object : nullptr;
       if (!o) return nullptr;
       i = 1;
       first = false;
@@ -706,15 +761,14 @@ struct Interp {
         }
         std::string name = path.substr(i, j - i);
         i = std::min(n, j + 1);
-        std::string low = Lower(name);
+        std::string low = act.version >= 7 ? name : Lower(name);
         if (v5 && handleThis && name == "this") {
           v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
-          v = c ? Value(c->root()->object) : Value();
-        } else if (first && low.size() > 6 && low.compare(0, 6, "_level") == 0 &&
-                   IsDigits(low.substr(6))) {
-          MovieClip* l = vm.player().level(std::atoi(low.c_str() + 6));
+          v = c ? Value(c->scriptRoot()->object) : Value();
+        } else if (first && LevelOf(low) >= 0) {
+          MovieClip* l = vm.player().level(LevelOf(low));
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
@@ -778,18 +832,23 @@ struct Interp {
     }
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (holder) *holder = o;
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
-        if (levelName(name, out)) return out;  // a level before a child of that name
+        if (levelName(caseless() ? Lower(name) : name, out))
+          return out;  // a level before a child of that name
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
             return Value(child->asClip() ? child->asClip()->object : c->object);
           if (getClipProperty(*c, name, out)) return out;
         }
-        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version))
+        // _root, _parent, _global and the like are not looked for in the
+        // clip's prototypes.
+        Value ignored;
+        if (o->proto() && o->proto()->lookupProperty(name, caseless(), act.version) &&
+            !special(name, ignored))
           return readProperty(o->proto(), o, name);
         continue;
       }
@@ -815,7 +874,7 @@ struct Interp {
     // The innermost scope that has it; otherwise the timeline (or locals
     // inside a function defined with them).
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
-      Object* o = *it;
+      Object* o = scopeObject(*it);
       if (o == vm.global_) break;
       if (o->findOwn(name, caseless())) {
         setMember(Value(o), name, v);
@@ -825,9 +884,13 @@ struct Interp {
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
-          // A read-only one (_root, _parent...) leaves a variable of the name.
+          // A property that cannot be set is left alone; version 4 makes a
+          // variable of that name instead, and so do versions from 6 for
+          // _root and _parent, which are names more than properties there.
+          std::string low = Lower(name);
+          bool named = act.version >= 6 && (low == "_root" || low == "_parent");
           if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
-              setClipProperty(*c, name, v))
+              (setClipProperty(*c, name, v) || (act.version >= 5 && !named)))
             return;
         }
       }
@@ -854,8 +917,9 @@ struct Interp {
     if (c && c->timeline) vm.player().gotoClipFrame(*c, frame, play);
   }
   // A frame given as a value: a number, a label, or "path:frame".
-  void gotoValue(MovieClip* c, const Value& frame, bool play, int bias) {
+  void gotoValue(MovieClip* c, Value frame, bool play, int bias) {
     if (!c) return;
+    if (frame.isObject()) frame = Value(str(frame));  // an object names its frame by its text
     if (frame.isString()) {
       std::string s = frame.string();
       std::string target, var;
@@ -916,7 +980,8 @@ struct Interp {
     proto.owner = act.def;
     proto.code = body;
     proto.size = size;
-    proto.swfVersion = act.version;
+    // Functions came with version 5: one in an older movie runs by its rules.
+    proto.swfVersion = std::max(act.version, 5);
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
@@ -969,7 +1034,7 @@ struct Interp {
   // Calls the object's method of that name with no arguments; undefined
   // when it has none, as the reference player has it for conversions.
   Value callOwnMethod(Object* o, const char* name) {
-    Value fn = getMember(Value(o), name);
+    Value fn = getMember(Value(o), name, false);  // conversions never ask __resolve
     return fn.object() && fn.object()->isFunction() ? vm.call(act, fn, o, {}) : Value();
   }
 
@@ -990,8 +1055,8 @@ struct Interp {
   // the object itself when that gives no primitive.
   Value toPrimitive(const Value& v) {
     Object* o = v.object();
-    if (!o) return v;
-    if (o->isDisplay) return Value(str(v));
+    // A clip that is gone has no valueOf; it joins text as empty text.
+    if (!o || (o->isDisplay && !vm.live(o))) return v;
     Value r = callOwnMethod(o, o->isDate && act.version > 5 ? "toString" : "valueOf");
     return r.isObject() ? v : r;
   }
@@ -1049,7 +1114,7 @@ struct Interp {
     if (pa.isObject() && !pa.object()->isDisplay) return Value(false);
     Value pb = primitiveNum(b);
     if (pb.isObject() && !pb.object()->isDisplay) return Value(false);
-    if (pa.isString() && pb.isString()) return Value(pa.string() < pb.string());
+    if (pa.isString() && pb.isString()) return Value(CompareUnits(pa.string(), pb.string()) < 0);
     double x = primitiveAsNumber(pa), y = primitiveAsNumber(pb);
     if (std::isnan(x) || std::isnan(y)) return Value();
     return Value(x < y);
@@ -1159,6 +1224,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       if (len > end - pc) return Flow::Normal;
     }
     Reader r(code + pc, len);
+    auto text = [&r, this] { return MovieText(r.cstring(), act.version); };
     std::size_t next = pc + len;
     pc = next;
     switch (op) {
@@ -1188,8 +1254,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         gotoFrame(targetClip(), r.u16() + 1, false);
         break;
       case 0x83: {  // GetURL
-        std::string url = r.cstring();
-        std::string target = r.cstring();
+        std::string url = text();
+        std::string target = text();
         getUrl(url, target, 0);
         break;
       }
@@ -1201,11 +1267,11 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x8B: {  // SetTarget
-        setTarget(r.cstring());
+        setTarget(text());
         break;
       }
       case 0x8C: {  // GotoLabel
-        std::string label = r.cstring();
+        std::string label = text();
         MovieClip* c = targetClip();
         if (c && c->timeline)
           if (int f = c->timeline->labelFrame(label)) gotoFrame(c, f, false);
@@ -1217,7 +1283,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           uint8_t type = r.u8();
           switch (type) {
             case 0:
-              push(Value(r.cstring()));
+              push(Value(text()));
               break;
             case 1:
               push(Value(static_cast<double>(r.f32())));
@@ -1311,81 +1377,48 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x14:  // StringLength
       case 0x31: {
-        std::string s = str(pop());
-        push(Value(
-            static_cast<double>(act.version >= 6 || op == 0x31 ? Utf8Chars(s).size() : s.size())));
+        push(Value(static_cast<double>(UnitCount(str(pop())))));
         break;
       }
-      case 0x15:  // StringExtract
+      case 0x15:  // StringExtract: a 1-based index, a negative count takes the rest
       case 0x35: {
-        double count = num(pop()), index = num(pop());
-        std::string s = str(pop());
-        auto chars = Utf8Chars(s);
-        long i = Whole(index) - 1;
-        long n = Whole(count);
-        if (i < 0) i = 0;
-        std::string out;
-        if (n < 0) n = static_cast<long>(chars.size());
-        for (long k = i; k < static_cast<long>(chars.size()) && k < i + n; ++k) out += chars[k];
-        push(Value(out));
+        int32_t count = ToInt32(num(pop())), index = ToInt32(num(pop()));
+        std::u16string u = ToUnits(str(pop()));
+        std::size_t from = index < 1 ? 0 : std::min<std::size_t>(index - 1, u.size());
+        std::size_t n = count < 0 ? u.size() : static_cast<std::size_t>(count);
+        push(Value(FromUnits(std::u16string_view(u).substr(from, n))));
         break;
       }
       case 0x29: {  // StringLess
         std::string b = str(pop()), a = str(pop());
-        push(logical(a < b));
+        push(logical(CompareUnits(a, b) < 0));
         break;
       }
       case 0x68: {  // StringGreater
         std::string b = str(pop()), a = str(pop());
-        push(logical(a > b));
+        push(logical(CompareUnits(a, b) > 0));
         break;
       }
       case 0x21: {  // StringAdd
         std::string b = str(pop()), a = str(pop());
-        push(Value(a + b));
+        AppendText(a, b);
+        push(Value(std::move(a)));
         break;
       }
       case 0x18:  // ToInteger: a 32-bit integer
         push(Value(static_cast<double>(ToInt32(num(pop())))));
         break;
       case 0x32:
-      case 0x36: {  // CharToAscii
-        std::string s = str(pop());
-        if (s.empty()) {
-          push(Value(0));
-          break;
-        }
-        unsigned char c = static_cast<unsigned char>(s[0]);
-        uint32_t cp = c;
-        if (c >= 0xC0 && act.version >= 6) {
-          int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-          cp = c & (0x3F >> n);
-          for (int k = 1; k <= n && k < static_cast<int>(s.size()); ++k)
-            cp = cp << 6 | (static_cast<unsigned char>(s[k]) & 0x3F);
-        }
-        push(Value(static_cast<double>(cp)));
+      case 0x36: {  // CharToAscii: the first unit; half a surrogate pair reads as U+FFFD
+        std::u16string u = ToUnits(str(pop()));
+        char16_t c = u.empty() ? 0 : u[0];
+        push(Value(c >= 0xD800 && c < 0xE000 ? 0xFFFD : static_cast<int>(c)));
         break;
       }
       case 0x33:
-      case 0x37: {  // AsciiToChar
-        uint32_t cp = static_cast<uint32_t>(ToInt32(num(pop()))) & 0x1FFFFF;
-        std::string s;
-        if (cp < 0x80)
-          s += static_cast<char>(cp);
-        else if (cp < 0x800) {
-          s += static_cast<char>(0xC0 | cp >> 6);
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-          s += static_cast<char>(0xE0 | cp >> 12);
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-          s += static_cast<char>(0xF0 | cp >> 18);
-          s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-          s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-          s += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        push(Value(s));
+      case 0x37: {  // AsciiToChar: one UTF-16 unit; 0 ends a string, so it gives none
+        char16_t c = static_cast<char16_t>(ToInt32(num(pop())));
+        push(Value(c ? FromUnits(std::u16string_view(&c, 1)) : std::string()));
         break;
       }
       case 0x99: {  // Jump
@@ -1409,6 +1442,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         // A tellTarget that named no clip calls on the root.
         MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
+        if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
         if (!frame.isNumber()) {
           std::string s = str(frame);
@@ -1468,13 +1502,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         setTarget(str(t));
         break;
       }
-      case 0x22: {  // GetProperty
-        int index = static_cast<int>(Whole(num(pop()), -1, 100));
+      case 0x22: {  // GetProperty: an index that is no number names nothing
+        double d = num(pop());
+        int index = std::isnan(d) ? -1 : static_cast<int>(Whole(d, -1, 100));
         Value t = pop();
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
@@ -1494,14 +1529,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         MovieClip* c = clipOf(t);
         if (!c) {
           std::string path = str(t);
-          c = path.empty() ? targetClip() : vm.resolveTarget(act, targetClip(), path);
+          c = path.empty() ? targetClip() : vm.resolveTarget(act, scopeClip(), path);
         }
         static const char* names[] = {
             "_x",           "_y",           "_xscale",       "_yscale",       "_currentframe",
             "_totalframes", "_alpha",       "_visible",      "_width",        "_height",
             "_rotation",    "_target",      "_framesloaded", "_name",         "_droptarget",
             "_url",         "_highquality", "_focusrect",    "_soundbuftime", "_quality"};
-        if (c && index >= 0 && index < 20) setClipProperty(*c, names[index], v);
+        // The value is converted as the property reads it, settable or not.
+        bool readOnly = index == 11 || index == 14 || index == 15;
+        if (index == 13 || index == 19)
+          v = Value(str(v));
+        else if (index >= 0 && index < 22 && !readOnly)
+          v = Value(num(v));
+        if (c && index >= 0 && index < 20 && !readOnly) setClipProperty(*c, names[index], v);
         break;
       }
       case 0x24: {  // CloneSprite (duplicateMovieClip)
@@ -1522,21 +1563,36 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x26: {  // Trace
         Value v = pop();
-        std::string line = v.isUndefined() ? "undefined" : str(v);
+        auto& out = vm.player().onTrace;
+        std::string line;
+        try {
+          line = Printable(v.isUndefined() ? "undefined" : str(v));
+        } catch (const ScriptThrow&) {
+          // A toString that throws: the object's plain name is traced, then
+          // the error goes on.
+          if (out)
+            out(v.object() && v.object()->isFunction() ? "[type Function]" : "[type Object]");
+          throw;
+        }
         // The log has one kind of line end.
         std::replace(line.begin(), line.end(), '\r', '\n');
-        if (vm.player().onTrace) vm.player().onTrace(line);
+        if (out) out(line);
         break;
       }
       case 0x27: {  // StartDrag
+        // Converted in the order popped, the flags as numbers.
         Value target = pop();
-        bool lock = boolean(pop());
-        double box[4];
-        bool constrained = boolean(pop());
-        if (constrained)
-          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         MovieClip* c = clipOf(target);
         if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
+        auto flag = [&] {
+          double d = num(pop());
+          return d != 0 && !std::isnan(d);
+        };
+        bool lock = flag();
+        double box[4];
+        bool constrained = flag();
+        if (constrained)
+          for (int i = 3; i >= 0; --i) box[i] = num(pop());
         if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
         break;
       }
@@ -1579,7 +1635,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x88: {  // ConstantPool
         uint16_t n = r.u16();
         act.constants.clear();
-        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(r.cstring());
+        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(text());
         break;
       }
       case 0x87: {  // StoreRegister
@@ -1599,8 +1655,26 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3B: {  // Delete2
         std::string name = str(pop());
         bool done = false;
-        for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
-          done = (*it)->remove(name, caseless());
+        if (std::size_t sep = pathSplit(name); sep != std::string::npos) {
+          // A path: the variable at its end, looked for from each scope.
+          std::string target = name.substr(0, sep), var = name.substr(sep + 1);
+          Object* o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = target.empty() ? nullptr : resolvePath(*it, target, true, true);
+          if (o) {
+            done = o->remove(var, caseless());
+          } else if (!target.empty()) {
+            // The reference's log says so when the path ends at a primitive.
+            Value v = getVariable(target);
+            if ((v.isString() || v.isNumber() || v.isBoolean()) && vm.player().onTrace)
+              vm.player().onTrace(
+                  "Parameters of primitive types are no longer coerced into the required type - "
+                  "Object.");
+          }
+        } else {
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !done; ++it)
+            done = (*it)->remove(name, caseless());
+        }
         push(logical(done));
         break;
       }
@@ -1616,8 +1690,16 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x41: {  // DefineLocal2
         std::string name = str(pop());
         Object* o = act.locals ? act.locals : clipObject(targetClip());
+        // Outside a function a path names where the variable goes.
+        if (std::size_t sep = pathSplit(name); !act.locals && sep != std::string::npos) {
+          std::string target = name.substr(0, sep);
+          name = name.substr(sep + 1);
+          o = nullptr;
+          for (auto it = act.scope.rbegin(); it != act.scope.rend() && !o; ++it)
+            o = resolvePath(*it, target, true, true);
+        }
         // Left alone when there, inherited included.
-        if (o && !hasMember(o, name)) o->set(name, Value(), caseless());
+        if (o && !name.empty() && !hasMember(o, name)) o->set(name, Value(), caseless());
         break;
       }
       case 0x3D: {  // CallFunction
@@ -1629,11 +1711,11 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           push(callSuper(sup, args));  // super() as the old compilers write it
           break;
         }
-        // A function found on a with-object, a clip or through a path runs
-        // on that object.
-        Object* self = holder && holder != act.locals && holder != vm.global_ ? holder
-                       : act.thisObject                                       ? act.thisObject
-                                        : clipObject(scopeClip());
+        // A function found on a with-object, a clip, the locals or through a
+        // path runs on that object.
+        Object* self = holder && holder != vm.global_ ? holder
+                       : act.thisObject               ? act.thisObject
+                                                      : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -1641,7 +1723,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value mname = pop();
         Value target = pop();
         std::vector<Value> args = popArgs();
-        if (mname.isUndefined() || (mname.isString() && mname.string().empty())) {
+        std::string n = mname.isUndefined() ? std::string() : str(mname);
+        if (n.empty()) {
           if (Object* sup = target.object(); sup && sup->superHome) {
             push(callSuper(sup, args));
             break;
@@ -1656,17 +1739,18 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             push(Value());
             break;
           }
-          std::string n = str(mname);
           Object* from = above;
           while (from && !from->findOwn(n, caseless())) from = from->proto();
           push(vm.call(act, from ? readProperty(from, sup->superThis, n) : Value(), sup->superThis,
                        args, from));
           break;
         }
-        std::string n = str(mname);
         Value fn = getMember(target, n);
         Object* self = target.object();
-        if (!self && !target.isNullish()) self = vm.box(target);
+        if (self)
+          self = vm.live(self);
+        else if (!target.isNullish())
+          self = vm.box(target);
         push(vm.call(act, fn, self, args));
         break;
       }
@@ -1786,10 +1870,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x47: {  // Add2
         Value b = toPrimitive(pop()), a = toPrimitive(pop());
-        if (a.isString() || b.isString())
-          push(Value(str(a) + str(b)));
-        else
+        if (a.isString() || b.isString()) {
+          std::string s = str(a);
+          AppendText(s, str(b));
+          push(Value(std::move(s)));
+        } else {
           push(Value(num(a) + num(b)));
+        }
         break;
       }
       case 0x48: {  // Less2
@@ -1849,8 +1936,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x54: {  // InstanceOf
         Value ctor = pop();
         Value v = pop();
-        Object* proto = getMember(ctor, "prototype").object();
-        push(Value(instanceOf(v, proto)));
+        // A primitive is no instance, and its class is not looked at.
+        push(Value(v.isObject() && instanceOf(v, classPrototype(ctor))));
         break;
       }
       case 0x60:
@@ -1879,7 +1966,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             v = a >> (b & 31);
             break;
           case 0x65:
+            // Up to version 8 the result is read back as signed, which shows
+            // when nothing was shifted.
             v = static_cast<uint32_t>(a) >> (b & 31);
+            if (act.version <= 8) v = static_cast<int32_t>(static_cast<uint32_t>(v));
             break;
         }
         push(Value(v));
@@ -1900,7 +1990,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x2B: {  // CastOp: the object if it is an instance of the class, else null
         Value o = pop();
         Value ctor = pop();
-        push(instanceOf(o, getMember(ctor, "prototype").object()) ? o : Value::Null());
+        // A primitive is made an object first, and is no instance.
+        if (!o.isObject()) {
+          asObject(o);
+          push(Value::Null());
+          break;
+        }
+        push(instanceOf(o, classPrototype(ctor)) ? o : Value::Null());
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
@@ -1917,7 +2013,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         throw ScriptThrow{pop()};
       case 0x9B:    // DefineFunction
       case 0x8E: {  // DefineFunction2: registers and preload flags too
-        std::string name = r.cstring();
+        std::string name = text();
         uint16_t n = r.u16();
         ScriptFunction f;
         f.name = name;
@@ -1927,10 +2023,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f.flags = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint8_t reg = r.u8();
-            f.params.emplace_back(reg, r.cstring());
+            f.params.emplace_back(reg, text());
           }
         } else {
-          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, r.cstring());
+          for (uint16_t i = 0; i < n; ++i) f.params.emplace_back(0, text());
         }
         std::size_t size = r.u16();
         if (size > end - next) return Flow::Normal;
@@ -1973,7 +2069,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (flags & 0x04)
           catchReg = r.u8();
         else
-          catchName = r.cstring();
+          catchName = text();
         std::size_t tryBegin = next, catchBegin = tryBegin + trySize,
                     finallyBegin = catchBegin + catchSize, after = finallyBegin + finallySize;
         if (after > end) return Flow::Normal;
@@ -2049,7 +2145,7 @@ Object* Vm::box(const Value& v) {
   o->primitive = v;
   o->className = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
   if (v.isString()) {
-    o->setHidden("length", static_cast<double>(Utf8Chars(v.string()).size()));
+    o->setHidden("length", static_cast<double>(UnitCount(v.string())));
     o->findOwn("length", false)->dontDelete = true;
   }
   return o;
@@ -2101,8 +2197,10 @@ std::string Vm::ToString(Activation& act, const Value& v) {
       // their toString() gives, when that is a string.
       if (o->primitive.isString()) return o->primitive.string();
       if (o->isDisplay) {
-        auto d = o->display.lock();
-        return d && act.vm ? act.vm->targetPath(*d, false) : std::string();
+        // A clip that is gone (and not replaced) reads as empty text.
+        o = act.vm ? act.vm->live(o) : nullptr;
+        auto d = o ? o->display.lock() : nullptr;
+        return d ? act.vm->targetPath(*d, false) : std::string();
       }
       if (act.vm) {
         std::vector<Value> st;
@@ -2229,7 +2327,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       take(f.flags & 0x0020, Value(makeSuper(thisObject, home)));
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
-    if (f.flags & 0x0040) preload(clip ? Value(clip->root()->object) : Value());
+    if (f.flags & 0x0040) preload(clip ? Value(clip->scriptRoot()->object) : Value());
     // A root has no _parent, and then no register goes to it.
     if ((f.flags & 0x0080) && clip && clip->parent) preload(Value(clip->parent->object));
     if (f.flags & 0x0100) preload(Value(global_));
@@ -2343,11 +2441,34 @@ bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
   return any;
 }
 
+Object* Vm::live(Object* o) const {
+  if (!o || !o->isDisplay) return o;
+  auto d = o->display.lock();
+  if (MovieClip* c = d ? d->asClip() : nullptr) {
+    const MovieClip* r = c;
+    while (r->parent) r = r->parent;
+    if (player_.level(r->level) == r || !r->formerNames.empty()) return o;
+  }
+  // "_levelN.a.b": the level, then each child by name.
+  const std::string& path = o->clipPath;
+  if (path.compare(0, 6, "_level") != 0) return nullptr;
+  std::size_t dot = path.find('.');
+  MovieClip* c = player_.level(std::atoi(path.substr(6, dot - 6).c_str()));
+  while (c && dot != std::string::npos) {
+    std::size_t next = path.find('.', dot + 1);
+    DisplayObject* child = c->childNamed(path.substr(dot + 1, next - dot - 1), false);
+    c = child ? child->asClip() : nullptr;
+    dot = next;
+  }
+  return c ? c->object : nullptr;
+}
+
 Object* Vm::makeClipObject(MovieClip& clip) {
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
   o->display = clip.shared_from_this();
-  o->className = "MovieClip";
+  o->clipPath = targetPath(clip, false);
+  o->className = clip.isButton ? "Button" : "MovieClip";  // typeof: "object" for a button
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
@@ -2361,7 +2482,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
   MovieClip* c = start;
   std::size_t i = 0, n = path.size();
   if (path[0] == '/') {
-    c = start ? start->root() : player_.level(0);
+    c = start ? start->scriptRoot() : player_.level(0);
     i = 1;
   }
   bool caseless = act.caseless();
@@ -2384,7 +2505,7 @@ MovieClip* Vm::resolveTarget(Activation& act, MovieClip* start, const std::strin
     if (low == ".." || low == "_parent") {
       c = c->parent;
     } else if (low == "_root") {
-      c = c->root();
+      c = c->scriptRoot();
     } else if (low == "this") {
     } else if (low.size() > 6 && low.compare(0, 6, "_level") == 0 && IsDigits(low.substr(6))) {
       c = player_.level(std::atoi(low.c_str() + 6));
@@ -2645,6 +2766,28 @@ void Vm::setupGlobals() {
 
   setupClipMethods();
   setupDrawing();
+  // The clip methods that came with Flash 6, 7 and 8 are unseen by older
+  // movies' scripts (ASSetPropFlags' version bits, as the reference sets).
+  struct Since {
+    const char* name;
+    uint16_t bits;
+  };
+  static const Since since[] = {{"getDepth", 0x80},
+                                {"setMask", 0x80},
+                                {"createEmptyMovieClip", 0x80},
+                                {"lineStyle", 0x80},
+                                {"beginFill", 0x80},
+                                {"beginGradientFill", 0x80},
+                                {"moveTo", 0x80},
+                                {"lineTo", 0x80},
+                                {"curveTo", 0x80},
+                                {"endFill", 0x80},
+                                {"clear", 0x80},
+                                {"getNextHighestDepth", 0x180},
+                                {"getInstanceAtDepth", 0x180},
+                                {"lineGradientStyle", 0x1180}};
+  for (const Since& s : since)
+    if (Object::Property* p = clipProto_->findOwn(s.name, false)) p->versionBits = s.bits;
   setupStage();
   setupColor();
   setupGeom();

@@ -125,6 +125,11 @@ class Vm {
   // Clip paths.
   MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);
   std::string targetPath(const DisplayObject& obj, bool slashes) const;
+  // A clip's object while the clip is on the stage (or leaving it this
+  // frame, its unload handlers to run); after that the object of the clip
+  // now at the path it was made with, as the reference keeps clip values
+  // as paths, or null. Other objects are themselves.
+  Object* live(Object* o) const;
 
  private:
   friend struct Interp;

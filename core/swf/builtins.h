@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/swf/actions.h"
+#include "core/swf/text.h"
 
 namespace glimmer::swf::builtins {
 
@@ -22,51 +23,8 @@ inline int32_t ToInt32(double d) {
   return static_cast<int32_t>(static_cast<uint32_t>(m));
 }
 
-inline std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// UTF-8 text split into its characters.
-inline std::vector<std::string> Utf8Chars(const std::string& s) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = 1;
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0xF0)
-      n = 4;
-    else if (c >= 0xE0)
-      n = 3;
-    else if (c >= 0xC0)
-      n = 2;
-    n = std::min(n, s.size() - i);
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-
-// A code point as UTF-8.
-inline std::string Utf8Encode(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | cp >> 6);
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | cp >> 12);
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18 & 0x07));
-    s += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
+// Names fold case as the reference's toLowerCase does.
+inline std::string Lower(const std::string& s) { return LowerText(s); }
 
 // The clip a MovieClip object stands for, while it is alive.
 inline MovieClip* ThisClip(Object* self) {

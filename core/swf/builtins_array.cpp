@@ -91,19 +91,10 @@ void MergeSort(std::vector<std::size_t>& idx, Less less) {
 
 // Text in lower case for comparing: ASCII and the accented Latin letters.
 std::string Folded(const std::string& s) {
-  std::string out;
-  for (const std::string& ch : Utf8Chars(s)) {
-    unsigned char c0 = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) {
-      out += c0 >= 'A' && c0 <= 'Z' ? static_cast<char>(c0 + 32) : ch[0];
-    } else if (ch.size() == 2 && c0 == 0xC3) {
-      unsigned cp = 0xC0 | (static_cast<unsigned char>(ch[1]) & 0x3F);
-      out += cp >= 0xC0 && cp <= 0xDE && cp != 0xD7 ? Utf8Encode(cp + 32) : ch;
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  std::u16string u = ToUnits(s);
+  for (char16_t& c : u)
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 32;
+  return FromUnits(u);
 }
 
 // The reference player's quicksort, its pivot the leftmost element, for

@@ -23,11 +23,12 @@ int HexDigit(char c) {
 
 void Vm::setupGlobalFunctions() {
   auto num = [](Activation& a, const Value& v) { return ToNumber(a, v); };
+  // Without an argument both read NaN, in every version.
   native(global_, "isNaN", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isnan(num(a, Arg(args, 0))));
+    return Value(args.empty() || std::isnan(num(a, args[0])));
   });
   native(global_, "isFinite", [num](Activation& a, Object*, const auto& args) {
-    return Value(std::isfinite(num(a, Arg(args, 0))));
+    return Value(!args.empty() && std::isfinite(num(a, args[0])));
   });
   native(global_, "parseFloat", [](Activation& a, Object*, const auto& args) {
     if (args.empty()) return Value();

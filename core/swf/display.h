@@ -149,6 +149,9 @@ class MovieClip : public DisplayObject {
   // path. Cleared when the next frame starts.
   std::vector<std::string> formerNames;
 
+  // _lockroot: scripts below it (a movie loaded into it) take it as _root.
+  bool lockRoot = false;
+
   int totalFrames() const { return timeline ? timeline->totalFrames() : 1; }
   DisplayObject* childAt(int depth) const {
     auto it = children.find(depth);
@@ -157,6 +160,9 @@ class MovieClip : public DisplayObject {
   // The child clip named so (without case up to SWF 6).
   DisplayObject* childNamed(const std::string& name, bool caseless) const;
   MovieClip* root();
+  // What _root names for this clip's scripts: the nearest clip up the tree
+  // that locks the root, or the root.
+  MovieClip* scriptRoot();
 };
 
 // A clip placed this many levels deep is the last: its own children are not

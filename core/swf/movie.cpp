@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "core/swf/text.h"
+
 namespace glimmer::swf {
 
 int Timeline::labelFrame(const std::string& label) const {
+  // Labels fold ASCII case only, in every version.
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return x == y || ((x | 0x20) == (y | 0x20) && (x | 0x20) >= 'a' && (x | 0x20) <= 'z');
+           });
+  };
   for (const auto& l : labels)
-    if (SameName(l.first, label, true)) return l.second;
+    if (same(l.first, label)) return l.second;
   return 0;
 }
 
@@ -158,7 +166,8 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           break;
         }
         case kFrameLabel:
-          timeline.labels.emplace_back(r.cstring(), static_cast<int>(timeline.frameStarts.size()));
+          timeline.labels.emplace_back(MovieText(r.cstring(), file_.version),
+                                       static_cast<int>(timeline.frameStarts.size()));
           break;
         case kSetBackgroundColor:
           if (!backgroundSet_) {
@@ -182,7 +191,7 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           uint16_t n = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint16_t id = r.u16();
-            exports_[r.cstring()] = id;
+            exports_[MovieText(r.cstring(), file_.version)] = id;
           }
           break;
         }
@@ -192,13 +201,14 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           std::vector<Timeline::Scene> list;
           for (uint32_t i = 0; i < scenes && !r.atEnd(); ++i) {
             uint32_t offset = r.encodedU32();
-            list.push_back({r.cstring(), static_cast<int>(std::min<uint32_t>(offset, 65535)) + 1});
+            list.push_back({MovieText(r.cstring(), file_.version),
+                            static_cast<int>(std::min<uint32_t>(offset, 65535)) + 1});
           }
           timeline.scenes = std::move(list);
           uint32_t labels = r.encodedU32();
           for (uint32_t i = 0; i < labels && !r.atEnd(); ++i) {
             uint32_t frame = r.encodedU32();
-            std::string name = r.cstring();
+            std::string name = MovieText(r.cstring(), file_.version);
             if (timeline.labelFrame(name) == 0)
               timeline.labels.emplace_back(name,
                                            static_cast<int>(std::min<uint32_t>(frame, 65535)) + 1);

@@ -6,6 +6,7 @@
 #include "core/swf/actions.h"
 #include "core/swf/graphics/drawing.h"
 #include "core/swf/graphics/graphics.h"
+#include "core/swf/text.h"
 
 namespace glimmer::swf {
 
@@ -14,11 +15,16 @@ namespace {
 // Clips whose paths a frame's removals remember, at most.
 constexpr std::size_t kMaxRemembered = 1 << 16;
 
-std::string Folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
+std::string Folded(const std::string& s) { return LowerText(s); }
+
+bool HasUnloadHandler(const MovieClip& c) {
+  for (const auto& a : c.clipActions)
+    if (a.events & kEventUnload) return true;
+  if (c.object && c.object->lookup("onUnload", false)) return true;
+  for (const auto& child : c.children)
+    if (const MovieClip* m = child.second->asClip(); m && m->parent == &c && HasUnloadHandler(*m))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -50,6 +56,12 @@ DisplayObject* MovieClip::childNamed(const std::string& n, bool caseless) const 
 MovieClip* MovieClip::root() {
   MovieClip* c = this;
   while (c->parent) c = c->parent;
+  return c;
+}
+
+MovieClip* MovieClip::scriptRoot() {
+  MovieClip* c = this;
+  while (c->parent && !c->lockRoot) c = c->parent;
   return c;
 }
 
@@ -409,7 +421,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     if (hasMatrix) matrix = ReadMatrix(r);
     if (hasCx) cx = ReadColorTransform(r, true);
     if (hasRatio) ratio = r.u16();
-    if (hasName) name = r.cstring();
+    if (hasName) name = MovieText(r.cstring(), clip.movie->version());
     if (hasClip) clipDepth = r.u16();
     if (version >= 3) {
       try {
@@ -501,7 +513,9 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
 
 void Player::unlink(DisplayObject& obj) {
   queueUnload(obj);
-  if (MovieClip* m = obj.asClip(); m && m->parent) {
+  // Only a clip with unload handlers to run stays reachable by its path
+  // this frame; others are gone at once.
+  if (MovieClip* m = obj.asClip(); m && m->parent && HasUnloadHandler(*m)) {
     std::vector<std::string> names;
     for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
     std::reverse(names.begin(), names.end());

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/swf/text.h"
+
 namespace glimmer::swf {
 
 void Reader::need(std::size_t n) const {
@@ -234,14 +236,28 @@ ColorTransform ReadColorTransform(Reader& r, bool withAlpha) {
   return t;
 }
 
+namespace {
+// Names beyond ASCII fold through the case table; kept out of line so the
+// common ASCII comparison stays small.
+[[gnu::noinline]] bool SameFoldedText(const std::string& a, const std::string& b) {
+  return LowerText(a) == LowerText(b);
+}
+}  // namespace
+
 bool SameName(const std::string& a, const std::string& b, bool caseless) {
+  // Names of other lengths differ: the four letters whose lower case is
+  // shorter (U+0130, U+2126, U+212A, U+212B) are left to match exactly,
+  // for the speed of every lookup.
   if (a.size() != b.size()) return false;
   if (!caseless) return a == b;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
+    if (x == y) {
+      if (x & 0x80) return SameFoldedText(a, b);
+      continue;
+    }
+    if ((x | y) & 0x80) return SameFoldedText(a, b);
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
   }
   return true;
 }

@@ -118,7 +118,7 @@ Matrix ReadMatrix(Reader& r);
 ColorTransform ReadColorTransform(Reader& r, bool withAlpha);
 
 // Names of clips, labels and variables; before SWF 7 they compare without
-// regard to ASCII case.
+// regard to case.
 bool SameName(const std::string& a, const std::string& b, bool caseless);
 
 }  // namespace glimmer::swf

@@ -150,6 +150,9 @@ class Object {
   // A movie clip's object knows its clip; the link breaks when the clip goes.
   std::weak_ptr<DisplayObject> display;
   bool isDisplay = false;
+  // The clip's path when its object was made: once the clip leaves the
+  // stage, the object stands for whichever clip has that path (Vm::live).
+  std::string clipPath;
   bool isArray = false;
   // A `super`: calls and members go to the prototype above superHome, on
   // superThis.

@@ -3,6 +3,8 @@
 // accessors and watchers, the built-ins, and the order a frame runs in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/swf/player.h"
 #include "tests/unit/swf/swf_fixtures.h"
 
@@ -37,6 +39,7 @@ enum : uint8_t {
   kExtends = 0x69,
   kPop = 0x17,
   kUrShift = 0x65,
+  kPushDup = 0x4C,
 };
 
 // new Name(args...) with the arguments given in source order.
@@ -84,6 +87,121 @@ TEST(SwfLanguage, CoercionAndComparisonPerVersion) {
                    Actions().push("b").push("a").op(kGreater).trace(),
                    {"true"}});
   cases.push_back({"ushift of -1", 7, Actions().push(-1).push(28).op(kUrShift).trace(), {"15"}});
+  auto noShift = [] { return Actions().push(-3).push(0).op(kUrShift).trace(); };
+  cases.push_back({"ushift by 0 reads signed up to 8", 8, noShift(), {"-3"}});
+  cases.push_back({"ushift by 0 is unsigned after 8", 9, noShift(), {"4294967293"}});
+  auto names = [] {
+    return Actions()
+        .push("_root")
+        .getVariable()
+        .trace()
+        .push("_global")
+        .getVariable()
+        .op(kTypeOf)
+        .trace()
+        .push("_root")
+        .push("b")
+        .setVariable()
+        .push("_root")
+        .getVariable()
+        .trace();
+  };
+  cases.push_back({"version 4 has no special names", 4, names(), {"undefined", "undefined", "b"}});
+  cases.push_back({"special names from 5", 5, names(), {"_level0", "object", "_level0"}});
+  cases.push_back({"special names keep case from 7",
+                   7,
+                   Actions().push("_LeVeL0").getVariable().trace(),
+                   {"undefined"}});
+  Actions v4Function;
+  v4Function.defineFunction("f", {}, Actions().push(1).push(1).op(kEquals2).trace());
+  v4Function.push(1).push(1).op(kEquals2).trace().push(0).push("f").op(kCallFunction);
+  cases.push_back({"a function in a version 4 movie runs by 5", 4, v4Function, {"1", "true"}});
+  auto getDepth = [] {
+    return Actions()
+        .push("_root")
+        .getVariable()
+        .push("getDepth")
+        .op(kGetMember)
+        .op(kTypeOf)
+        .trace()
+        .push("_root")
+        .getVariable()
+        .push("getNextHighestDepth")
+        .op(kGetMember)
+        .op(kTypeOf)
+        .trace();
+  };
+  cases.push_back({"Flash 6 clip methods unseen by 5", 5, getDepth(), {"undefined", "undefined"}});
+  cases.push_back({"Flash 7 clip methods unseen by 6", 6, getDepth(), {"function", "undefined"}});
+  cases.push_back({"clip methods of 7", 7, getDepth(), {"function", "function"}});
+  // getProperty("", _x) with indexes that are and are not numbers.
+  auto getProperty = [](const char* index) {
+    return Actions().push("").push(index).op(0x22).op(kTypeOf).trace();
+  };
+  cases.push_back({"a property index reads as a number", 6, getProperty("-0.8"), {"number"}});
+  cases.push_back({"a property index that is no number", 6, getProperty("x"), {"undefined"}});
+  cases.push_back({"a clip adds as an object",
+                   8,
+                   Actions()
+                       .push("_root")
+                       .getVariable()
+                       .push(1)
+                       .op(kAdd2)
+                       .trace()
+                       .push("_root")
+                       .getVariable()
+                       .push("x")
+                       .op(kAdd2)
+                       .trace(),
+                   {"NaN", "_level0x"}});
+  cases.push_back({"version 4 comparisons make booleans",
+                   4,
+                   Actions().push(3).push(2).op(0x0F).op(kPushDup).trace().op(kTypeOf).trace(),
+                   {"0", "boolean"}});
+  // setProperty converts its value as the property reads it: o traces
+  // which of its methods ran.
+  Actions conversions;
+  conversions.push("o").push("valueOf").defineFunction(
+      "", {}, Actions().push("v").trace().push(5).op(kReturn));
+  conversions.push("toString")
+      .defineFunction("", {}, Actions().push("t").trace().push("n").op(kReturn));
+  conversions.push(2).op(0x43).setVariable();
+  for (int index : {0, 13, 15}) conversions.push("").push(index).push("o").getVariable().op(0x23);
+  cases.push_back({"setProperty converts its value", 6, conversions, {"v", "t"}});
+  Actions deletePath;
+  deletePath.push("o").push("a").push(1).push("b").push(2).push(2).op(0x43).setVariable();
+  deletePath.push("o.a").op(0x3B).trace().push("o:b").op(0x3B).trace();
+  deletePath.push("o").getVariable().push("a").op(kGetMember).trace();
+  deletePath.push("o.x.y").op(0x3B).trace();
+  cases.push_back({"delete with a path", 7, deletePath, {"true", "true", "undefined", "false"}});
+  // instanceof reads the class's own prototype as stored; a primitive one
+  // becomes an object through the String of the moment.
+  Actions classes;
+  classes.push("_global").getVariable().push("String");
+  classes.defineFunction("", {"v"}, Actions().push("made").trace()).op(kSetMember);
+  classes.push("k").push("prototype").push("p").push(1).op(0x43).setVariable();
+  classes.push(0).op(0x43).push("k").getVariable().op(kInstanceOf).trace();
+  classes.push("s").push("Object").getVariable().op(kInstanceOf).trace();
+  classes.push("k2").push("__proto__").push("prototype").push("Object").getVariable();
+  classes.push("prototype").op(kGetMember).push(1).op(0x43).push(1).op(0x43).setVariable();
+  classes.push(0).op(0x43).push("k2").getVariable().op(kInstanceOf).trace();
+  cases.push_back({"instanceof and its class", 8, classes, {"made", "false", "false", "false"}});
+  // A function kept in a local variable and called by name runs on the
+  // locals that hold it.
+  Actions inner;
+  inner.push("this").getVariable().push("x").op(kGetMember).trace();
+  Actions outer;
+  outer.push("x").push("local").op(0x3C).push("g").defineFunction("", {}, inner).op(0x3C);
+  outer.push(0).push("g").op(kCallFunction).op(kPop);
+  Actions localCall;
+  localCall.defineFunction("outer", {}, outer).push(0).push("outer").op(kCallFunction);
+  cases.push_back({"a local function runs on the locals", 6, localCall, {"local"}});
+  Actions declare;
+  declare.push("/:g").op(0x41).push("_root").getVariable().push("g").op(kGetMember);
+  declare.pushNull().op(kEquals2).trace();
+  declare.push(1).push("g").push(1).push("_root").getVariable().push("hasOwnProperty");
+  declare.op(kCallMethod).trace();
+  cases.push_back({"var with a path declares it there", 6, declare, {"true", "true"}});
   cases.push_back({"typeof",
                    7,
                    Actions()
@@ -250,6 +368,40 @@ TEST(SwfLanguage, PropertyVersionBitsHideByVersion) {
     a.push("o").getVariable().push("p").op(kGetMember).trace();
     EXPECT_EQ(TraceOf(a, c.version), c.expected) << c.bits << " in " << c.version;
   }
+}
+
+// A clip value outlives its clip as the path the clip was made with: gone,
+// it reads as empty text and has no properties; a new clip at that path
+// takes its place.
+TEST(SwfLanguage, AClipValueIsItsPathOnceTheClipIsGone) {
+  Actions a;
+  auto make = [&a](const char* name, int depth) -> Actions& {
+    return a.push(depth)
+        .push(name)
+        .push(2)
+        .push("this")
+        .getVariable()
+        .push("createEmptyMovieClip")
+        .op(kCallMethod);
+  };
+  auto clip = [&a]() -> Actions& { return a.push("clip").getVariable(); };
+  a.push("clip");
+  make("a", 1).setVariable();
+  clip().push("_name").push("b").op(kSetMember);
+  clip().trace();
+  a.push(0);
+  clip().push("removeMovieClip").op(kCallMethod).op(kPop);
+  a.push("[");
+  clip().op(kAdd2).push("]").op(kAdd2).trace();
+  clip().push("_x").op(kGetMember).trace();
+  clip().op(kTypeOf).trace();
+  make("a", 2).op(kPop);
+  clip().trace();
+  clip().push("_name").op(kGetMember).trace();
+  // Digits after "_level" name the level, whatever follows them.
+  a.push("_level0x").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 8),
+            (Lines{"_level0.b", "[]", "undefined", "movieclip", "_level0.a", "a", "_level0"}));
 }
 
 TEST(SwfLanguage, ScopesRegistersAndTheStack) {
@@ -604,6 +756,40 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
                                   "Warning: Uncaught exception, again"}));
 }
 
+TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
+  Actions a;
+  a.push(0).push("isNaN").op(kCallFunction).trace();
+  a.push(0).push("isFinite").op(kCallFunction).trace();
+  // A prototype's _global does not hide the real one.
+  a.push("MovieClip").getVariable().push("prototype").op(kGetMember);
+  a.push("_global").push("bad").op(kSetMember);
+  a.push("_global").getVariable().op(kTypeOf).trace();
+  // f[o]() with o's text empty calls f itself.
+  Actions says;
+  says.push("f").trace();
+  Actions empty;
+  empty.push("").op(kReturn);
+  a.push("f").defineFunction("", {}, says).setVariable();
+  a.push("o").push("toString").defineFunction("", {}, empty).push(1).op(0x43).setVariable();
+  a.push(0).push("f").getVariable().push("o").getVariable().op(kCallMethod).op(kPop);
+  // A toString that throws: the plain name is traced, then the error goes on.
+  Actions throws;
+  throws.push("oops").op(kThrow);
+  a.push("t").push("toString").defineFunction("", {}, throws).push(1).op(0x43).setVariable();
+  a.tryBlock(Actions().push("t").getVariable().trace(), "e",
+             Actions().push("caught ").push("e").getVariable().op(kAdd2).trace(), Actions());
+  // _lockroot makes a clip the _root of what is below it.
+  a.push("c").push(1).push("c").push(2).push("this").getVariable();
+  a.push("createEmptyMovieClip").op(kCallMethod).setVariable();
+  a.push("d").push(1).push("d").push(2).push("c").getVariable();
+  a.push("createEmptyMovieClip").op(kCallMethod).setVariable();
+  a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  a.push("c").getVariable().push("_lockroot").pushBool(true).op(kSetMember);
+  a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"true", "false", "object", "f", "[type Object]", "caught oops",
+                                  "_level0", "_level0.c"}));
+}
+
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
   Actions getter;
   getter.push("got").op(kReturn);
@@ -661,6 +847,96 @@ TEST(SwfLanguage, ArraysAndStrings) {
   a.push("a b").push(1).push("escape").op(kCallFunction).trace();
   EXPECT_EQ(TraceOf(a, 7), (Lines{"1,10,2,3", "10,3,2,1", "3,0,2,1", "3,2", "1,y,x,10", "x,10", "4",
                                   "2", ",,c", "a b A", "a%20b"}));
+}
+
+// Text is indexed in UTF-16 units; versions 5 and 6 differ at the edges.
+TEST(SwfLanguage, StringMethodsCountUtf16Units) {
+  const std::string emoji = "\xF0\x9F\x98\x8B";  // U+1F60B, two units
+  struct Case {
+    const char* name;
+    int version;
+    std::string text;
+    const char* method;
+    std::vector<double> args;  // NaN stands for undefined
+    std::string expected;
+  };
+  const double u = std::nan("");
+  const Case cases[] = {
+      {"length counts units", 6, "a" + emoji, "length", {}, "3"},
+      {"charAt gives half a pair", 6, "a" + emoji, "charAt", {1}, "\xEF\xBF\xBD"},
+      {"charCodeAt gives a surrogate", 6, "a" + emoji, "charCodeAt", {2}, "56843"},
+      {"charCodeAt past the end", 6, "ab", "charCodeAt", {5}, "NaN"},
+      {"charCodeAt past the end in 5", 5, "ab", "charCodeAt", {5}, "0"},
+      {"indexes wrap at 32 bits", 6, "hello", "charAt", {4294967297.0}, "e"},
+      {"indexOf starts at a unit", 6, emoji + "ab", "indexOf", {}, "2"},
+      {"substr with a negative count", 6, "hello world", "substr", {3, -4}, "lo worl"},
+      {"substr to the end with a negative count", 6, "hello world", "substr", {3, -3}, ""},
+      {"substring swaps", 6, "HELLO", "substring", {3, 0}, "HEL"},
+      {"slice without arguments", 6, "HELLO", "slice", {}, "undefined"},
+      {"slice from undefined", 6, "HELLO", "slice", {u, u}, "HELLO"},
+      {"split without a separator", 6, "a,b", "split", {u, 0}, "1"},
+      {"split without a separator in 5", 5, "a,b,c", "split", {u}, "3"},
+      {"toLowerCase beyond ASCII",
+       6,
+       "\xC3\x84\xC7\xB1\xD0\x96",
+       "toLowerCase",
+       {},
+       "\xC3\xA4\xC7\xB3\xD0\xB6"},
+      {"toUpperCase keeps what it does not know",
+       6,
+       "\xC8\xBA" + emoji,
+       "toUpperCase",
+       {},
+       "\xC8\xBA" + emoji},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    bool length = std::string(c.method) == "length";
+    if (c.method == std::string("indexOf")) {
+      a.push("a").push(1).push(c.text).push(c.method).op(kCallMethod);
+    } else if (length) {
+      a.push(c.text).push("length").op(kGetMember);
+    } else {
+      for (auto it = c.args.rbegin(); it != c.args.rend(); ++it)
+        std::isnan(*it) ? a.pushUndefined() : a.push(*it);
+      a.push(static_cast<int>(c.args.size())).push(c.text).push(c.method).op(kCallMethod);
+      if (c.method == std::string("split")) a.push("length").op(kGetMember);
+    }
+    a.trace();
+    EXPECT_EQ(TraceOf(a, c.version), Lines{c.expected}) << c.name;
+  }
+}
+
+// Case-blind names fold beyond ASCII, as toLowerCase does.
+TEST(SwfLanguage, CaselessNamesFoldAsToLowerCase) {
+  Actions a;
+  a.push("\xC3\x84").push(1).setVariable().push("\xC3\xA4").getVariable().trace();
+  a.push("\xC7\xB1").push(2).setVariable().push("\xC7\xB2").getVariable().trace();
+  a.push("\xC8\xBA").push(3).setVariable().push("\xE2\xB1\xA5").getVariable().trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"1", "2", "undefined"}));
+}
+
+// Two halves of a surrogate pair joined make the character.
+TEST(SwfLanguage, SurrogateHalvesJoinIntoOneCharacter) {
+  auto half = [](Actions& a, int unit) -> Actions& {
+    return a.push(unit).push(1).push("String").getVariable().push("fromCharCode").op(kCallMethod);
+  };
+  Actions a;
+  half(half(a, 0xD83D), 0xDE0B).op(kAdd2).trace();
+  a.push("s").push("x");
+  half(a, 0xD83D).op(kAdd2).setVariable();
+  half(a, 0xDE0B).push(1).push("s").getVariable().push("concat").op(kCallMethod);
+  a.push("x\xF0\x9F\x98\x8B").op(kEquals2).trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"\xF0\x9F\x98\x8B", "true"}));
+}
+
+// Version 5 movies hold Windows-1252 text; what leaves the player is UTF-8.
+TEST(SwfLanguage, Version5TextIsWindows1252) {
+  Actions a;
+  a.push("t\xC5\x80").trace().push("t\xC5\x80").push("length").op(kGetMember).trace();
+  a.push(0xD801).push(1).push("String").getVariable().push("fromCharCode").op(kCallMethod);
+  a.trace();
+  EXPECT_EQ(TraceOf(a, 5), (Lines{"t\xC3\x85\xE2\x82\xAC", "3", "\xEF\xBF\xBD"}));
 }
 
 TEST(SwfLanguage, AScriptCannotGrowAnArrayWithoutBound) {
