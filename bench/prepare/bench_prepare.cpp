@@ -1,5 +1,5 @@
 // Prepares photos as the build does (decode, fit into 1024 x 768 on black,
-// quality-80 JPEG, 4:2:0, no metadata) with our imaging code and with its
+// quality-80 JPEG, 4:2:0, no metadata: PreparePicture) with our imaging code and with its
 // rivals at their best, all on one thread:
 //   - ImageMagick's convert with the decoder's size hint
 //     (-define jpeg:size=1024x768, so that libjpeg shrinks while decoding)
@@ -9,8 +9,11 @@
 //     Lanczos 3), gravity and jpegsave; and vips_thumbnail, its one-call
 //     path. Both strip metadata.
 // And what libjpeg-turbo itself costs, in-process and warm like us:
-//   - floor: the decode at the DCT scale we use, rows discarded, plus the
-//     encode of the fitted frame with our encoder's settings;
+//   - floor: the decode as ours makes it (raw luma and chroma planes at
+//     the DCT scale we use), rows discarded, plus the encode of the fitted
+//     canvas's planes with our encoder's settings;
+//   - floor_bgr: the same for the bitmap road (decode into BGR rows at its
+//     scale, encode of the BGR frame), for comparison;
 //   - huffman: the decode at 1/8, rows discarded: little more than the
 //     Huffman decoding every decode has to do.
 //
@@ -42,6 +45,7 @@
 #include <jpeglib.h>
 
 #include "core/base/file.h"
+#include "core/composer/build_pictures.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
@@ -82,24 +86,24 @@ std::string ConvertProgram() {
 
 // ---- the contenders; each returns the JPEG it made ----
 
+// What the build does with each picture.
 std::vector<uint8_t> Ours(const std::string& path) {
-  return glimmer::EncodeJpeg(glimmer::LoadScaledPicture(path, kTW, kTH), kQuality);
+  static glimmer::YccCanvas scratch;  // as each of the build's threads keeps one
+  return glimmer::PreparePicture(path, kTW, kTH, nullptr, false, &scratch).jpeg;
 }
 
 // Ours, forcing a DCT scale, to keep the choice of scales honest.
 std::vector<uint8_t> OursAtScale(const std::string& path, int scale) {
-  glimmer::Rect r;
   const std::vector<uint8_t> file = glimmer::ReadWholeFile(path);
-  glimmer::Bitmap drawn = glimmer::DecodeJpeg(
-      file.data(), file.size(),
-      [&](int w, int h) {
-        r = glimmer::DrawnRect(w, h, kTW, kTH);
-        return std::make_pair(r.width(), r.height());
-      },
-      {}, scale);
-  glimmer::Bitmap out(kTW, kTH);
-  out.draw(drawn, r.left, r.top);
-  return glimmer::EncodeJpeg(out, kQuality);
+  static glimmer::YccCanvas canvas;
+  if (!glimmer::DecodeJpegToYccCanvas(
+          file.data(), file.size(),
+          [&](int w, int h) {
+            return glimmer::JpegCanvasPlan{kTW, kTH, glimmer::DrawnRect(w, h, kTW, kTH)};
+          },
+          canvas, {}, scale))
+    throw std::runtime_error(path + " does not take the planar road");
+  return glimmer::EncodeJpegYcc(canvas, kQuality);
 }
 
 // What a Lanczos-3 resample after our DCT scale would score (its cost is
@@ -193,6 +197,38 @@ std::vector<uint8_t> VipsThumbnail(const std::string& path) {
 
 // ---- what libjpeg-turbo itself costs ----
 
+// Decodes the file at numerator `scale` as our planar road does (raw planes,
+// neither upsampled nor converted) into rows that are thrown away.
+void DecodePlanesDiscarding(const std::vector<uint8_t>& file, int scale) {
+  jpeg_decompress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&c);
+  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(&c, TRUE);
+  c.scale_num = unsigned(scale);
+  c.scale_denom = 8;
+  c.raw_data_out = TRUE;
+  jpeg_start_decompress(&c);
+  std::vector<std::vector<uint8_t>> bufs(3);
+  std::vector<std::vector<JSAMPROW>> rows(3);
+  JSAMPARRAY planes[3];
+  for (int k = 0; k < 3; ++k) {
+    const jpeg_component_info& comp = c.comp_info[k];
+    const std::size_t w = std::size_t(comp.width_in_blocks) * std::size_t(comp.DCT_scaled_size);
+    const int n = comp.v_samp_factor * comp.DCT_scaled_size;
+    bufs[std::size_t(k)].resize(w * std::size_t(n));
+    for (int i = 0; i < n; ++i)
+      rows[std::size_t(k)].push_back(bufs[std::size_t(k)].data() + w * std::size_t(i));
+    planes[k] = rows[std::size_t(k)].data();
+  }
+  const JDIMENSION lines = JDIMENSION(c.max_v_samp_factor * c.min_DCT_scaled_size);
+  while (c.output_scanline < c.output_height) jpeg_read_raw_data(&c, planes, lines);
+  benchmark::DoNotOptimize(bufs[0].data());
+  jpeg_finish_decompress(&c);
+  jpeg_destroy_decompress(&c);
+}
+
 // Decodes the file at numerator `scale` (of 8) into BGR rows that are thrown
 // away; returns the output size.
 std::pair<int, int> DecodeDiscarding(const std::vector<uint8_t>& file, int scale) {
@@ -218,7 +254,16 @@ std::pair<int, int> DecodeDiscarding(const std::vector<uint8_t>& file, int scale
   return size;
 }
 
-std::vector<uint8_t> Floor(const std::string& path, int scale, const glimmer::Bitmap& fitted) {
+// The floor of our road: the planar decode and the encode of the fitted
+// canvas's planes.
+std::vector<uint8_t> Floor(const std::string& path, int scale, const glimmer::YccCanvas& fitted) {
+  DecodePlanesDiscarding(glimmer::ReadWholeFile(path), scale);
+  return glimmer::EncodeJpegYcc(fitted, kQuality);
+}
+
+// The floor of the bitmap road (decode into BGR rows, encode of the BGR
+// frame), for comparison.
+std::vector<uint8_t> FloorBgr(const std::string& path, int scale, const glimmer::Bitmap& fitted) {
   DecodeDiscarding(glimmer::ReadWholeFile(path), scale);
   return glimmer::EncodeJpeg(fitted, kQuality);
 }
@@ -260,10 +305,21 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> bytes = glimmer::ReadWholeFile(path);
     const glimmer::JpegInfo info = glimmer::ReadJpegHeader(bytes.data(), bytes.size());
     const glimmer::Rect r = glimmer::DrawnRect(info.uprightWidth(), info.uprightHeight(), kTW, kTH);
-    const int scale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
+    // Each road's own scale: the planar one ours takes, the bitmap one of
+    // the BGR floor.
+    const int scale = glimmer::ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
+    const int bgrScale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
     // The floor encodes the frame we would: the same picture, fitted.
     const auto fitted =
         std::make_shared<const glimmer::Bitmap>(glimmer::LoadScaledPicture(path, kTW, kTH));
+    const auto fittedYcc = std::make_shared<glimmer::YccCanvas>();
+    if (!glimmer::DecodeJpegToYccCanvas(
+            bytes.data(), bytes.size(),
+            [&](int, int) {
+              return glimmer::JpegCanvasPlan{kTW, kTH, r};
+            },
+            *fittedYcc))
+      throw std::runtime_error(path + " does not take the planar road");
     int shrink = 1;
     for (int s : {8, 4, 2})
       if ((info.width + s - 1) / s >= r.width() && (info.height + s - 1) / s >= r.height()) {
@@ -278,9 +334,11 @@ int main(int argc, char** argv) {
         {"vips_shrink", [=] { return VipsShrink(path, shrink, r.width(), r.height()); }},
         {"vips_thumbnail", [=] { return VipsThumbnail(path); }},
 #endif
-        {"floor", [=] { return Floor(path, scale, *fitted); }},
+        {"floor", [=] { return Floor(path, scale, *fittedYcc); }},
+        {"floor_bgr", [=] { return FloorBgr(path, bgrScale, *fitted); }},
     };
-    if (scale == 3) methods.push_back({"ours_at_4of8", [=] { return OursAtScale(path, 4); }});
+    if (scale == 4 && bgrScale == 3)
+      methods.push_back({"ours_at_3of8", [=] { return OursAtScale(path, 3); }});
     // BENCH_LANCZOS=1 also scores what a Lanczos-3 after the DCT scale would
     // give (scored only: its resampler is the reference's, in doubles).
     if (std::getenv("BENCH_LANCZOS"))
@@ -292,7 +350,7 @@ int main(int argc, char** argv) {
                                                 r.width(), r.height())
               : std::vector<double>();
     for (const auto& [method, fn] : methods) {
-      if (!score || method == "floor") continue;  // the floor's frame is ours
+      if (!score || method.rfind("floor", 0) == 0) continue;  // the floors' frames are ours
       const std::vector<uint8_t> out = fn();
       std::fprintf(csv, "%s,%s,%.4f,%zu\n", name.c_str(), method.c_str(), Psnr(out, r, ref),
                    out.size());

@@ -1,5 +1,6 @@
 // Frames per second of every transition style at 1920 x 1080 and 3840 x 2160,
-// one thread, 32-bit pixels; "copy" is the floor: one plain frame copy.
+// one thread, 32-bit pixels; "copy" is the floor: one plain frame copy,
+// measured again right before each style.
 // "panzoom" draws the frames of a picture's pan-and-zoom from a picture
 // prepared at 1.25 times the frame, as the show does between transitions;
 // "pixman" draws the same views with pixman's bilinear scaling (its SSE2
@@ -150,9 +151,12 @@ void Pixman(benchmark::State& state, int sizeIndex) {
 int main(int argc, char** argv) {
   for (int si = 0; si < 2; ++si) {
     const std::string size = std::to_string(kSizes[si].w) + "x" + std::to_string(kSizes[si].h);
-    benchmark::RegisterBenchmark(("copy/" + size).c_str(), Copy, si)->Unit(benchmark::kMicrosecond);
+    // A copy right before every style: on a shared machine the load changes
+    // within a run, and each style is compared with the copy next to it.
     for (int s = 1; s <= kLastOwnStyle; ++s) {
       char name[48];
+      std::snprintf(name, sizeof name, "copy/%03d/%s", s, size.c_str());
+      benchmark::RegisterBenchmark(name, Copy, si)->Unit(benchmark::kMicrosecond);
       std::snprintf(name, sizeof name, "style/%03d/%s", s, size.c_str());
       benchmark::RegisterBenchmark(name, Style, s, si)->Unit(benchmark::kMicrosecond);
     }

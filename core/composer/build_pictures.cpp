@@ -1,7 +1,9 @@
 #include "core/composer/build_pictures.h"
 
 #include <algorithm>
+#include <new>
 
+#include "core/base/file.h"
 #include "core/composer/build.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
@@ -41,17 +43,50 @@ const Bitmap& SharedMask::Decoded() {
   return decoded_;
 }
 
+namespace {
+
+// A JPEG without a mask takes the planar road (jpeg_codec.h): no RGB in
+// between, so neither libjpeg's colour conversions nor its chroma
+// upsampling and downsampling run. Whatever it does not take, and any
+// failure, goes the bitmap road, which gives the reasons the user sees.
+bool PrepareDirect(const std::string& path, const CanvasChooser& canvasOf, YccCanvas& canvas,
+                   std::vector<uint8_t>& jpeg) {
+  if (PictureFormatOf(path) != PictureFormat::Jpeg) return false;
+  try {
+    if (!FileExists(path)) return false;
+    const std::vector<uint8_t> bytes = ReadWholeFile(path);
+    const bool done = DecodeJpegToYccCanvas(
+        bytes.data(), bytes.size(),
+        [&](int w, int h) {
+          const PictureSize c = canvasOf(w, h);
+          return JpegCanvasPlan{c.width, c.height, DrawnRect(w, h, c.width, c.height)};
+        },
+        canvas);
+    if (!done) return false;
+    jpeg = EncodeJpegYcc(canvas, 80);
+    return true;
+  } catch (const DecodeError&) {
+  } catch (const FileError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+}  // namespace
+
 PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask,
-                               bool panZoom) {
+                               bool panZoom, YccCanvas* scratch) {
   PreparedPicture out;
   if (PictureFormatOf(path) == PictureFormat::Unsupported) {
     out.supported = false;
     return out;
   }
-  Bitmap picture = panZoom
-                       ? LoadScaledPicture(
-                             path, [&](int w, int h) { return PanZoomCanvas(w, h, width, height); })
-                       : LoadScaledPicture(path, width, height);
+  const CanvasChooser canvasOf = [&](int w, int h) {
+    return panZoom ? PanZoomCanvas(w, h, width, height) : PictureSize{width, height};
+  };
+  YccCanvas own;
+  if (!mask && PrepareDirect(path, canvasOf, scratch ? *scratch : own, out.jpeg)) return out;
+  Bitmap picture = LoadScaledPicture(path, canvasOf);
   if (mask) {
     const bool screenSize = picture.width() == width && picture.height() == height;
     ApplyMaskBitmap(picture, screenSize ? mask->Get() : mask->Decoded());
@@ -98,6 +133,7 @@ void PictureQueue::Stop() {
 }
 
 void PictureQueue::Work() {
+  YccCanvas scratch;
   for (;;) {
     std::size_t index;
     {
@@ -110,7 +146,8 @@ void PictureQueue::Work() {
     }
     Slot slot;
     try {
-      slot.picture = PreparePicture(paths_[index], width_, height_, mask_.get(), panZoom_);
+      slot.picture =
+          PreparePicture(paths_[index], width_, height_, mask_.get(), panZoom_, &scratch);
     } catch (...) {
       slot.error = std::current_exception();
     }
@@ -125,7 +162,7 @@ void PictureQueue::Work() {
 PreparedPicture PictureQueue::Next() {
   if (taken_ >= paths_.size()) throw std::logic_error("no more pictures");
   if (workers_.empty())
-    return PreparePicture(paths_[taken_++], width_, height_, mask_.get(), panZoom_);
+    return PreparePicture(paths_[taken_++], width_, height_, mask_.get(), panZoom_, &scratch_);
   Slot slot;
   {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -2,7 +2,9 @@
 // The pictures of a build, prepared on a few worker threads and handed back
 // in list order: decode (shrunk while decoding where the codec can), fit to
 // the screen size on black (a little larger for pan-and-zoom, PanZoomCanvas),
-// the mask when chosen, JPEG at quality 80. The
+// the mask when chosen, JPEG at quality 80. A JPEG without a mask goes
+// from its decoded planes to the encoder without RGB in between
+// (DecodeJpegToYccCanvas); the rest go through a bitmap. The
 // writer takes them one by one in order, so the saver is byte for byte the
 // one a single thread writes, and only a few pictures are in flight at once.
 #include <condition_variable>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "core/imaging/bitmap.h"
+#include "core/imaging/jpeg_codec.h"
 
 namespace glimmer {
 
@@ -46,9 +49,10 @@ class SharedMask {
 
 // One picture, start to end. `mask` may be null (no mask). With panZoom the
 // picture is prepared on PanZoomCanvas, between the screen size and 1.25
-// times it.
+// times it. `scratch`, when given, keeps the canvas's memory from one
+// picture to the next (fresh pages cost more than the copy of a canvas).
 PreparedPicture PreparePicture(const std::string& path, int width, int height, SharedMask* mask,
-                               bool panZoom = false);
+                               bool panZoom = false, YccCanvas* scratch = nullptr);
 
 // The number of threads a build uses for `requested` (0: one per processor).
 int BuildThreads(int requested, std::size_t pictures);
@@ -86,6 +90,7 @@ class PictureQueue {
   bool stop_ = false;
   std::map<std::size_t, Slot> done_;
   std::vector<std::thread> workers_;
+  YccCanvas scratch_;  // for the pictures Next prepares itself
 };
 
 }  // namespace glimmer

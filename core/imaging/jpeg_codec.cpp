@@ -13,6 +13,7 @@
 
 #include "core/imaging/exif.h"
 #include "core/imaging/jpeg_errors.h"
+#include "core/imaging/plane_resample.h"
 #include "core/imaging/resample.h"
 
 namespace glimmer {
@@ -163,7 +164,160 @@ bool RunDecode(DecodeJob& j, const Plan& plan, const DecodeLimits& limits) {
 
 [[noreturn]] void Fail(const JpegErrorMgr& e) { throw DecodeError(e.message); }
 
+void CheckStream(const DecodeJob& j, std::size_t size, const DecodeLimits& limits) {
+  CheckPictureSize(j.info.width, j.info.height, limits);
+  // Even a flat picture costs at least one bit per 8 x 8 block of Huffman
+  // data, so a short stream claiming a huge size is lying; refuse it before
+  // allocating for it. (Arithmetic coding can go below that bound.)
+  if (!j.cinfo.arith_code && int64_t(j.info.width) * j.info.height > int64_t(size) * 1024 + 65536)
+    throw DecodeError("the data is truncated");
+}
+
+// The chroma values of the 4:2:0 grid that a picture drawn over canvas
+// columns [lo, hi) touches: from `first`, `count` of them, and where the
+// first one's centre falls (0 when lo is even, half a value before the
+// picture when odd).
+struct HalfGrid {
+  int first, count;
+  double offset;
+};
+HalfGrid HalfGridOf(int lo, int hi) {
+  const int first = lo / 2;
+  return HalfGrid{first, (hi + 1) / 2 - first, first - lo / 2.0};
+}
+
+// A chroma value half over the picture and half over the black around it
+// is the mean of both, as a downsampling encoder would make it; the canvas
+// edge is no such border (the encoder repeats the picture there).
+void BlendBorders(YccCanvas& out, const Rect& r) {
+  const int hw = out.paddedWidth / 2;
+  const HalfGrid gx = HalfGridOf(r.left, r.right), gy = HalfGridOf(r.top, r.bottom);
+  auto blend = [](uint8_t& v) { v = uint8_t((v + 128 + 1) >> 1); };
+  for (int k = 1; k < 3; ++k) {
+    uint8_t* pl = out.plane[k].data();
+    for (int y = gy.first; y < gy.first + gy.count; ++y) {
+      uint8_t* row = pl + std::size_t(y) * std::size_t(hw);
+      if (r.left % 2) blend(row[gx.first]);
+      if (r.right % 2 && r.right < out.width) blend(row[gx.first + gx.count - 1]);
+    }
+    for (int x = gx.first; x < gx.first + gx.count; ++x) {
+      if (r.top % 2) blend(pl[std::size_t(gy.first) * std::size_t(hw) + std::size_t(x)]);
+      if (r.bottom % 2 && r.bottom < out.height)
+        blend(pl[std::size_t(gy.first + gy.count - 1) * std::size_t(hw) + std::size_t(x)]);
+    }
+  }
+}
+
+// Each plane's rows go from libjpeg straight into its resampler's ring.
+struct PlaneJob {
+  std::unique_ptr<PlaneResampler> rs[3];
+  int rowsPerCall[3] = {};
+  std::vector<JSAMPROW> rows[3];
+};
+
+bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& plan,
+                    const DecodeLimits& limits, YccCanvas& out) {
+  if (setjmp(j.err.jump)) return false;
+  jpeg_decompress_struct& c = j.cinfo;
+  c.scale_num = unsigned(scale);
+  c.scale_denom = 8;
+  c.raw_data_out = TRUE;
+  c.mem->max_memory_to_use = long(std::min<int64_t>(limits.maxPixelBytes * 3, 0x7FFFFFFF));
+  jpeg_start_decompress(&c);
+  if (j.err.damaged) return false;
+  const Rect& r = plan.drawn;
+  const HalfGrid gx = HalfGridOf(r.left, r.right), gy = HalfGridOf(r.top, r.bottom);
+  for (int k = 0; k < 3; ++k) {
+    const jpeg_component_info& comp = c.comp_info[k];
+    const int ss = comp.DCT_scaled_size;
+    const int cw = int(comp.downsampled_width), ch = int(comp.downsampled_height);
+    p.rowsPerCall[k] = comp.v_samp_factor * ss;
+    p.rows[k].resize(std::size_t(p.rowsPerCall[k]));
+    const std::size_t capacity = std::size_t(comp.width_in_blocks) * std::size_t(ss);
+    if (k == 0) {
+      uint8_t* at = out.plane[0].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
+                    std::size_t(r.left);
+      p.rs[0] = std::make_unique<PlaneResampler>(cw, ch, r.width(), r.height(), p.rowsPerCall[0],
+                                                 capacity, at, std::size_t(out.paddedWidth));
+    } else {
+      // Chroma straight onto the 4:2:0 grid: each value the centre of its
+      // 2 x 2 of the canvas.
+      const std::size_t hw = std::size_t(out.paddedWidth / 2);
+      uint8_t* at = out.plane[k].data() + std::size_t(gy.first) * hw + std::size_t(gx.first);
+      p.rs[k] = std::make_unique<PlaneResampler>(
+          cw, ch, BuildLanczosAxis(cw, 2.0 * cw / r.width(), gx.offset, gx.count),
+          BuildLanczosAxis(ch, 2.0 * ch / r.height(), gy.offset, gy.count), p.rowsPerCall[k],
+          capacity, at, hw);
+    }
+  }
+  const JDIMENSION lines = JDIMENSION(c.max_v_samp_factor * c.min_DCT_scaled_size);
+  int base[3] = {};
+  while (c.output_scanline < c.output_height) {
+    JSAMPARRAY planes[3];
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < p.rowsPerCall[k]; ++i)
+        p.rows[k][std::size_t(i)] = p.rs[k]->rowFor(base[k] + i);
+      planes[k] = p.rows[k].data();
+    }
+    if (jpeg_read_raw_data(&c, planes, lines) == 0 || j.err.damaged) return false;
+    for (int k = 0; k < 3; ++k) {
+      base[k] += p.rowsPerCall[k];
+      p.rs[k]->rowsIn(base[k]);
+    }
+  }
+  jpeg_finish_decompress(&c);
+  return !j.err.damaged;
+}
+
+// Columns and rows past the canvas repeat its last ones.
+void PadEdges(std::vector<uint8_t>& pl, int w, int h, int pw, int ph) {
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = pl.data() + std::size_t(pw) * std::size_t(y);
+    std::memset(row + w, row[w - 1], std::size_t(pw - w));
+  }
+  for (int y = h; y < ph; ++y)
+    std::memcpy(pl.data() + std::size_t(pw) * std::size_t(y),
+                pl.data() + std::size_t(pw) * std::size_t(h - 1), std::size_t(pw));
+}
+
 }  // namespace
+
+bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
+                           YccCanvas& out, const DecodeLimits& limits, int dctScale) {
+  DecodeJob j;
+  if (!StartHeader(j, data, size)) Fail(j.err);
+  CheckStream(j, size, limits);
+  const JpegInfo& info = j.info;
+  if (j.cinfo.jpeg_color_space != JCS_YCbCr || j.cinfo.num_components != 3 || info.orientation != 1)
+    return false;
+  const JpegCanvasPlan plan = choose(info.width, info.height);
+  const Rect& r = plan.drawn;
+  if (plan.width <= 0 || plan.height <= 0 || r.width() <= 0 || r.height() <= 0 || r.left < 0 ||
+      r.top < 0 || r.right > plan.width || r.bottom > plan.height || r.width() > info.width ||
+      r.height() > info.height)
+    return false;
+  CheckPictureSize(plan.width, plan.height, limits);
+  out.width = plan.width;
+  out.height = plan.height;
+  out.paddedWidth = (plan.width + 15) / 16 * 16;
+  out.paddedHeight = (plan.height + 15) / 16 * 16;
+  const std::size_t n = std::size_t(out.paddedWidth) * std::size_t(out.paddedHeight);
+  // Black: no light, no colour.
+  out.plane[0].assign(n, 0);
+  out.plane[1].assign(n / 4, 128);
+  out.plane[2].assign(n / 4, 128);
+  PlaneJob p;
+  const int scale = dctScale > 0
+                        ? dctScale
+                        : ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
+  if (!RunPlaneDecode(j, p, scale, plan, limits, out)) Fail(j.err);
+  BlendBorders(out, r);
+  PadEdges(out.plane[0], out.width, out.height, out.paddedWidth, out.paddedHeight);
+  for (int k = 1; k < 3; ++k)
+    PadEdges(out.plane[k], (out.width + 1) / 2, (out.height + 1) / 2, out.paddedWidth / 2,
+             out.paddedHeight / 2);
+  return true;
+}
 
 JpegInfo ReadJpegHeader(const uint8_t* data, std::size_t size) {
   DecodeJob j;
@@ -179,17 +333,17 @@ int ChooseDctScale(int width, int height, int w, int h) {
   return 8;
 }
 
+int ChoosePlanarDctScale(int width, int height, int w, int h) {
+  const int m = ChooseDctScale(width, height, w, h);
+  return m == 3 ? 4 : m;
+}
+
 Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit,
                   const DecodeLimits& limits, int dctScale) {
   DecodeJob j;
   if (!StartHeader(j, data, size)) Fail(j.err);
   const JpegInfo& info = j.info;
-  CheckPictureSize(info.width, info.height, limits);
-  // Even a flat picture costs at least one bit per 8 x 8 block of Huffman
-  // data, so a short stream claiming a huge size is lying; refuse it before
-  // allocating for it. (Arithmetic coding can go below that bound.)
-  if (!j.cinfo.arith_code && int64_t(info.width) * info.height > int64_t(size) * 1024 + 65536)
-    throw DecodeError("the data is truncated");
+  CheckStream(j, size, limits);
   Plan plan;
   switch (j.cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:

@@ -5,6 +5,8 @@
 //
 // Calling order per picture: ScalePicture always, ApplyMask only when the
 // mask option is on and a mask path is set, then EncodeJpeg at quality 80.
+// (The build takes a JPEG without a mask the planar road of jpeg_codec.h,
+// into the same rectangle.)
 #include <string>
 
 #include "core/imaging/bitmap.h"

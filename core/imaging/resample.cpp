@@ -143,15 +143,18 @@ double Lanczos3(double x) {
 }
 }  // namespace
 
-void LanczosResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
-                                 std::vector<int16_t>& w) {
-  taps.resize(static_cast<std::size_t>(dst));
-  w.clear();
-  const double scale = double(src) / dst, stretch = std::max(scale, 1.0);
+namespace {
+LanczosAxis MakeLanczosAxis(int src, double scale, double offset, int dst) {
+  LanczosAxis a;
+  a.first.resize(static_cast<std::size_t>(dst));
+  a.count.resize(static_cast<std::size_t>(dst));
+  a.offset.resize(static_cast<std::size_t>(dst));
+  const double stretch = std::max(scale, 1.0);
   const double support = 3.0 * stretch;
   std::vector<double> d;
+  std::vector<int16_t>& w = a.weights;
   for (int j = 0; j < dst; ++j) {
-    const double centre = (j + 0.5) * scale - 0.5;
+    const double centre = (j + 0.5 + offset) * scale - 0.5;
     const int lo = std::max(0, int(std::floor(centre - support)));
     const int hi = std::min(src - 1, int(std::ceil(centre + support)));
     d.clear();
@@ -162,20 +165,70 @@ void LanczosResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
     }
     // Rounded to 1/16384 and made to add up exactly, the largest weight
     // taking the remainder: flat stays flat.
-    Tap& t = taps[static_cast<std::size_t>(j)];
-    t.first = lo;
-    t.count = hi - lo + 1;
-    t.weights = int(w.size());
-    int total = 0, big = 0;
+    const std::size_t at = w.size();
+    a.first[std::size_t(j)] = lo;
+    a.count[std::size_t(j)] = hi - lo + 1;
+    a.offset[std::size_t(j)] = int(at);
+    int total = 0;
+    std::size_t big = 0;
     for (std::size_t k = 0; k < d.size(); ++k) {
       const int v = int(std::lround(d[k] / sum * (1 << kLanczosBits)));
       w.push_back(int16_t(v));
       total += v;
-      if (v > w[std::size_t(t.weights + big)]) big = int(k);
+      if (v > w[at + big]) big = k;
     }
-    w[std::size_t(t.weights + big)] =
-        int16_t(w[std::size_t(t.weights + big)] + (1 << kLanczosBits) - total);
+    w[at + big] = int16_t(w[at + big] + (1 << kLanczosBits) - total);
+    // Taps at either end that rounded to nothing are left out: the same
+    // values for fewer multiplications.
+    std::size_t lead = 0;
+    while (w[at + lead] == 0) ++lead;
+    std::size_t end = w.size();
+    while (w[end - 1] == 0) --end;
+    w.erase(w.begin() + std::ptrdiff_t(end), w.end());
+    w.erase(w.begin() + std::ptrdiff_t(at), w.begin() + std::ptrdiff_t(at + lead));
+    const int count = int(w.size() - at);
+    a.first[std::size_t(j)] = lo + int(lead);
+    a.count[std::size_t(j)] = count;
+    a.maxCount = std::max(a.maxCount, count);
   }
+  return a;
+}
+}  // namespace
+
+LanczosAxis BuildLanczosAxis(int src, int dst) {
+  return BuildLanczosAxis(src, double(src) / dst, 0.0, dst);
+}
+
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst) {
+  // A build's photos mostly share a size, and a JPEG's planes often do: the
+  // last few axes of this thread are kept, as their sines cost more than
+  // the copy.
+  struct Entry {
+    int src = 0, dst = 0;
+    double scale = 0, offset = 0;
+    LanczosAxis axis;
+  };
+  constexpr int kKept = 6;
+  thread_local Entry kept[kKept];
+  thread_local int nextSlot = 0;
+  for (const Entry& e : kept)
+    if (e.src == src && e.dst == dst && e.scale == scale && e.offset == offset) return e.axis;
+  Entry& e = kept[nextSlot];
+  nextSlot = (nextSlot + 1) % kKept;
+  e.axis = MakeLanczosAxis(src, scale, offset, dst);
+  e.src = src;
+  e.dst = dst;
+  e.scale = scale;
+  e.offset = offset;
+  return e.axis;
+}
+
+void LanczosResampler::BuildTaps(int src, int dst, std::vector<Tap>& taps,
+                                 std::vector<int16_t>& w) {
+  LanczosAxis a = BuildLanczosAxis(src, dst);
+  taps.resize(static_cast<std::size_t>(dst));
+  for (std::size_t j = 0; j < taps.size(); ++j) taps[j] = Tap{a.first[j], a.count[j], a.offset[j]};
+  w = std::move(a.weights);
 }
 
 LanczosResampler::LanczosResampler(int srcWidth, int srcHeight, int dstWidth, int dstHeight,

@@ -106,6 +106,22 @@ class LanczosResampler {
   int next_ = 0;
 };
 
+// The Lanczos-3 weights of one axis, src to dst samples (widened by the
+// reduction, centres aligned): per output index the first source index, the
+// count of taps and where its weights start, in 1/16384 adding up exactly
+// (flat stays flat). Shared by LanczosResampler and PlaneResampler, so both
+// give the same values.
+struct LanczosAxis {
+  std::vector<int> first, count, offset;
+  std::vector<int16_t> weights;
+  int maxCount = 0;
+};
+LanczosAxis BuildLanczosAxis(int src, int dst);
+// The same with output value j centred on source position
+// (j + 0.5 + offset) * scale - 0.5: a grid that starts elsewhere, such as
+// the chroma of a picture drawn at an odd place on a 4:2:0 canvas.
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst);
+
 // Stretches all of src into dst's rectangle r (clipped to dst). Formats may
 // differ; the result takes dst's format.
 void StretchDraw(Bitmap& dst, const Rect& r, const Bitmap& src);

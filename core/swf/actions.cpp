@@ -197,13 +197,22 @@ struct Interp {
     else if (n == "_soundbuftime")
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
-      // The pointer in the clip's own pixels.
+      // The pointer in the clip's own pixels, in whole twips, as the
+      // reference finds it: through the clip's matrix moved to whole pixels,
+      // and a clip that cannot be inverted reads the stage's pixels as twips.
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
-      Point p = m2.inverted().apply(vm.player().mouseX(), vm.player().mouseY());
-      out = (n == "_xmouse" ? p.x : p.y) / 20;
+      double mx = vm.player().mouseX(), my = vm.player().mouseY();
+      if (!m2.invertible()) {
+        out = (n == "_xmouse" ? mx : my) / 400;
+      } else {
+        m2.tx = std::round(m2.tx / 20) * 20;
+        m2.ty = std::round(m2.ty / 20) * 20;
+        Point p = m2.inverted().apply(mx, my);
+        out = std::round(n == "_xmouse" ? p.x : p.y) / 20;
+      }
     } else if (n == "_droptarget")
-      out = Value("");
+      out = Value(c.dropTarget);
     else if (n == "_lockroot")
       out = Value(c.lockRoot);
     else
@@ -2464,11 +2473,19 @@ Object* Vm::live(Object* o) const {
 }
 
 Object* Vm::makeClipObject(MovieClip& clip) {
+  // Before SWF 6 a button is no object: its name and its children's
+  // _parent stand for the timeline it is on.
+  if (clip.isButton && clip.movie && clip.movie->file().version < 6 && clip.parent &&
+      clip.parent->object) {
+    player_.enlist(clip);
+    return clip.parent->object;
+  }
   Object* o = heap().make(clipProto_);
   o->isDisplay = true;
   o->display = clip.shared_from_this();
   o->clipPath = targetPath(clip, false);
   o->className = clip.isButton ? "Button" : "MovieClip";  // typeof: "object" for a button
+  if (clip.isButton) o->setProto(buttonProto_);
   player_.enlist(clip);
   if (clip.isTextField || clip.isVideo) {
     o->setProto(clip.isTextField ? textFieldProto_ : videoProto_);
@@ -2718,6 +2735,17 @@ void Vm::setupGlobals() {
     MovieClip* c = ThisClip(self);
     return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
   });
+  // Buttons of SWF 6 on: their own class, whose `enabled` is enumerable.
+  buttonProto_ = heap().make(objectProto_);
+  native(global_, "Button", [](Activation&, Object*, const auto&) {
+    return Value();
+  })->setHidden("prototype", Value(buttonProto_));
+  native(buttonProto_, "getDepth", [](Activation&, Object* self, const auto&) {
+    MovieClip* c = ThisClip(self);
+    return c ? Value(static_cast<double>(c->depth - 16384)) : Value();
+  });
+  buttonProto_->set("enabled", Value(true), false);
+  buttonProto_->setHidden("useHandCursor", Value(true));
   videoProto_ = heap().make(objectProto_);
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();

@@ -163,6 +163,7 @@ class Vm {
   Object* clipProto_ = nullptr;
   Object* textFieldProto_ = nullptr;
   Object* videoProto_ = nullptr;
+  Object* buttonProto_ = nullptr;
   Object* functionProto_ = nullptr;
   Object* arrayProto_ = nullptr;
   Object* soundProto_ = nullptr;

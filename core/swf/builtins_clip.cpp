@@ -261,16 +261,38 @@ void Vm::setupClipMethods() {
   native(clipProto_, "hitTest", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c || args.empty()) return Value(false);
+    // On the stage, through the root's own transform too.
+    auto global = [](const DisplayObject& o) {
+      Matrix m = o.matrix;
+      for (const DisplayObject* p = o.parent; p; p = p->parent) m = p->matrix * m;
+      return m;
+    };
     Rect mine;
-    if (!clipBounds(*c, ToStage(*c), mine)) return Value(false);
-    if (MovieClip* other = ThisClip(args[0].object())) {
+    if (!clipBounds(*c, global(*c), mine)) return Value(false);
+    MovieClip* other = ThisClip(args[0].object());
+    if (args.size() == 1 && args[0].isString()) {
+      const std::string path = ToString(a, args[0]);
+      if (path.empty()) return Value(false);
+      other = resolveTarget(a, c, path);
+      if (!other) return Value(false);
+    }
+    if (other) {
       Rect theirs;
-      if (!clipBounds(*other, ToStage(*other), theirs)) return Value(false);
+      if (!clipBounds(*other, global(*other), theirs)) return Value(false);
       return Value(mine.xMin <= theirs.xMax && theirs.xMin <= mine.xMax &&
                    mine.yMin <= theirs.yMax && theirs.yMin <= mine.yMax);
     }
-    // A stage point, tested against the bounds (shape tests use them too).
-    double x = ToNumber(a, args[0]) * 20, y = ToNumber(a, Arg(args, 1)) * 20;
+    // A point of the root's space, against the bounds or, with the shape
+    // flag, what the clip draws (inside its own mask, if it has one).
+    const MovieClip* root = c;
+    while (root->parent) root = root->parent;
+    Point at = root->matrix.apply(ToNumber(a, args[0]) * 20, ToNumber(a, Arg(args, 1)) * 20);
+    double x = at.x, y = at.y;
+    if (args.size() >= 3 && ToBoolean(a.version, args[2])) {
+      if (!player_.hitsPoint(*c, global(*c), x, y, false)) return Value(false);
+      auto held = c->mask.lock();
+      return Value(!held || !held->parent || player_.hitsPoint(*held, global(*held), x, y, false));
+    }
     return Value(x >= mine.xMin && x <= mine.xMax && y >= mine.yMin && y <= mine.yMax);
   });
 }

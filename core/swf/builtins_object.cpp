@@ -2,6 +2,7 @@
 // toString, isPropertyEnumerable, isPrototypeOf), Object.registerClass,
 // ASSetPropFlags and AsBroadcaster.
 #include "core/swf/builtins.h"
+#include "core/swf/player.h"
 
 namespace glimmer::swf {
 
@@ -197,6 +198,13 @@ void Vm::setupObjectMethods() {
                                       for (const auto& v : items) {
                                         Object* o = v.object();
                                         if (!o) continue;
+                                        // A clip taken off the stage hears nothing.
+                                        if (o->isDisplay) {
+                                          auto d = o->display.lock();
+                                          MovieClip* c = d ? d->asClip() : nullptr;
+                                          if (!c || (!c->parent && player_.level(c->level) != c))
+                                            continue;
+                                        }
                                         // An empty name calls the listener itself, as CallMethod
                                         // does.
                                         if (name.empty()) {

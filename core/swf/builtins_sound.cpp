@@ -25,32 +25,44 @@ double Hidden(const Object* o, const char* name, double fallback) {
 
 void Vm::setupSound() {
   soundProto_ = heap().make(objectProto_);
-  Object* ctor = native(global_, "Sound", [](Activation&, Object* self, const auto& args) {
-    if (self) self->setHidden("__target", Arg(args, 0));
+  // The target is kept as a path and found again at each call, so a clip
+  // made anew under the name is the target; anything else is its text.
+  Object* ctor = native(global_, "Sound", [this](Activation& a, Object* self, const auto& args) {
+    const Value& t = Arg(args, 0);
+    if (!self || t.isNullish()) return Value();
+    MovieClip* c = ThisClip(t.object());
+    self->setHidden("__target", Value(c ? targetPath(*c, false) : ToString(a, t)));
     return Value();
   });
   ctor->setHidden("prototype", Value(soundProto_));
   soundProto_->setHidden("constructor", Value(ctor));
-  // The clip whose movie's sounds the object plays: its target, or level 0.
+  // The clip whose movie's sounds the object plays: its target (null when
+  // no clip goes by that path now), or level 0.
   auto clipOf = [this](Activation& a, Object* self) -> MovieClip* {
     const Value* t = self ? self->lookup("__target", false) : nullptr;
-    if (t && ThisClip(t->object())) return ThisClip(t->object());
-    if (t && t->isString() && !t->string().empty())
-      return resolveTarget(a, a.target ? a.target->asClip() : nullptr, t->string());
-    return player_.level(0);
+    if (!t || !t->isString()) return player_.level(0);
+    MovieClip* from = a.target ? a.target->asClip() : nullptr;
+    return resolveTarget(a, from ? from : player_.level(0), t->string());
   };
   auto global = [](Object* self) {
     const Value* t = self ? self->lookup("__target", false) : nullptr;
     return !t || t->isNullish();
   };
+  // Volume, pan and transform belong to the target clip (every Sound of it
+  // shares them, and a clip made anew starts afresh); a global Sound keeps
+  // its own. Null for a target that is not there.
+  auto state = [clipOf, global](Activation& a, Object* self) -> Object* {
+    if (global(self)) return self;
+    MovieClip* c = clipOf(a, self);
+    return c ? c->object : nullptr;
+  };
   // Left and right levels 0..100 from the volume and the pan (or the
   // transform's ll and rr when one was set). A global Sound's volume is
   // the movie's, applied to every sound already.
-  auto levels = [global](Object* self, int& left, int& right) {
-    double v = global(self) ? 100 : Hidden(self, "__volume", 100), pan = Hidden(self, "__pan", 0);
-    double l = Hidden(self, "__ll", 100), r = Hidden(self, "__rr", 100);
-    l *= pan > 0 ? (100 - pan) / 100 : 1;
-    r *= pan < 0 ? (100 + pan) / 100 : 1;
+  auto levels = [global, state](Activation& a, Object* self, int& left, int& right) {
+    Object* st = state(a, self);
+    double v = global(self) ? 100 : Hidden(st, "__volume", 100);
+    double l = Hidden(st, "__ll", 100), r = Hidden(st, "__rr", 100);
     left = static_cast<int>(std::lround(std::clamp(v * l / 100, 0.0, 100.0)));
     right = static_cast<int>(std::lround(std::clamp(v * r / 100, 0.0, 100.0)));
   };
@@ -78,7 +90,7 @@ void Vm::setupSound() {
         double offset = ToNumber(a, Arg(args, 0));
         double loops = ToNumber(a, Arg(args, 1));
         int left, right;
-        levels(self, left, right);
+        levels(a, self, left, right);
         player_.hooks->startScriptSound(
             *c, id, std::isfinite(offset) ? offset : 0,
             std::isfinite(loops) && loops >= 1 ? static_cast<int>(loops) : 1, left, right);
@@ -105,53 +117,91 @@ void Vm::setupSound() {
              player_.hooks->stopAllSounds();
            return Value();
          });
-  native(soundProto_, "setVolume", [this, global](Activation& a, Object* self, const auto& args) {
-    double v = ToNumber(a, Arg(args, 0));
-    if (!std::isfinite(v) || !self) return Value();
-    if (global(self)) player_.volume_ = static_cast<int>(std::clamp(v, 0.0, 100.0));
-    self->setHidden("__volume", Value(v));
-    return Value();
-  });
-  native(soundProto_, "getVolume", [this, global](Activation&, Object* self, const auto&) {
-    if (global(self) && !(self && self->lookup("__volume", false)))
+  native(soundProto_, "setVolume",
+         [this, global, state](Activation& a, Object* self, const auto& args) {
+           double v = ToNumber(a, Arg(args, 0));
+           Object* st = state(a, self);
+           if (!std::isfinite(v) || !st) return Value();
+           if (global(self)) player_.volume_ = static_cast<int>(std::clamp(v, 0.0, 100.0));
+           st->setHidden("__volume", Value(v));
+           return Value();
+         });
+  native(soundProto_, "getVolume", [this, global, state](Activation& a, Object* self, const auto&) {
+    Object* st = state(a, self);
+    if (!st) return Value();
+    if (global(self) && !st->lookup("__volume", false))
       return Value(static_cast<double>(player_.volume_));
-    return Value(Hidden(self, "__volume", 100));
+    return Value(Hidden(st, "__volume", 100));
   });
-  native(soundProto_, "setPan", [](Activation& a, Object* self, const auto& args) {
+  native(soundProto_, "setPan", [state](Activation& a, Object* self, const auto& args) {
     double p = ToNumber(a, Arg(args, 0));
-    if (self && std::isfinite(p)) self->setHidden("__pan", Value(std::clamp(p, -100.0, 100.0)));
+    // The pan is a transform that turns one side down.
+    if (Object* st = state(a, self); st && std::isfinite(p)) {
+      p = std::clamp(p, -100.0, 100.0);
+      st->setHidden("__ll", Value(p > 0 ? 100 - p : 100));
+      st->setHidden("__rr", Value(p < 0 ? 100 + p : 100));
+      st->setHidden("__lr", Value(0));
+      st->setHidden("__rl", Value(0));
+    }
     return Value();
   });
-  native(soundProto_, "getPan",
-         [](Activation&, Object* self, const auto&) { return Value(Hidden(self, "__pan", 0)); });
+  native(soundProto_, "getPan", [state](Activation& a, Object* self, const auto&) {
+    Object* st = state(a, self);
+    if (!st) return Value();
+    double ll = Hidden(st, "__ll", 100);
+    return Value(ll != 100 ? 100 - ll : Hidden(st, "__rr", 100) - 100);
+  });
   // ll and rr are kept; the cross-channel parts (lr, rl) are not mixed.
-  native(soundProto_, "setTransform", [](Activation& a, Object* self, const auto& args) {
+  native(soundProto_, "setTransform", [state](Activation& a, Object* self, const auto& args) {
     Object* t = Arg(args, 0).object();
-    if (!self || !t) return Value();
+    Object* st = state(a, self);
+    if (!st || !t) return Value();
     for (const char* f : {"ll", "lr", "rr", "rl"})
       if (const Value* v = t->lookup(f, a.caseless())) {
         double d = ToNumber(a, *v);
-        if (std::isfinite(d)) self->setHidden((std::string("__") + f).c_str(), Value(d));
+        if (std::isfinite(d)) st->setHidden((std::string("__") + f).c_str(), Value(d));
       }
     return Value();
   });
-  native(soundProto_, "getTransform", [this](Activation& a, Object* self, const auto&) {
+  native(soundProto_, "getTransform", [this, state](Activation& a, Object* self, const auto&) {
+    Object* st = state(a, self);
+    if (!st) return Value();
     Object* o = heap().make(objectProto_);
     const double fallback[] = {100, 0, 100, 0};
     int i = 0;
     for (const char* f : {"ll", "lr", "rr", "rl"})
-      o->set(f, Value(Hidden(self, (std::string("__") + f).c_str(), fallback[i++])), a.caseless());
+      o->set(f, Value(Hidden(st, (std::string("__") + f).c_str(), fallback[i++])), a.caseless());
     return Value(o);
   });
-  native(soundProto_, "getDuration",
-         [this, clipOf, soundId](Activation& a, Object* self, const auto&) {
-           MovieClip* c = clipOf(a, self);
-           uint16_t id = soundId(self);
-           if (!c || !id || !player_.hooks) return Value(0);
-           return Value(std::round(player_.hooks->scriptSoundDuration(*c, id) * 1000));
-         });
+  // Milliseconds of the attached sound, and where it plays now; nothing
+  // without one. From SWF 6 on, as the properties duration and position.
+  auto timing = [this, clipOf, soundId](bool duration) {
+    return [this, clipOf, soundId, duration](Activation& a, Object* self, const auto&) {
+      MovieClip* c = clipOf(a, self);
+      uint16_t id = soundId(self);
+      if (!c || !id || !player_.hooks) return Value();
+      double s = duration ? player_.hooks->scriptSoundDuration(*c, id)
+                          : player_.hooks->scriptSoundPosition(*c, id);
+      return Value(std::round(s * 1000));
+    };
+  };
+  native(soundProto_, "getDuration", timing(true));
+  native(soundProto_, "getPosition", timing(false));
+  // A script's own value written to one of them stays on that object.
+  for (const char* name : {"duration", "position"})
+    nativeAccessor(soundProto_, name, timing(std::string(name) == "duration"),
+                   [name](Activation&, Object* self, const auto& args) {
+                     if (self) self->set(name, Arg(args, 0), false);
+                     return Value();
+                   });
+  for (const char* name : {"setDuration", "setPosition", "getBytesLoaded", "getBytesTotal"})
+    native(soundProto_, name, [](Activation&, Object*, const auto&) { return Value(); });
   // Loading sounds from files or the network is not for a screen saver.
   native(soundProto_, "loadSound", [](Activation&, Object*, const auto&) { return Value(); });
+  // What SWF 6 added is not there for older movies.
+  for (const char* name : {"getDuration", "setDuration", "getPosition", "setPosition", "loadSound",
+                           "getBytesLoaded", "getBytesTotal", "duration", "position"})
+    if (Object::Property* p = soundProto_->findOwn(name, false)) p->versionBits |= 0x80;
 }
 
 void Vm::pollSounds() {

@@ -121,7 +121,29 @@ void Vm::setupStage() {
          [this](Activation&, Object*, const auto&) { return Value(player_.lastKey_); });
   native(key, "getAscii",
          [this](Activation&, Object*, const auto&) { return Value(player_.lastAscii_); });
-  native(key, "isToggled", [](Activation&, Object*, const auto&) { return Value(false); });
+  native(key, "isToggled", [this](Activation& a, Object*, const auto& args) {
+    double c = ToNumber(a, Arg(args, 0));
+    return Value(std::isfinite(c) && player_.keyToggled(static_cast<int>(c)));
+  });
+
+  // Selection: what has the focus, and listeners told when it moves.
+  Object* selection = makeBroadcaster("Selection");
+  player_.selectionObject_ = selection;
+  native(selection, "setFocus", [this](Activation& a, Object*, const auto& args) {
+    const Value& t = Arg(args, 0);
+    MovieClip* c = ThisClip(t.object());
+    if (t.isString()) {
+      MovieClip* from = a.target ? a.target->asClip() : player_.level(0);
+      c = resolveTarget(a, from, ToString(a, t));
+    }
+    if (c ? !player_.canFocus(*c) : !t.isNullish()) return Value(false);
+    player_.setFocus(c);
+    return Value(true);
+  });
+  native(selection, "getFocus", [this](Activation&, Object*, const auto&) {
+    MovieClip* f = player_.focus();
+    return f && player_.canFocus(*f) ? Value(targetPath(*f, false)) : Value::Null();
+  });
 
   // System.capabilities: a desktop player on Windows, with the view as
   // the screen.

@@ -72,6 +72,7 @@ void Vm::collect(bool always) {
   mark(player_.stageObject_);
   mark(player_.mouseObject_);
   mark(player_.keyObject_);
+  mark(player_.selectionObject_);
   for (const auto* held : {&player_.hovered_, &player_.pressed_, &player_.drag_.clip})
     if (auto d = held->lock()) markClip(d.get());
 

@@ -117,9 +117,10 @@ class MovieClip : public DisplayObject {
  public:
   MovieClip* asClip() override { return this; }
 
-  // Null for a button (its up state is a fixed set of children).
+  // Null for a button (its children are the records of the state it shows).
   const Timeline* timeline = nullptr;
   bool isButton = false;
+  uint8_t buttonState = 0;  // kButtonUp, kButtonOver or kButtonDown once shown
   // A video or an editable text field: no timeline or children, but an
   // object that scripts reach by name and depth (a text field draws its
   // character).
@@ -148,6 +149,8 @@ class MovieClip : public DisplayObject {
   // had, so that its unload handlers (and its children's) still see its
   // path. Cleared when the next frame starts.
   std::vector<std::string> formerNames;
+  // Dragged: the slash path of the clip it was last dragged over.
+  std::string dropTarget;
 
   // _lockroot: scripts below it (a movie loaded into it) take it as _root.
   bool lockRoot = false;

@@ -80,7 +80,7 @@ class MovieDef {
   // Null for an id that is not a sprite.
   const Timeline* sprite(uint16_t id) const;
   bool hasCharacter(uint16_t id) const;
-  bool isButton(uint16_t id) const { return graphics_->buttonUpState(id) != nullptr; }
+  bool isButton(uint16_t id) const { return graphics_->buttonRecords(id) != nullptr; }
   // Characters that scripts reach as objects of their own although they
   // are no clips: video streams (never played) and editable text fields.
   bool isVideo(uint16_t id) const { return videos_.count(id) != 0; }

@@ -157,6 +157,7 @@ void Player::advance() {
   vm_->pollSounds();
   runQueue();
   runLoads();
+  repick();
   vm_->collect();
 }
 
@@ -351,17 +352,7 @@ void Player::initClip(MovieClip& clip, bool construct) {
     return;
   }
   if (clip.isButton) {
-    if (const auto* records = clip.movie->graphics().buttonUpState(clip.characterId))
-      for (const auto& rec : *records) {
-        auto child = instantiate(clip, rec.characterId, rec.depth);
-        if (!child) continue;
-        child->matrix = rec.matrix;
-        child->colorTransform = rec.colorTransform;
-        child->filters = rec.filters;
-        child->blendMode = rec.blendMode;
-        clip.children[rec.depth] = child;
-        if (MovieClip* m = child->asClip()) initClip(*m);
-      }
+    showButtonState(clip, kButtonUp);
     return;
   }
   clip.lastTick = tick_;
@@ -381,6 +372,37 @@ void Player::initClip(MovieClip& clip, bool construct) {
   for (std::size_t i = early; i < queue_.size(); ++i) queue_[i].early = true;
   runFrame(clip, 1, true);
   queueClipEvent(clip, kEventLoad, "onLoad");
+}
+
+void Player::showButtonState(MovieClip& button, uint8_t state) {
+  if (button.buttonState == state || !button.movie) return;
+  button.buttonState = state;
+  const auto* records = button.movie->graphics().buttonRecords(button.characterId);
+  if (!records) return;
+  auto shown = [&](int depth, uint16_t id) {
+    for (const auto& rec : *records)
+      if ((rec.states & state) && rec.depth == depth && rec.characterId == id) return true;
+    return false;
+  };
+  // What both states show stays as it is.
+  std::vector<DisplayObject*> gone;
+  for (auto& c : button.children)
+    if (!shown(c.first, c.second->characterId)) gone.push_back(c.second.get());
+  for (DisplayObject* o : gone) unlink(*o);
+  for (const auto& rec : *records) {
+    if (!(rec.states & state) || button.childAt(rec.depth)) continue;
+    auto child = instantiate(button, rec.characterId, rec.depth);
+    if (!child) continue;
+    child->matrix = rec.matrix;
+    child->colorTransform = rec.colorTransform;
+    child->filters = rec.filters;
+    child->blendMode = rec.blendMode;
+    button.children[rec.depth] = child;
+    if (MovieClip* m = child->asClip()) {
+      m->name = "instance" + std::to_string(++instanceCount_);
+      initClip(*m);
+    }
+  }
 }
 
 void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {

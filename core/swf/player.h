@@ -104,7 +104,9 @@ class Player {
   // what is under the pointer, Mouse and Key listeners). Positions are in
   // pixels of the bitmap render() drew into last.
   void mouseMove(double x, double y);
-  void mouseButton(bool down);
+  // `which`: 1 the left button, whose presses the movie hears; 2 the right
+  // and 4 the middle, which only Key.isDown sees.
+  void mouseButton(bool down, int which = 1);
   // `code` is the Windows virtual-key code the movie sees through Key,
   // `ascii` the character it types (0 for none).
   void key(bool down, int code, int ascii);
@@ -115,6 +117,13 @@ class Player {
   // The pointer is over a button or a clip with press/release handlers
   // whose useHandCursor is on.
   bool handCursor();
+  // What keys go to first (Selection.setFocus); false when it had it already.
+  bool setFocus(MovieClip* clip);
+  // Buttons, text fields, clips that take the pointer or whose focusEnabled is on.
+  bool canFocus(const MovieClip& clip) const;
+  // A button, or a clip with press, release or roll handlers.
+  bool takesPointer(const MovieClip& clip) const;
+  MovieClip* focus();
 
   MovieClip* level(int n) const;
   std::vector<int> levelNumbers() const;
@@ -173,6 +182,9 @@ class Player {
   // calls it at once itself).
   void initClip(MovieClip& clip, bool construct = true);
   void unlink(DisplayObject& obj);
+  // A button shows the records of this state (ButtonStateBits) as its
+  // children: those of the state before that it lacks go, the others come.
+  void showButtonState(MovieClip& button, uint8_t state);
   static void Detach(DisplayObject& obj);
   // Before a removed subtree loses its links: each clip's path in it.
   void rememberPaths(MovieClip& clip, std::vector<std::string> names);
@@ -183,11 +195,16 @@ class Player {
   // taken when not locked to the centre), within a box of its parent's
   // pixels when constrained.
   void startDrag(MovieClip& clip, bool lockCenter, const double* box);
-  void stopDrag() { drag_.clip.reset(); }
+  void stopDrag() {
+    dragTo();
+    drag_.clip.reset();
+  }
   // The pointer in stage twips.
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
   bool keyDown(int code) const { return code >= 0 && code < 256 && keysDown_[code]; }
+  // Each press of the key (or mouse button) turns it on or off.
+  bool keyToggled(int code) const { return code >= 0 && code < 256 && keysToggled_[code]; }
 
  private:
   // Clip events (clip_events.cpp): the clip's onClipEvent handlers for the
@@ -199,15 +216,40 @@ class Player {
   void loadInto(const PendingLoad& load);
   void warn(const std::string& text);
   // Input (clip_events.cpp).
-  void queueEverywhere(MovieClip& clip, uint32_t event, const char* method, int keyCode = -1);
+  void queueEverywhere(uint32_t event, const char* method, int keyCode = -1);
+  bool queueButtonKeys(MovieClip& clip, int keyCode, int depth);
   MovieClip* mouseTarget(MovieClip& clip, const Matrix& toStage, int depth);
   MovieClip* mouseTarget();
-  void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method);
+
+ public:
+  // The stage point (twips) is on what the object draws through `m` (its
+  // twips to the stage's): inside its shapes' fills or on their lines.
+  // `pointer`: as the pointer finds things, where what is hidden is not
+  // there and a button is its hit state.
+  bool hitsPoint(const DisplayObject& o, const Matrix& m, double x, double y, bool pointer,
+                 int depth = 0) const;
+
+ private:
+  // `instead`: the button conditions that run, when not the event's own.
+  void queueButtonEvent(MovieClip& clip, uint32_t event, const char* method, uint16_t instead = 0);
   // keyCode >= 0: the actions of that key press instead of the conditions.
   void queueButtonActions(MovieClip& button, uint16_t conditions, int keyCode);
   void hoverTo(MovieClip* now);
+  void focusables(MovieClip& clip, const Matrix& m, int depth,
+                  std::vector<std::pair<MovieClip*, Point>>& out);
+  void moveFocus(bool backwards);
+  // After a frame: what the pointer is over may have come or gone.
+  void repick();
+  bool enabled(const MovieClip& clip) const;
+  // The clip, while it is on the stage.
+  MovieClip* live(const std::weak_ptr<DisplayObject>& w) const;
+  // Pressed elsewhere, the pointer dragged onto it presses it.
+  bool trackAsMenu(const MovieClip& clip) const;
   void afterInput();
   void dragTo();
+  // The deepest clip whose drawing is under the pointer, the dragged one
+  // and what is in it aside; null for none (or a level's root).
+  MovieClip* dropTarget(MovieClip& clip, const Matrix& m, const MovieClip& dragged, int depth);
   // Drawing.
   void drawClip(class Canvas& canvas, const MovieClip& clip, const Matrix& m,
                 const ColorTransform& cx) const;
@@ -247,10 +289,13 @@ class Player {
   // Input state: the pointer in stage twips, the keys held down.
   double mouseX_ = 0, mouseY_ = 0;
   bool mouseDown_ = false, mouseHidden_ = false;
-  std::vector<bool> keysDown_ = std::vector<bool>(256);
+  std::vector<bool> keysDown_ = std::vector<bool>(256), keysToggled_ = std::vector<bool>(256);
   int lastKey_ = 0, lastAscii_ = 0;
   int viewWidth_ = 0, viewHeight_ = 0;
-  std::weak_ptr<DisplayObject> hovered_, pressed_;
+  std::weak_ptr<DisplayObject> hovered_, pressed_, focus_;
+  // Over something, and pressing something, even if it went away since.
+  bool hovering_ = false, pressing_ = false;
+  bool pointerKnown_ = false;  // the host has told where the pointer is
   struct Drag {
     std::weak_ptr<DisplayObject> clip;
     bool lockCenter = false, constrained = false;
@@ -261,6 +306,7 @@ class Player {
   Object* stageObject_ = nullptr;
   Object* mouseObject_ = nullptr;
   Object* keyObject_ = nullptr;
+  Object* selectionObject_ = nullptr;
   std::string scaleMode_ = "showAll", align_;
 };
 

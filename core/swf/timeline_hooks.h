@@ -37,6 +37,11 @@ class TimelineHooks {
     (void)clip, (void)soundId;
     return 0;
   }
+  // Seconds into the sound where it plays now; 0 when it does not.
+  virtual double scriptSoundPosition(MovieClip& clip, uint16_t soundId) {
+    (void)clip, (void)soundId;
+    return 0;
+  }
 };
 
 }  // namespace glimmer::swf

@@ -75,38 +75,6 @@ void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
   }
 }
 
-void LumaPx(uint8_t* d, const uint8_t* a, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Sixteen pixels a time: each pixel's weighted channels summed in 32 bits
-  // (multiply-add of two channel pairs, then the pair sums added), the same
-  // sum as below, so the same bytes; the compiler leaves that loop scalar.
-  const __m128i coef = _mm_set_epi16(0, 77, 150, 29, 0, 77, 150, 29);
-  const __m128i zero = _mm_setzero_si128();
-  auto four = [&](const uint8_t* s) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), coef);
-    const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), coef);
-    // Lanes 0 and 2 of each now hold a whole pixel's sum.
-    const __m128i l = _mm_add_epi32(lo, _mm_srli_epi64(lo, 32));
-    const __m128i h = _mm_add_epi32(hi, _mm_srli_epi64(hi, 32));
-    const __m128i sums = _mm_unpacklo_epi64(_mm_shuffle_epi32(l, _MM_SHUFFLE(3, 3, 2, 0)),
-                                            _mm_shuffle_epi32(h, _MM_SHUFFLE(3, 3, 2, 0)));
-    return _mm_srli_epi32(sums, 8);
-  };
-  for (; i + 16 <= n; i += 16) {
-    const uint8_t* s = a + 4 * i;
-    const __m128i w0 = _mm_packs_epi32(four(s), four(s + 16));
-    const __m128i w1 = _mm_packs_epi32(four(s + 32), four(s + 48));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(w0, w1));
-  }
-#endif
-  for (; i < n; ++i) {
-    const uint8_t* s = a + 4 * i;
-    d[i] = static_cast<uint8_t>(static_cast<uint16_t>(s[0] * 29 + s[1] * 150 + s[2] * 77) >> 8);
-  }
-}
-
 void GatherPx(Px* d, const Px* src, const int* map, int n) {
   for (int i = 0; i < n; ++i) d[i] = src[map[i]];
 }

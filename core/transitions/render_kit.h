@@ -105,8 +105,6 @@ void BlendBytesVar(uint8_t* d, const uint8_t* a, const uint8_t* b, const uint16_
 // Fades n pixels towards a grey level: colour bytes become
 // a * keep / 256 + level * (256 - keep) / 256; alpha stays 255.
 void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level);
-// The brightness (0..255) of each of n pixels.
-void LumaPx(uint8_t* d, const uint8_t* a, int n);
 // d[i] = src[map[i]].
 void GatherPx(Px* d, const Px* src, const int* map, int n);
 // d[i] = mask[i] < level ? b[i] : a[i]

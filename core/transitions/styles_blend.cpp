@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/transitions/styles.h"
 
 namespace glimmer::transitions {
@@ -67,17 +71,78 @@ void DissolveSweep(const Job& j, int down) {
   });
 }
 
+namespace {
+// The burn-in's threshold of one pixel: its brightness less a quarter, plus
+// a quarter of the noise (at most 255, so no byte wraps).
+inline uint8_t BurnThreshold(uint8_t luma, uint8_t noise) {
+  return static_cast<uint8_t>(luma - (luma >> 2) + (noise >> 2));
+}
+}  // namespace
+
 void BurnIn(const Job& j, int) {
   // The new picture appears through the dark parts of the old one first.
-  ThresholdCompose(j, Weight256(j.p), [&](int y, uint8_t* m) {
+  // One pass per row: brightness, threshold and choice of pixel in
+  // registers, sixteen pixels at a time with SSE2, each picture read once.
+  const int level = Weight256(j.p);
+  for (int y = 0; y < j.h; ++y) {
     const uint8_t* noise = NoiseRow(y);
-    LumaPx(m, Bytes(j.fromRow(y)), j.w);
-    for (int x0 = 0; x0 < j.w; x0 += 256) {
-      const int n = std::min(256, j.w - x0);
-      uint8_t* mm = m + x0;
-      for (int i = 0; i < n; ++i) mm[i] = uint8_t(mm[i] - (mm[i] >> 2) + (noise[i] >> 2));
+    const Px* f = j.fromRow(y);
+    const Px* t = j.toRow(y);
+    Px* o = j.outRow(y);
+    int x = 0;
+#if defined(__SSE2__)
+    // The brightness is (29 blue + 150 green + 77 red) / 256, as below: blue
+    // and red sit in the two 16-bit halves of a pixel, green (with the alpha)
+    // once shifted down a byte, so two multiply-adds give the sum. The choice
+    // is SelectPx's.
+    const __m128i byteLanes = _mm_set1_epi32(0x00FF00FF);
+    const __m128i blueRed = _mm_set1_epi32(77 << 16 | 29);
+    const __m128i green = _mm_set1_epi32(150);
+    const __m128i low6 = _mm_set1_epi8(0x3F);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(std::clamp(level, 0, 255) ^ 0x80));
+    const __m128i every = level > 255 ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    auto luma4 = [&](__m128i v) {
+      const __m128i br = _mm_madd_epi16(_mm_and_si128(v, byteLanes), blueRed);
+      const __m128i g = _mm_madd_epi16(_mm_and_si128(_mm_srli_epi32(v, 8), byteLanes), green);
+      return _mm_srli_epi32(_mm_add_epi32(br, g), 8);
+    };
+    for (; x + 16 <= j.w; x += 16) {
+      __m128i a[4];
+      for (int k = 0; k < 4; ++k)
+        a[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + x + 4 * k));
+      const __m128i luma = _mm_packus_epi16(_mm_packs_epi32(luma4(a[0]), luma4(a[1])),
+                                            _mm_packs_epi32(luma4(a[2]), luma4(a[3])));
+      // Blocks of 16 never straddle the 256-pixel noise row.
+      const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(noise + (x & 255)));
+      // Bytes shifted right by 2 as 16-bit lanes, the bits from the next byte masked off.
+      const __m128i m =
+          _mm_add_epi8(_mm_sub_epi8(luma, _mm_and_si128(_mm_srli_epi16(luma, 2), low6)),
+                       _mm_and_si128(_mm_srli_epi16(n, 2), low6));
+      const __m128i m8 = _mm_or_si128(_mm_cmplt_epi8(_mm_xor_si128(m, bias), limit), every);
+      // All sixteen from the old picture: the new one's line is not read.
+      if (_mm_movemask_epi8(m8) == 0) {
+        for (int k = 0; k < 4; ++k)
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4 * k), a[k]);
+        continue;
+      }
+      const __m128i m16lo = _mm_unpacklo_epi8(m8, m8), m16hi = _mm_unpackhi_epi8(m8, m8);
+      const __m128i sel[4] = {_mm_unpacklo_epi16(m16lo, m16lo), _mm_unpackhi_epi16(m16lo, m16lo),
+                              _mm_unpacklo_epi16(m16hi, m16hi), _mm_unpackhi_epi16(m16hi, m16hi)};
+      for (int k = 0; k < 4; ++k) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + x + 4 * k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + x + 4 * k),
+                         _mm_or_si128(_mm_and_si128(sel[k], b), _mm_andnot_si128(sel[k], a[k])));
+      }
     }
-  });
+#endif
+    for (; x < j.w; ++x) {
+      const uint8_t* s = reinterpret_cast<const uint8_t*>(f + x);
+      const uint8_t luma =
+          static_cast<uint8_t>(static_cast<uint16_t>(s[0] * 29 + s[1] * 150 + s[2] * 77) >> 8);
+      o[x] = BurnThreshold(luma, noise[x & 255]) < level ? t[x] : f[x];
+    }
+  }
 }
 
 void SoftWipe(const Job& j, int dir) {

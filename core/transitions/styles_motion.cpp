@@ -236,74 +236,146 @@ void TrimWalk(int& x0, int& x1, int64_t& pos, int64_t step, int64_t limit) {
 }  // namespace
 
 namespace {
-// o[i] = src[(v + i * dv) >> 16 rows, (u + i * du) >> 16 columns] for i in
-// [0, n); every position lies inside the picture, whose rows are `pitch`
-// pixels apart. The rotations spend their time here: with SSE2 four
-// positions at a time become pixel indices in one multiply-add (the row in
-// the high half of each 32-bit lane, the column in the low half), which
-// needs the row, the column and the pitch below 32768. The loads wait on
-// the memory, not the arithmetic (a diagonal walk defeats the hardware
-// prefetch), so the pixels kPrefetch steps ahead are asked for early; that
-// took a fifth off the rotations' time at 1920 x 1080 and 3840 x 2160
-// (64 to 128 steps measured best).
-void WalkRow(Px* o, int n, const Px* src, int pitch, int rows, int32_t u, int32_t v, int32_t du,
-             int32_t dv) {
-  int i = 0;
+// One row's walk: out[x] for x in [xa, xb) from the 16.16 source position
+// (u, v) of pixel xa, stepping (du, dv) a pixel; every position lies inside
+// the picture.
+struct RowWalk {
+  int xa, xb;
+  int64_t u, v;
+};
+
+inline int32_t Lane(int32_t a, int32_t d, uint32_t k) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + k * static_cast<uint32_t>(d));
+}
+
+// o[i] = src[(v + i * dv) >> 16 rows, (u + i * du) >> 16 columns], i in [0, n).
+void WalkRow(Px* o, int n, const Px* src, int pitch, int32_t u, int32_t v, int32_t du, int32_t dv) {
+  for (int i = 0; i < n; ++i, u += du, v += dv) o[i] = src[(v >> 16) * pitch + (u >> 16)];
+}
+
+// Walks the rows of a band, up to 16 of them, in tiles 64 pixels wide, the
+// same pixels as WalkRow. The rotations spend their time here, and what
+// costs is the source lines (and pages) a diagonal walk reaches, which the
+// hardware does not see coming. A tile keeps the lines that its rows share
+// (near 90 degrees neighbouring rows read neighbouring columns) in the
+// first-level cache, and while a tile is walked every row asks for the
+// lines of the next one: row r for the positions 64 + (r mod 8) pixels
+// ahead, one every eight pixels, so that eight rows together name every
+// column of the tile to come. With SSE2 four positions at a time become
+// pixel indices in one multiply-add (the row in the high half of each 32-bit
+// lane, the column in the low half), which needs the row, the column and the
+// pitch below 32768; each row keeps its positions in registers from tile to
+// tile, so a tile costs a row only the loop around it. The last few pixels
+// of a row (fewer than eight) are walked one by one.
+constexpr int kBand = 16;
+void WalkBand(const Job& j, int y0, const RowWalk* walk, int rows, const Px* src, int pitch,
+              int srcRows, int32_t du, int32_t dv) {
+  constexpr int kTileW = 64, kAhead = 64;
 #if defined(__SSE2__)
-  if (pitch < 32768 && rows < 32768 && n >= 4) {
-    auto lane = [](int32_t a, int32_t d, uint32_t k) {
-      return static_cast<int32_t>(static_cast<uint32_t>(a) + k * static_cast<uint32_t>(d));
+  if (pitch < 32768 && srcRows < 32768) {
+    struct Row {
+      __m128i u, v;
+      Px* out;
+      int x, end;      // walked in eights from xa up to end
+      int32_t pu, pv;  // where this row's next prefetch points
     };
-    __m128i uu = _mm_set_epi32(lane(u, du, 3), lane(u, du, 2), lane(u, du, 1), u);
-    __m128i vv = _mm_set_epi32(lane(v, dv, 3), lane(v, dv, 2), lane(v, dv, 1), v);
-    const __m128i du4 = _mm_set1_epi32(lane(0, du, 4)), dv4 = _mm_set1_epi32(lane(0, dv, 4));
+    Row st[kBand];
+    // The prefetches stay inside the picture, the last pixel at the most.
+    const uint32_t last = static_cast<uint32_t>(pitch) * static_cast<uint32_t>(srcRows - 1) +
+                          static_cast<uint32_t>(j.w - 1);
+    int lo = j.w, hi = 0;
+    for (int r = 0; r < rows; ++r) {
+      const RowWalk& w = walk[r];
+      const int32_t u = static_cast<int32_t>(w.u), v = static_cast<int32_t>(w.v);
+      Row& q = st[r];
+      q.u = _mm_set_epi32(Lane(u, du, 3), Lane(u, du, 2), Lane(u, du, 1), u);
+      q.v = _mm_set_epi32(Lane(v, dv, 3), Lane(v, dv, 2), Lane(v, dv, 1), v);
+      q.out = j.outRow(y0 + r);
+      q.x = w.xa;
+      q.end = w.xa + ((w.xb - w.xa) & ~7);
+      q.pu = Lane(u, du, static_cast<uint32_t>(kAhead + (r & 7)));
+      q.pv = Lane(v, dv, static_cast<uint32_t>(kAhead + (r & 7)));
+      if (q.x < q.end) {
+        lo = std::min(lo, q.x);
+        hi = std::max(hi, q.end);
+      }
+    }
+    const __m128i du4 = _mm_set1_epi32(Lane(0, du, 4)), dv4 = _mm_set1_epi32(Lane(0, dv, 4));
+    const int32_t du8 = Lane(0, du, 8), dv8 = Lane(0, dv, 8);
     const __m128i k = _mm_set1_epi32((pitch << 16) | 1);
     const __m128i high = _mm_set1_epi32(static_cast<int32_t>(0xFFFF0000u));
-    constexpr int kPrefetch = 96;
-    const __m128i duAhead = _mm_set1_epi32(lane(0, du, kPrefetch));
-    const __m128i dvAhead = _mm_set1_epi32(lane(0, dv, kPrefetch));
-    alignas(16) int32_t idx[4];
-    alignas(16) int32_t ahead[4];
-    for (; i + 4 <= n; i += 4) {
-      const __m128i t = _mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(uu, 16));
-      _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_madd_epi16(t, k));
-      // Only positions of this walk, which stay inside the picture.
-      if (i + kPrefetch + 4 <= n) {
-        const __m128i ta = _mm_or_si128(_mm_and_si128(_mm_add_epi32(vv, dvAhead), high),
-                                        _mm_srli_epi32(_mm_add_epi32(uu, duAhead), 16));
-        _mm_store_si128(reinterpret_cast<__m128i*>(ahead), _mm_madd_epi16(ta, k));
-        for (int a = 0; a < 4; ++a)
-          _mm_prefetch(reinterpret_cast<const char*>(src + ahead[a]), _MM_HINT_T0);
+    for (int tx = lo; tx < hi; tx += kTileW) {
+      for (int r = 0; r < rows; ++r) {
+        Row& q = st[r];
+        const int end = std::min(q.end, tx + kTileW);
+        __m128i uu = q.u, vv = q.v;
+        int32_t pu = q.pu, pv = q.pv;
+        Px* o = q.out;
+        auto four = [&](Px* d) {
+          const __m128i idx =
+              _mm_madd_epi16(_mm_or_si128(_mm_and_si128(vv, high), _mm_srli_epi32(uu, 16)), k);
+#if defined(__x86_64__)
+          // Two indices per general register, no trip through memory.
+          const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(idx));
+          const uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx)));
+          d[0] = src[static_cast<uint32_t>(a)];
+          d[1] = src[a >> 32];
+          d[2] = src[static_cast<uint32_t>(b)];
+          d[3] = src[b >> 32];
+#else
+          alignas(16) int32_t at[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(at), idx);
+          d[0] = src[at[0]];
+          d[1] = src[at[1]];
+          d[2] = src[at[2]];
+          d[3] = src[at[3]];
+#endif
+          uu = _mm_add_epi32(uu, du4);
+          vv = _mm_add_epi32(vv, dv4);
+        };
+        int x = q.x;
+        for (; x < end; x += 8) {
+          const uint32_t ahead = static_cast<uint32_t>((pv >> 16) * pitch + (pu >> 16));
+          _mm_prefetch(reinterpret_cast<const char*>(src + std::min(ahead, last)), _MM_HINT_T0);
+          pu += du8;
+          pv += dv8;
+          four(o + x);
+          four(o + x + 4);
+        }
+        q.u = uu;
+        q.v = vv;
+        q.pu = pu;
+        q.pv = pv;
+        q.x = x;
       }
-      o[i] = src[idx[0]];
-      o[i + 1] = src[idx[1]];
-      o[i + 2] = src[idx[2]];
-      o[i + 3] = src[idx[3]];
-      uu = _mm_add_epi32(uu, du4);
-      vv = _mm_add_epi32(vv, dv4);
     }
-    u = lane(u, du, static_cast<uint32_t>(i));
-    v = lane(v, dv, static_cast<uint32_t>(i));
+    for (int r = 0; r < rows; ++r) {
+      const RowWalk& w = walk[r];
+      const int x = st[r].end, done = x - w.xa;
+      WalkRow(st[r].out + x, w.xb - x, src, pitch, static_cast<int32_t>(w.u + int64_t(du) * done),
+              static_cast<int32_t>(w.v + int64_t(dv) * done), du, dv);
+    }
+    return;
   }
 #else
-  (void)rows;
+  (void)srcRows;
 #endif
-  for (; i < n; ++i, u += du, v += dv) o[i] = src[(v >> 16) * pitch + (u >> 16)];
+  for (int tx = 0; tx < j.w; tx += kTileW)
+    for (int r = 0; r < rows; ++r) {
+      const RowWalk& w = walk[r];
+      const int x0 = std::max(w.xa, tx), x1 = std::min(w.xb, tx + kTileW);
+      if (x0 < x1)
+        WalkRow(j.outRow(y0 + r) + x0, x1 - x0, src, pitch,
+                static_cast<int32_t>(w.u + int64_t(du) * (x0 - w.xa)),
+                static_cast<int32_t>(w.v + int64_t(dv) * (x0 - w.xa)), du, dv);
+    }
 }
 }  // namespace
 
 void Rotate(const Job& j, int out) {
   // The picture turns once about the centre while it grows (in) or shrinks
   // (out); each row is an affine walk through the source, clipped to it, and
-  // the uncovered ends show the other picture. Rows are walked in bands of
-  // 32, and a band in tiles as wide as keep one row's walk to about 1024
-  // cache lines of the source (64 KB), so that the band's next rows find
-  // those lines again: near 0 or 180 degrees a walk stays on few source rows
-  // and the tile is the whole row; near 90 degrees every pixel is on another
-  // source row and tiles are a few hundred pixels wide. Measured at
-  // 1920 x 1080 and 3840 x 2160 against whole rows and 32 x 32 tiles, it is
-  // as fast as the better of the two at every angle (up to 1.9 times
-  // faster than either near 90 degrees at 3840 x 2160).
+  // the uncovered ends show the other picture. Rows go in bands to WalkBand.
   const double s = std::max(out ? 1 - j.p : j.p, 1e-3);
   const double a = (out ? j.p : j.p - 1) * 2 * M_PI;
   const double ca = std::cos(a) / s, sa = std::sin(a) / s;
@@ -314,41 +386,49 @@ void Rotate(const Job& j, int out) {
   const int pitch = static_cast<int>(pic.stride() / sizeof(Px));
   // |1/s| <= 1000 keeps the 16.16 steps well inside 32 bits.
   const int64_t su = std::llround(ca * 65536.0), sv = std::llround(-sa * 65536.0);
-  constexpr int kTile = 32;
-  // Source cache lines one output pixel's step reaches: a new source row per
-  // |sv|, a new 64-byte line per 16 pixels along one.
-  const double linesPerPx = (std::fabs(double(sv)) + std::fabs(double(su)) / 16) / 65536.0;
-  const int tileW = std::clamp(static_cast<int>(1024 / std::max(linesPerPx, 1e-3)), kTile, j.w);
-  struct RowWalk {
-    int xa, xb;
-    int64_t u, v;  // 16.16 source position of pixel xa
+  // The clip's divisions, once a frame: the pixel of slack each side covers
+  // their rounding, and TrimWalk settles the exact ends.
+  const bool flatU = std::fabs(ca) < 1e-12, flatV = std::fabs(sa) < 1e-12;
+  const double invU = flatU ? 0 : 1 / ca, invV = flatV ? 0 : -1 / sa;
+  // Half the height of the turned picture on screen (its corners turned
+  // forward), with two pixels to spare: rows further from the centre only
+  // show the other picture.
+  const double reach = s * s * (std::fabs(sa) * j.w + std::fabs(ca) * j.h) / 2 + 2;
+  auto floorInt = [](double v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
   };
-  RowWalk walk[kTile];
-  for (int y0 = 0; y0 < j.h; y0 += kTile) {
-    const int rows = std::min(kTile, j.h - y0);
+  RowWalk walk[kBand];
+  for (int y0 = 0; y0 < j.h; y0 += kBand) {
+    const int rows = std::min(kBand, j.h - y0);
     for (int r = 0; r < rows; ++r) {
       const int y = y0 + r;
       const double dy = y + 0.5 - cy;
+      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
+      if (std::fabs(dy) > reach) {
+        walk[r] = {0, 0, 0, 0};
+        CopyPx(j.outRow(y), back, j.w);
+        continue;
+      }
       // Source of pixel x: u0 + ca * x, v0 - sa * x.
       const double u0 = cx + ca * (0.5 - cx) + sa * dy;
       const double v0 = cy - sa * (0.5 - cx) + ca * dy;
       double lo = 0, hi = j.w;
-      auto clip = [&](double o0, double d, double limit) {
-        if (std::fabs(d) < 1e-12) {
+      auto clip = [&](double o0, bool flat, double inv, double limit) {
+        if (flat) {
           if (o0 < 0 || o0 >= limit) hi = lo;
           return;
         }
-        double t0 = (0 - o0) / d, t1 = (limit - o0) / d;
+        double t0 = (0 - o0) * inv, t1 = (limit - o0) * inv;
         if (t0 > t1) std::swap(t0, t1);
         lo = std::max(lo, t0);
         hi = std::min(hi, t1);
       };
-      clip(u0, ca, j.w);
-      clip(v0, -sa, j.h);
+      clip(u0, flatU, invU, j.w);
+      clip(v0, flatV, invV, j.h);
       RowWalk& rw = walk[r];
-      // One pixel of slack each side; TrimWalk settles the exact ends.
-      rw.xa = std::max(0, static_cast<int>(std::floor(lo)) - 1);
-      rw.xb = std::min(j.w, static_cast<int>(std::ceil(hi)) + 1);
+      rw.xa = std::max(0, floorInt(lo) - 1);
+      rw.xb = std::min(j.w, -floorInt(-hi) + 1);
       if (rw.xa >= rw.xb) rw.xa = rw.xb = 0;
       rw.u = std::llround((u0 + ca * rw.xa) * 65536.0);
       rw.v = std::llround((v0 - sa * rw.xa) * 65536.0);
@@ -359,22 +439,12 @@ void Rotate(const Job& j, int out) {
       TrimWalk(rw.xa, rw.xb, rw.v, sv, j.h);
       rw.u += su * (rw.xa - xa);
       Px* o = j.outRow(y);
-      const Px* back = picIsNew ? j.fromRow(y) : j.toRow(y);
       CopyPx(o, back, rw.xa);
       CopyPx(o + rw.xb, back + rw.xb, j.w - rw.xb);
     }
-    for (int tx = 0; tx < j.w; tx += tileW) {
-      for (int r = 0; r < rows; ++r) {
-        const RowWalk& rw = walk[r];
-        const int x0 = std::max(rw.xa, tx), x1 = std::min(rw.xb, tx + tileW);
-        if (x0 >= x1) continue;
-        // Inside the picture (TrimWalk), so 32 bits hold the positions.
-        WalkRow(j.outRow(y0 + r) + x0, x1 - x0, src, pitch, pic.height(),
-                static_cast<int32_t>(rw.u + su * (x0 - rw.xa)),
-                static_cast<int32_t>(rw.v + sv * (x0 - rw.xa)), static_cast<int32_t>(su),
-                static_cast<int32_t>(sv));
-      }
-    }
+    // Inside the picture (TrimWalk), so 32 bits hold the positions.
+    WalkBand(j, y0, walk, rows, src, pitch, pic.height(), static_cast<int32_t>(su),
+             static_cast<int32_t>(sv));
   }
 }
 
@@ -432,11 +502,16 @@ void Shutters(const Job& j, int horizontal) {
   const int len = horizontal ? j.h : j.w;
   const int slat = std::max(2, len / 12);
   std::vector<int> map(static_cast<std::size_t>(len), -1);  // -1: black
+  struct Visible {
+    int x, n;  // the part of a slat that shows the picture
+  };
+  std::vector<Visible> shown;
   std::vector<int> part;
   for (int x0 = 0; x0 < len; x0 += slat) {
     const int sw = std::min(slat, len - x0), vw = Round(s * sw), vx = x0 + (sw - vw) / 2;
     StretchMap(part, vw, x0, sw);
     for (int i = 0; i < vw; ++i) map[static_cast<std::size_t>(vx + i)] = part[std::size_t(i)];
+    if (vw > 0) shown.push_back({vx, vw});
   }
   if (horizontal) {
     for (int y = 0; y < j.h; ++y) {
@@ -448,14 +523,18 @@ void Shutters(const Job& j, int horizontal) {
     }
     return;
   }
-  // A black pixel after the row lets one gather draw slats and gaps alike.
-  std::vector<uint32_t> rowBuf(static_cast<std::size_t>(j.w) + 1);
-  rowBuf[static_cast<std::size_t>(j.w)] = kBlack;
-  for (int& m : map)
-    if (m < 0) m = j.w;
+  // Each row: the slats' visible parts gathered straight from the picture's
+  // row, black between them.
   for (int y = 0; y < j.h; ++y) {
-    CopyPx(reinterpret_cast<Px*>(rowBuf.data()), reinterpret_cast<const Px*>(pic.row(y)), j.w);
-    GatherPx(j.outRow(y), reinterpret_cast<const Px*>(rowBuf.data()), map.data(), j.w);
+    Px* o = j.outRow(y);
+    const Px* src = reinterpret_cast<const Px*>(pic.row(y));
+    int x = 0;
+    for (const Visible& v : shown) {
+      FillPx(o + x, kBlack, v.x - x);
+      GatherPx(o + v.x, src, map.data() + v.x, v.n);
+      x = v.x + v.n;
+    }
+    FillPx(o + x, kBlack, j.w - x);
   }
 }
 

@@ -49,16 +49,23 @@ double Turns(double dx, double dy) {
 template <class Pred>
 void RadialSpans(const Job& j, double cx, double cy, const std::vector<double>& cuts, Pred isNew) {
   std::vector<double> xs;
+  // The cuts' directions once a frame, not once a row.
+  struct Dir {
+    double c, s;
+  };
+  std::vector<Dir> dirs;
+  for (double a : cuts) {
+    const double c = std::cos(2 * M_PI * a);
+    if (std::fabs(c) >= 1e-12) dirs.push_back({c, std::sin(2 * M_PI * a)});
+  }
   ComposeSpans(j, 0, [&](int y, SpanList& s) {
     const double dy = y + 0.5 - cy;
     xs.assign({0.0, static_cast<double>(j.w)});
     if (cx > 0 && cx < j.w) xs.push_back(cx);
-    for (double a : cuts) {
-      const double c = std::cos(2 * M_PI * a);
-      if (std::fabs(c) < 1e-12) continue;
-      const double t = -dy / c;
+    for (const Dir& d : dirs) {
+      const double t = -dy / d.c;
       if (t <= 0) continue;
-      const double x = cx + std::sin(2 * M_PI * a) * t;
+      const double x = cx + d.s * t;
       if (x > 0 && x < j.w) xs.push_back(x);
     }
     std::sort(xs.begin(), xs.end());

@@ -1,6 +1,8 @@
 // glimmer-swf info MOVIE.swf
 // glimmer-swf render MOVIE.swf --frames N --out FILE.png [--size WxH] [--wav FILE.wav]
 // glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]
+// --input FILE.json plays pointer and key events into the movie between
+// frames (see input_events.h).
 // --wav writes the sound the run mixed (44.1 kHz stereo), one frame's share
 // after each frame, as a sound card would have played it.
 // Exit 0 on success, 1 for a movie that cannot be read, 2 for a wrong
@@ -25,6 +27,7 @@
 #include "core/swf/sound/mixer.h"
 #include "core/swf/sound/sound_tags.h"
 #include "core/swf/sound/wav_writer.h"
+#include "tools/glimmer-swf/input_events.h"
 
 namespace {
 
@@ -39,7 +42,9 @@ int Usage(const char* why) {
                " [--wav FILE.wav]\n"
                "       glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]\n"
                "  render and trace take --date MS: Date() starts at that moment (ms since\n"
-               "  1970 UTC) and moves on with the movie's frames, in the TZ time zone\n",
+               "  1970 UTC) and moves on with the movie's frames, in the TZ time zone,\n"
+               "  and --input FILE.json: pointer and key events played in after frame 1,\n"
+               "  each {\"type\": \"Wait\"} showing the next frame\n",
                why);
   return 2;
 }
@@ -164,7 +169,7 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1], path = argv[2];
   if (cmd != "info" && cmd != "render" && cmd != "trace") return Usage("unknown command");
   long frames = -1, width = 0, height = 0;
-  std::string out, wavPath;
+  std::string out, wavPath, inputPath;
   double dateStart = 0;
   bool fixedDate = false;
   for (int i = 3; i < argc; ++i) {
@@ -178,6 +183,8 @@ int main(int argc, char** argv) {
       out = v;
     } else if (a == "--wav") {
       wavPath = v;
+    } else if (a == "--input") {
+      inputPath = v;
     } else if (a == "--date") {
       char* end = nullptr;
       dateStart = std::strtod(v.c_str(), &end);
@@ -194,15 +201,27 @@ int main(int argc, char** argv) {
       return Usage(("unknown option " + a).c_str());
     }
   }
-  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty() || fixedDate))
+  if (cmd == "info" &&
+      (frames >= 0 || !out.empty() || width || !wavPath.empty() || fixedDate || !inputPath.empty()))
     return Usage("info takes no options");
   if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
   if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
   if (cmd == "trace" && (!out.empty() || width))
-    return Usage("trace takes only --frames, --wav and --date");
+    return Usage("trace takes only --frames, --wav, --date and --input");
   try {
     auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
     if (cmd == "info") return Info(path, *def);
+    std::vector<InputEvent> input;
+    if (!inputPath.empty()) {
+      const std::vector<uint8_t> text = ReadWholeFile(inputPath);
+      try {
+        input = ParseInputEvents(
+            std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+      } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "glimmer-swf: %s: %s\n", inputPath.c_str(), e.what());
+        return 1;
+      }
+    }
     Player player(def);
     player.loader = LoadLocalMovie;
     if (fixedDate) player.dateClock = [&player, dateStart] { return dateStart + player.timeMs(); };
@@ -212,26 +231,36 @@ int main(int argc, char** argv) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
       };
-    // The sound side only when asked for: a plain run stays as fast as before.
-    std::unique_ptr<sound::SoundMixer> mixer;
-    std::unique_ptr<TimelineSound> sound;
+    // The sounds play (and end) with the frames as a sound card would take
+    // them, so that scripts see their durations, positions and ends; the
+    // samples go to the file when one is asked for.
+    sound::SoundMixer mixer;
+    TimelineSound sound(mixer);
+    player.hooks = &sound;
     std::unique_ptr<sound::WavWriter> wav;
-    if (!wavPath.empty()) {
-      mixer = std::make_unique<sound::SoundMixer>();
-      sound = std::make_unique<TimelineSound>(*mixer);
-      player.hooks = sound.get();
+    if (!wavPath.empty())
       wav = std::make_unique<sound::WavWriter>(wavPath, sound::SoundMixer::kRate,
                                                sound::SoundMixer::kChannels);
-    }
+    // After each frame, the events up to the next Wait.
+    std::size_t nextInput = 0;
+    auto playInput = [&] {
+      while (nextInput < input.size()) {
+        const InputEvent& e = input[nextInput++];
+        if (e.kind == InputEvent::Kind::Wait) return;
+        ApplyInputEvent(player, e);
+      }
+    };
     const double fps = def->file().frameRate > 0 ? def->file().frameRate : 12;
     for (long i = 0; i < frames; ++i) {
       player.setTimeMs(i * period);
       player.advance();
-      if (wav) {
-        sound->prune();
-        mixer->setVolume(player.volume());
-        sound::MixFrameToWav(*mixer, *wav, fps, i);
-      }
+      sound.prune();
+      mixer.setVolume(player.volume());
+      if (wav)
+        sound::MixFrameToWav(mixer, *wav, fps, i);
+      else
+        sound::MixFrame(mixer, fps, i);
+      playInput();
     }
     if (wav) wav->finish();
     for (const auto& w : player.warnings()) std::fprintf(stderr, "glimmer-swf: %s\n", w.c_str());

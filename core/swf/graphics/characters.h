@@ -78,6 +78,10 @@ struct Shape {
   std::vector<Layer> layers;
 };
 
+// The point (the shape's twips) is inside a fill, under the shape's fill
+// rule (non-zero always for glyphs), or on a line.
+bool ShapeContains(const Shape& shape, double x, double y, bool glyph = false);
+
 // Start and end forms of a morph; the layers have the same styles and edges
 // one for one, so any ratio interpolates them.
 struct MorphShape {
@@ -150,7 +154,8 @@ struct EditText {
 };
 
 struct Button {
-  std::vector<ButtonRecord> upState;
+  std::vector<ButtonRecord> records;
+  bool trackAsMenu = false;
 };
 
 using Character =

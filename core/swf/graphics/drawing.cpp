@@ -47,7 +47,13 @@ void Drawing::beginFill(const Fill& fill) {
 void Drawing::endFill() {
   if (!open_) return;
   FillPath& f = fills_.back();
-  if (f.startX != x_ || f.startY != y_) lineTo(f.startX, f.startY);
+  // Closed back to the start; the pen stays where it was.
+  if (f.startX != x_ || f.startY != y_) {
+    double x = x_, y = y_;
+    lineTo(f.startX, f.startY);
+    x_ = x;
+    y_ = y;
+  }
   open_ = false;
   dirty_ = true;
 }
@@ -66,10 +72,22 @@ void Drawing::closeContour(FillPath& f) const {
 }
 
 void Drawing::moveTo(double x, double y) {
-  if (open_) {
-    closeContour(fills_.back());
+  // An open fill starts where the pen is before its first edge; after that
+  // its outline goes on to the new point unseen: the reference fills one
+  // polygon through every point, closed to where the fill began.
+  if (open_ && fills_.back().edges.empty()) {
     fills_.back().startX = x;
     fills_.back().startY = y;
+  } else if (open_ && (x != x_ || y != y_) && edgeCount_ < kMaxEdges) {
+    Edge e;
+    e.x0 = Twips(x_);
+    e.y0 = Twips(y_);
+    e.x1 = e.cx = Twips(x);
+    e.y1 = e.cy = Twips(y);
+    e.fill1 = 1;
+    fills_.back().edges.push_back(e);
+    ++edgeCount_;
+    dirty_ = true;
   }
   x_ = x;
   y_ = y;

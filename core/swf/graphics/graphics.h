@@ -19,9 +19,17 @@ namespace gfx {
 struct Shape;
 }
 
-// One up-state entry of a button: the timeline places these as the
-// button's children (they may be sprites).
+// One entry of a button: the player places those of the state it shows as
+// the button's children (they may be sprites); the hit state's are where it
+// takes the pointer.
+enum ButtonStateBits : uint8_t {
+  kButtonUp = 0x01,
+  kButtonOver = 0x02,
+  kButtonDown = 0x04,
+  kButtonHit = 0x08
+};
 struct ButtonRecord {
+  uint8_t states = 0;  // ButtonStateBits
   uint16_t characterId = 0;
   uint16_t depth = 0;
   Matrix matrix;
@@ -50,8 +58,13 @@ class GraphicsLibrary {
   bool has(uint16_t id) const;
   // Bounds in the character's own twips, at the morph ratio for morphs.
   Rect bounds(uint16_t id, uint16_t ratio = 0) const;
+  // The point, in the character's own twips, is on what it draws: inside a
+  // shape's fills or on its lines, within a text's or bitmap's bounds.
+  bool hitTest(uint16_t id, uint16_t ratio, double x, double y) const;
   // Null for an id that is not a button.
-  const std::vector<ButtonRecord>* buttonUpState(uint16_t id) const;
+  // Every state's records, in depth order.
+  const std::vector<ButtonRecord>* buttonRecords(uint16_t id) const;
+  bool buttonTracksAsMenu(uint16_t id) const;
 
   struct Impl;
   const Impl& impl() const { return *impl_; }

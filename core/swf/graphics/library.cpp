@@ -236,13 +236,14 @@ EditText ReadEditText(Reader& r) {
   return e;
 }
 
-// BUTTONRECORDs up to their end byte; only the up state is kept.
+// BUTTONRECORDs up to their end byte, those of no state left out.
 std::vector<ButtonRecord> ReadButtonRecords(Reader& r, int version) {
   std::vector<ButtonRecord> up;
   for (;;) {
     uint8_t flags = r.u8();
     if (flags == 0) break;
     ButtonRecord b;
+    b.states = flags & 0x0F;
     b.characterId = r.u16();
     b.depth = r.u16();
     b.matrix = ReadMatrix(r);
@@ -251,7 +252,7 @@ std::vector<ButtonRecord> ReadButtonRecords(Reader& r, int version) {
       if (flags & 0x10) ReadFilterList(r, b.filters);
       if (flags & 0x20) b.blendMode = BlendModeFromByte(r.u8());
     }
-    if (flags & 0x01) {
+    if (b.states) {
       if (up.size() >= 0xFFFF) Damaged("a button has too many records");
       up.push_back(b);
     }
@@ -402,15 +403,15 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
     }
     case kDefineButton: {
       Button b;
-      b.upState = ReadButtonRecords(r, 1);
+      b.records = ReadButtonRecords(r, 1);
       add(std::move(b));
       break;
     }
     case kDefineButton2: {
-      r.u8();   // track as menu
-      r.u16();  // action offset
       Button b;
-      b.upState = ReadButtonRecords(r, 2);
+      b.trackAsMenu = r.u8() & 1;
+      r.u16();  // action offset
+      b.records = ReadButtonRecords(r, 2);
       add(std::move(b));
       break;
     }
@@ -420,7 +421,7 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
       auto* b = std::get_if<Button>(&it->second);
       if (!b) break;
       ColorTransform cx = ReadColorTransform(r, false);
-      for (ButtonRecord& rec : b->upState) rec.colorTransform = cx;
+      for (ButtonRecord& rec : b->records) rec.colorTransform = cx;
       break;
     }
     default:
@@ -444,11 +445,41 @@ Rect GraphicsLibrary::bounds(uint16_t id, uint16_t ratio) const {
   return {};
 }
 
-const std::vector<ButtonRecord>* GraphicsLibrary::buttonUpState(uint16_t id) const {
+bool GraphicsLibrary::hitTest(uint16_t id, uint16_t ratio, double x, double y) const {
+  const Character* c = impl_->find(id);
+  if (!c) return false;
+  if (auto* s = std::get_if<Shape>(c)) return ShapeContains(*s, x, y);
+  if (auto* m = std::get_if<MorphShape>(c)) return ShapeContains(m->at(ratio), x, y);
+  if (auto* t = std::get_if<Text>(c)) {
+    // Static text: on a glyph's outline.
+    for (const TextRun& run : t->runs) {
+      const Font* font = impl_->font(run.fontId);
+      if (!font) continue;
+      double k = run.height / (font->emScale20 ? 20480.0 : 1024.0);
+      for (const TextGlyph& g : run.glyphs) {
+        Matrix gm = t->matrix * Matrix{k, 0, 0, k, g.x, run.y};
+        if (g.index >= font->glyphs.size() || !gm.invertible()) continue;
+        Point p = gm.inverted().apply(x, y);
+        if (ShapeContains(font->glyphs[g.index].shape, p.x, p.y, true)) return true;
+      }
+    }
+    return false;
+  }
+  Rect r = bounds(id, ratio);
+  return x >= r.xMin && x <= r.xMax && y >= r.yMin && y <= r.yMax;
+}
+
+bool GraphicsLibrary::buttonTracksAsMenu(uint16_t id) const {
+  const Character* c = impl_->find(id);
+  auto* b = c ? std::get_if<Button>(c) : nullptr;
+  return b && b->trackAsMenu;
+}
+
+const std::vector<ButtonRecord>* GraphicsLibrary::buttonRecords(uint16_t id) const {
   const Character* c = impl_->find(id);
   if (!c) return nullptr;
   auto* b = std::get_if<Button>(c);
-  return b ? &b->upState : nullptr;
+  return b ? &b->records : nullptr;
 }
 
 }  // namespace glimmer::swf

@@ -125,7 +125,15 @@ bool TimelineSound::scriptSoundPlaying(MovieClip& clip, uint16_t soundId) {
 
 double TimelineSound::scriptSoundDuration(MovieClip& clip, uint16_t soundId) {
   auto s = movieSound(clip).sound(soundId);
-  return s && s->rate > 0 ? static_cast<double>(s->frames()) / s->rate : 0;
+  // As the tag counts it: what the sound lasts in the reference.
+  if (!s || s->rate <= 0) return 0;
+  return static_cast<double>(s->declaredFrames ? s->declaredFrames : s->frames()) / s->rate;
+}
+
+double TimelineSound::scriptSoundPosition(MovieClip& clip, uint16_t soundId) {
+  auto s = movieSound(clip).sound(soundId);
+  double at = s ? mixer_.position(s) : -1;
+  return at > 0 ? at : 0;
 }
 
 sound::SoundMixer::StreamId TimelineSound::streamOf(const MovieClip& clip) const {

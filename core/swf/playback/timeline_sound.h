@@ -37,6 +37,7 @@ class TimelineSound : public TimelineHooks {
   void stopScriptSound(MovieClip& clip, uint16_t soundId) override;
   bool scriptSoundPlaying(MovieClip& clip, uint16_t soundId) override;
   double scriptSoundDuration(MovieClip& clip, uint16_t soundId) override;
+  double scriptSoundPosition(MovieClip& clip, uint16_t soundId) override;
 
   // The clip's open stream (0 for none) and the frame index it has reached.
   sound::SoundMixer::StreamId streamOf(const MovieClip& clip) const;

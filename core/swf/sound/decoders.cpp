@@ -197,6 +197,7 @@ DecodedSound DecodeDefineSound(const DefineSoundTag& tag) {
   s.rate = tag.info.rate();
   s.channels = tag.info.channels();
   const std::size_t maxFrames = std::min<std::size_t>(tag.sampleCount, kMaxSoundFrames);
+  s.declaredFrames = maxFrames;
   switch (tag.info.format) {
     case SoundFormat::NativePcm:
     case SoundFormat::LittleEndianPcm:

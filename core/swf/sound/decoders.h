@@ -24,6 +24,8 @@ struct DecodedSound {
   int channels = 1;
   std::vector<int16_t> samples;
   std::string skipped;  // SkippedSoundName of a format we do not play
+  // Frames as the tag counts them (a decoder may give a few less).
+  std::size_t declaredFrames = 0;
 
   std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
 };

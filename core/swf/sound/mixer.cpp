@@ -89,6 +89,13 @@ bool SoundMixer::isPlaying(const Sound& sound) const {
   return false;
 }
 
+double SoundMixer::position(const Sound& sound) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = instances_.rbegin(); it != instances_.rend(); ++it)
+    if (it->sound == sound && !it->done && sound && sound->rate > 0) return it->pos / sound->rate;
+  return -1;
+}
+
 std::size_t SoundMixer::playingCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return static_cast<std::size_t>(std::count_if(instances_.begin(), instances_.end(),

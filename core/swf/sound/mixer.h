@@ -56,6 +56,8 @@ class SoundMixer : public WaveSource {
   // stopAllSounds: the event sounds end and the streams drop what they hold.
   void stopAllSounds();
   bool isPlaying(const Sound& sound) const;
+  // Seconds into the sound of its newest instance still playing, or -1.
+  double position(const Sound& sound) const;
   std::size_t playingCount() const;
 
   StreamId openStream(const SoundStreamHeadTag& head, double frameRate);

@@ -72,6 +72,11 @@ void WavWriter::finish() {
 }
 
 void MixFrameToWav(SoundMixer& mixer, WavWriter& wav, double frameRate, int64_t frame) {
+  std::vector<int16_t> buf = MixFrame(mixer, frameRate, frame);
+  wav.write(buf.data(), buf.size() / SoundMixer::kChannels);
+}
+
+std::vector<int16_t> MixFrame(SoundMixer& mixer, double frameRate, int64_t frame) {
   if (frameRate <= 0) frameRate = 100;
   const auto edge = [&](int64_t f) {
     return static_cast<int64_t>(
@@ -80,7 +85,7 @@ void MixFrameToWav(SoundMixer& mixer, WavWriter& wav, double frameRate, int64_t 
   const std::size_t n = static_cast<std::size_t>(edge(frame + 1) - edge(frame));
   std::vector<int16_t> buf(n * SoundMixer::kChannels);
   mixer.mix(buf.data(), n);
-  wav.write(buf.data(), n);
+  return buf;
 }
 
 }  // namespace glimmer::swf::sound

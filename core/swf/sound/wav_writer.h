@@ -49,5 +49,7 @@ std::vector<uint8_t> WavHeader(int rate, int channels, uint64_t frames);
 // it: the frames' shares are counted from the start, so a rate that does
 // not divide 44100 loses no samples over the run.
 void MixFrameToWav(SoundMixer& mixer, WavWriter& wav, double frameRate, int64_t frame);
+// The same share, mixed and handed back (interleaved) instead.
+std::vector<int16_t> MixFrame(SoundMixer& mixer, double frameRate, int64_t frame);
 
 }  // namespace glimmer::swf::sound

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (uint16_t id = 0; id < 8; ++id) {
     if (!lib.has(id)) continue;
     lib.bounds(id, 30000);
-    lib.buttonUpState(id);
+    lib.buttonRecords(id);
     for (const Matrix& m : matrices) {
       canvas.draw(lib, id, m, {}, 0);
       canvas.draw(lib, id, m, tint, 40000);

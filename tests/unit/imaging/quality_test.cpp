@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/base/file.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/imaging/picture.h"
 #include "core/imaging/prepare.h"
@@ -74,6 +75,22 @@ TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
     // beat the plain road, for at most 2 % more bytes.
     EXPECT_GE(encoded, plain);
     EXPECT_LE(jpeg.size(), carefulJpeg.size() * 102 / 100);
+    // The planar road the build takes (no RGB between decode and encode)
+    // scores as well (to a hundredth of a decibel: it rounds elsewhere),
+    // in no more bytes.
+    YccCanvas canvas;
+    const std::vector<uint8_t> file = ReadWholeFile(path);
+    ASSERT_TRUE(DecodeJpegToYccCanvas(
+        file.data(), file.size(),
+        [&](int, int) {
+          return JpegCanvasPlan{c.tw, c.th, r};
+        },
+        canvas));
+    const std::vector<uint8_t> planar = EncodeJpegYcc(canvas, 80);
+    const double planarPsnr = test::PsnrInRect(DecodeJpeg(planar.data(), planar.size()), r, ref);
+    EXPECT_GE(planarPsnr, c.minEncodedPsnr);
+    EXPECT_GE(planarPsnr, encoded - 0.01);
+    EXPECT_LE(planar.size(), jpeg.size() * 101 / 100);
   }
 }
 

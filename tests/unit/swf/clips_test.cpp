@@ -9,6 +9,7 @@
 
 #include "core/swf/player.h"
 #include "tests/unit/swf/swf_fixtures.h"
+#include "tools/swfwriter/swf_shapes.h"
 
 namespace glimmer::swf {
 namespace {
@@ -461,7 +462,7 @@ TEST(SwfInput, PointerAndKeysReachHandlersInOrder) {
   EXPECT_FALSE(run.player.keyDown(65));
   EXPECT_EQ(run.traces,
             (Lines{"onRollOver", "clip mouseDown", "Mouse onMouseDown", "onPress", "clip mouseUp",
-                   "onRelease", "onRollOut", "clip keyDown", "keyPress a", "65", "true"}));
+                   "onRelease", "onRollOut", "clip keyDown", "65", "true", "keyPress a"}));
 }
 
 // A button's own condition actions (DefineButton2) run on the timeline it
@@ -515,6 +516,255 @@ TEST(SwfInput, ButtonConditionActionsRunOnTheirTransitions) {
                                "enter on _level0"}));
 }
 
+// A button shows the records of its state and takes the pointer where its
+// hit state draws, not where its up state does.
+TEST(SwfInput, ButtonsShowTheirStateAndHitInTheirHitArea) {
+  swfw::Bytes tags;
+  swfw::DefineRectShape(tags, 1, {0, 400, 0, 400}, 255, 0, 0);  // up: 0..20 px
+  swfw::DefineRectShape(tags, 2, {0, 400, 0, 400}, 0, 255, 0);  // over
+  swfw::DefineRectShape(tags, 3, {0, 400, 0, 400}, 0, 0, 255);  // down
+  swfw::DefineRectShape(tags, 4, {0, 1600, 0, 1600}, 0, 0, 0);  // hit: 0..80 px
+  swfw::Bytes sprite;  // a sprite in every state stays one instance
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 5, 1, sprite.b);
+  auto body = swfw::ButtonBody(6, 2,
+                               {{kButtonUp, 1, 1, {}, {}},
+                                {kButtonOver, 2, 1, {}, {}},
+                                {kButtonDown, 3, 1, {}, {}},
+                                {kButtonUp | kButtonOver | kButtonDown, 5, 2, {}, {}},
+                                {kButtonHit, 4, 1, {}, {}}});
+  swfw::Tag(tags, 34, body);
+  swfw::Place p;
+  p.id = 6;
+  p.name = "btn";
+  swfw::PlaceObject(tags, p);
+  Actions a;
+  for (const char* h : {"onRollOver", "onPress", "onRelease", "onRollOut"}) {
+    Actions body;
+    body.push(h).trace();
+    a.push("btn").getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+  }
+  a.push("btn").getVariable().op(0x44).trace();  // typeof: a Button, not a clip
+  Trace(a, "btn.enabled");
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  MovieClip* btn = run.player.level(0)->childNamed("btn", false)->asClip();
+  ASSERT_NE(btn, nullptr);
+  Bitmap image(200, 150, PixelFormat::Bgra32);
+  run.player.render(image);
+  const DisplayObject* kept = btn->childAt(2);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->name, "instance1");
+  auto shows = [&] { return btn->childAt(1) ? btn->childAt(1)->characterId : 0; };
+  EXPECT_EQ(shows(), 1);
+  run.player.mouseMove(60, 60);  // outside the up state, inside the hit state
+  EXPECT_EQ(shows(), 2);
+  run.player.mouseButton(true);
+  EXPECT_EQ(shows(), 3);
+  run.player.mouseButton(false);
+  EXPECT_EQ(shows(), 2);
+  run.player.mouseMove(100, 60);
+  EXPECT_EQ(shows(), 1);
+  EXPECT_EQ(btn->childAt(2), kept);
+  EXPECT_EQ(run.traces,
+            (Lines{"object", "true", "onRollOver", "onPress", "onRelease", "onRollOut"}));
+}
+
+// hitTest with its shape flag follows what a clip draws; without it, the
+// bounds. A moveTo in an open fill carries its outline on unseen, and the
+// fill closes back to where it began without moving the pen.
+TEST(SwfInput, HitTestsWithTheShapeFlagFollowTheDrawing) {
+  Actions a;
+  EmptyClip(a, "d", 1);
+  Do(a, "d", "beginFill", {double(0xFF0000), 100.0});
+  Do(a, "d", "moveTo", {10.0, 10.0});
+  Do(a, "d", "lineTo", {10.0, 60.0});
+  Do(a, "d", "lineTo", {60.0, 60.0});
+  Do(a, "d", "moveTo", {60.0, 10.0});  // the outline goes on to here unseen
+  Do(a, "d", "beginFill", {double(0x0000FF), 100.0});
+  Do(a, "d", "lineTo", {110.0, 10.0});  // from (60, 10), not from (10, 10)
+  Do(a, "d", "lineTo", {110.0, 30.0});
+  Do(a, "d", "endFill");
+  const double points[][2] = {{50, 20}, {20, 50}, {15, 12}, {100, 20}, {70, 28}, {5, 5}};
+  for (const auto& pt : points) {
+    Call(a, "d", "hitTest", {pt[0], pt[1], 1.0}).trace();
+    Call(a, "d", "hitTest", {pt[0], pt[1]}).trace();
+  }
+  // Points are in the root's space, whatever the root's own transform;
+  // a target may be a path.
+  Set(a, "_root", "_x", 300.0);
+  Call(a, "d", "hitTest", {15.0, 12.0, 1.0}).trace();
+  Call(a, "d", "hitTest", {"/"}).trace();
+  Call(a, "d", "hitTest", {""}).trace();
+  Drawn d(a);
+  EXPECT_EQ(d.run.traces, (Lines{"true", "true", "true", "true", "true", "true", "true", "true",
+                                 "false", "true", "false", "false", "true", "true", "false"}));
+}
+
+// Pressed elsewhere (on nothing, even), the pointer dragged onto a clip
+// that tracks as a menu presses it; other clips stay quiet while the button
+// is down. A clip taken off the stage hears no listener messages.
+TEST(SwfInput, MenuClipsTakeOverAPressAndRemovedClipsHearNothing) {
+  Actions a;
+  for (const char* name : {"menu", "plain"}) {
+    EmptyClip(a, name, std::string(name) == "menu" ? 1.0 : 2.0);
+    Do(a, name, "beginFill", {0.0, 100.0});
+    Rectangle(a, name, 0, 0, 40, 40);
+    Do(a, name, "endFill");
+    for (const char* h : {"onDragOver", "onRollOver", "onRelease"}) {
+      Actions body;
+      body.push(std::string(name) + " " + h).trace();
+      a.push(name).getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+    }
+  }
+  Set(a, "plain", "_x", 100.0);
+  Set(a, "menu", "trackAsMenu", 1.0);
+  EmptyClip(a, "gone", 3);
+  Actions heard;
+  heard.push("gone hears").trace();
+  a.push("gone").getVariable().push("onMouseDown").defineFunction("", {}, heard).op(kSetMember);
+  a.push("gone").getVariable().push(1).push("Mouse").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Do(a, "gone", "removeMovieClip");
+  Drawn d(a);
+  d.run.player.mouseMove(80, 80);
+  d.run.player.mouseButton(true);
+  d.run.player.mouseMove(120, 20);  // onto the plain clip: nothing
+  d.run.player.mouseMove(20, 20);   // onto the menu clip
+  d.run.player.mouseButton(false);
+  EXPECT_EQ(d.run.traces, (Lines{"menu onDragOver", "menu onRelease"}));
+}
+
+// What the pointer is over is found again after each frame: a clip made
+// invisible under a still pointer rolls out, one disabled is not taken.
+// The other buttons only reach Key.isDown and Key.isToggled.
+TEST(SwfInput, WhatThePointerIsOverIsFoundAgainEachFrame) {
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Do(a, "c", "beginFill", {0.0, 100.0});
+  Rectangle(a, "c", 0, 0, 40, 40);
+  Do(a, "c", "endFill");
+  Actions over, out;
+  over.push("over").trace();
+  Set(over, "this", "_visible", 0.0);
+  out.push("out").trace();
+  Set(out, "this", "_visible", 1.0);
+  out.push("this").getVariable().push("enabled").push(1).op(0x12).op(kSetMember);  // !1
+  a.push("c").getVariable().push("onRollOver").defineFunction("", {}, over).op(kSetMember);
+  a.push("c").getVariable().push("onRollOut").defineFunction("", {}, out).op(kSetMember);
+  Drawn d(a);
+  d.run.player.mouseMove(20, 20);
+  EXPECT_EQ(d.run.traces, (Lines{"over"}));
+  d.run.frames(3);
+  d.run.player.mouseMove(150, 120);
+  d.run.player.mouseMove(20, 20);
+  EXPECT_EQ(d.run.traces, (Lines{"over", "out"}));
+  d.run.player.mouseButton(true, 4);
+  EXPECT_TRUE(d.run.player.keyDown(4));
+  EXPECT_FALSE(d.run.player.keyDown(1));
+  d.run.player.mouseButton(false, 4);
+  EXPECT_FALSE(d.run.player.keyDown(4));
+  // Each press toggles (Key.isToggled); letting go does not.
+  EXPECT_TRUE(d.run.player.keyToggled(4));
+  d.run.player.key(true, 20, 0);
+  d.run.player.key(true, 20, 0);  // held: the same press
+  d.run.player.key(false, 20, 0);
+  EXPECT_TRUE(d.run.player.keyToggled(20));
+  d.run.player.key(true, 20, 0);
+  EXPECT_FALSE(d.run.player.keyToggled(20));
+}
+
+// Keys go to what has the focus first; Tab moves it in tabIndex order (back
+// with Shift) and Space presses it, unless a keyPress handler took the key.
+// A clip that neither takes the pointer nor has focusEnabled is refused.
+TEST(SwfInput, TheFocusTakesKeysAndMovesWithTab) {
+  Actions a;
+  const char* names[] = {"first", "second", "third"};
+  for (int i = 0; i < 3; ++i) {
+    EmptyClip(a, names[i], i + 1.0);
+    Set(a, names[i], "tabIndex", 3.0 - i);  // third, second, first
+    for (const char* h : {"onKeyDown", "onPress", "onRelease"}) {
+      Actions body;
+      body.push(std::string(names[i]) + " " + h).trace();
+      a.push(names[i]).getVariable().push(h).defineFunction("", {}, body).op(kSetMember);
+    }
+  }
+  EmptyClip(a, "plain", 4);
+  Call(a, "Selection", "setFocus", {"plain"}).trace();
+  Call(a, "Selection", "setFocus", {"third"}).trace();
+  Call(a, "Selection", "getFocus", {}).trace();
+  Drawn d(a);
+  d.run.traces.clear();
+  for (int code : {9, 9, 32}) {
+    d.run.player.key(true, code, code);
+    d.run.player.key(false, code, code);
+  }
+  d.run.player.key(true, 16, 0);  // Shift-Tab: back to second
+  d.run.player.key(true, 9, 9);
+  d.run.player.key(false, 9, 9);
+  d.run.player.key(false, 16, 0);
+  EXPECT_EQ(d.run.traces,
+            (Lines{"third onKeyDown", "second onKeyDown", "first onKeyDown", "first onPress",
+                   "first onRelease", "first onKeyDown", "first onKeyDown"}));
+  EXPECT_EQ(d.run.player.focus()->name, "second");
+}
+
+// A Sound's target is found again by its path at each call; volume and pan
+// belong to that clip, so a clip made anew starts afresh and a missing one
+// answers nothing. What SWF 6 added is not there for SWF 5.
+TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
+  auto sound = [](Actions& a, const char* var, const Arg& target) {
+    a.push(var);
+    Push(a, target).push(1).push("Sound").op(0x40).setVariable();
+  };
+  Actions a;
+  sound(a, "s", std::string("mc"));
+  Call(a, "s", "getVolume", {}).trace();
+  EmptyClip(a, "mc", 1);
+  Call(a, "s", "getVolume", {}).trace();
+  Do(a, "s", "setVolume", {40.0});
+  a.push("t").push("mc").getVariable().push(1).push("Sound").op(0x40).setVariable();
+  Call(a, "t", "getVolume", {}).trace();
+  Call(a, "s", "getDuration", {}).trace();  // nothing attached
+  Do(a, "mc", "removeMovieClip");
+  Call(a, "t", "getVolume", {}).trace();
+  EmptyClip(a, "mc", 1);
+  Call(a, "t", "getVolume", {}).trace();
+  // The pan is read back from the transform it makes.
+  Do(a, "t", "setPan", {-25.0});
+  Call(a, "t", "getPan", {}).trace();
+  a.push("ll").push(10).push("rr").push(30).push(2).op(kInitObject);
+  a.push(1).push("t").getVariable().push("setTransform").op(kCallMethod).op(kPop);
+  Call(a, "t", "getPan", {}).trace();
+  EXPECT_EQ(TraceOf(a),
+            (Lines{"undefined", "100", "40", "undefined", "undefined", "100", "-25", "90"}));
+  for (int version : {5, 6}) {
+    Actions b;
+    sound(b, "s", 0.0);
+    b.push("s").getVariable().push("getDuration").op(kGetMember).op(0x44).trace();
+    EXPECT_EQ(TraceOf(b, version), (Lines{version == 5 ? "undefined" : "function"}));
+  }
+}
+
+// _xmouse and _ymouse: whole twips, through the clip's position moved to
+// whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
+TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
+  Actions a;
+  EmptyClip(a, "fp", 1);
+  Set(a, "fp", "_x", 125.5);
+  Set(a, "fp", "_y", 20.25);
+  EmptyClip(a, "zs", 2);
+  Set(a, "zs", "_xscale", 0.0);
+  Actions moved;
+  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse"}) Trace(moved, p);
+  a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
+  Drawn d(a);
+  d.run.player.mouseMove(150, 40);
+  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2"}));
+}
+
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   Actions a;
   EmptyClip(a, "d", 1);
@@ -539,6 +789,31 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   e.run.player.mouseMove(190, 140);
   EXPECT_DOUBLE_EQ(clip->matrix.tx, 50 * 20);
   EXPECT_DOUBLE_EQ(clip->matrix.ty, 50 * 20);
+  // _droptarget: the deepest clip drawn under the pointer, as a slash path.
+  Actions c;
+  EmptyClip(c, "t", 1);
+  Do(c, "t", "beginFill", {0.0, 100.0});
+  Rectangle(c, "t", 100, 0, 200, 150);
+  Do(c, "t", "endFill");
+  Do(c, "t", "createEmptyMovieClip", {"inner", 1.0});
+  Do(c, "t.inner", "beginFill", {0.0, 100.0});
+  Rectangle(c, "t.inner", 150, 0, 200, 50);
+  Do(c, "t.inner", "endFill");
+  EmptyClip(c, "d", 2);
+  Do(c, "d", "beginFill", {0.0, 100.0});
+  Rectangle(c, "d", -5, -5, 5, 5);
+  Do(c, "d", "endFill");
+  Do(c, "d", "startDrag", {1.0});
+  Drawn f(c);
+  MovieClip* dragged = f.run.player.level(0)->childNamed("d", false)->asClip();
+  const std::pair<double, const char*> over[] = {{50, ""}, {120, "/t"}, {160, "/t/inner"}};
+  for (const auto& [x, path] : over) {
+    f.run.player.mouseMove(x, 20);
+    EXPECT_EQ(dragged->dropTarget, path) << x;
+  }
+  f.run.player.stopDrag();
+  f.run.player.mouseMove(50, 20);
+  EXPECT_EQ(dragged->dropTarget, "/t/inner");  // kept from where it was dropped
 }
 
 // Scale and rotation read back as a script set them (rotation within

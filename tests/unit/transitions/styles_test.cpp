@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/transitions/render_kit.h"
 #include "core/transitions/transition.h"
 #include "tests/unit/transitions/pictures.h"
 
@@ -167,6 +168,100 @@ TEST(TransitionStyles, WipeFromLeftCoversTheLeftShare) {
   for (int y = 0; y < 3; ++y) {
     EXPECT_EQ(PixelAt(f, 29, y), PixelAt(b, 0, 0));
     EXPECT_EQ(PixelAt(f, 30, y), PixelAt(a, 0, 0));
+  }
+}
+
+// Each pixel names where it is: x and y in blue, green and the low bits of
+// red, and which picture in red's top bit.
+Bitmap Positions(int w, int h, int picture) {
+  Bitmap b(w, h, PixelFormat::Bgra32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = b.row(y) + x * 4;
+      p[0] = static_cast<uint8_t>(x);
+      p[1] = static_cast<uint8_t>(y);
+      p[2] = static_cast<uint8_t>((x >> 8 & 7) | (y >> 8 & 7) << 3 | picture << 7);
+      p[3] = 255;
+    }
+  return b;
+}
+
+TEST(TransitionStyles, RotationsShowTheSourcePixelUnderEachPixel) {
+  // Every pixel of a rotation frame is the picture's pixel at the turned and
+  // scaled position of its centre (nearest, so within a pixel of it), or the
+  // other picture where that position is off the picture. Steep and shallow
+  // turns, sizes whose rows end inside a tile or a group of pixels, and a
+  // full-HD frame.
+  struct Size {
+    int w, h;
+  };
+  for (const Size sz :
+       {Size{3, 7}, Size{97, 61}, Size{61, 97}, Size{1025, 769}, Size{1920, 1080}}) {
+    const Bitmap a = Positions(sz.w, sz.h, 0), b = Positions(sz.w, sz.h, 1);
+    for (int out = 0; out <= 1; ++out)
+      for (double p : {0.05, 0.3, 0.5, 0.62, 0.75, 0.87, 0.99}) {
+        SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h) +
+                     " out=" + std::to_string(out) + " p=" + std::to_string(p));
+        const Bitmap f = Render(113 + out, p, a, b);
+        const int turned = out ? 0 : 1;  // the picture that turns
+        const double s = std::max(out ? 1 - p : p, 1e-3);
+        const double angle = (out ? p : p - 1) * 2 * M_PI;
+        const double ca = std::cos(angle) / s, sa = std::sin(angle) / s;
+        const double cx = sz.w / 2.0, cy = sz.h / 2.0;
+        int wrong = 0, onPicture = 0;
+        for (int y = 0; y < sz.h && wrong < 5; ++y)
+          for (int x = 0; x < sz.w && wrong < 5; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double u = cx + ca * dx + sa * dy, v = cy - sa * dx + ca * dy;
+            const uint32_t px = PixelAt(f, x, y);
+            const int pic = static_cast<int>(px >> 23 & 1);
+            const int sx = static_cast<int>((px & 0xFF) | (px >> 16 & 7) << 8);
+            const int sy = static_cast<int>((px >> 8 & 0xFF) | (px >> 19 & 7) << 8);
+            const bool inside = u >= 1 && u < sz.w - 1 && v >= 1 && v < sz.h - 1;
+            const bool outside = u < -1 || u >= sz.w + 1 || v < -1 || v >= sz.h + 1;
+            bool ok;
+            if (pic == turned) {
+              ok = !outside && std::fabs(sx + 0.5 - u) <= 1 && std::fabs(sy + 0.5 - v) <= 1;
+              ++onPicture;
+            } else {
+              ok = !inside && sx == x && sy == y;
+            }
+            if (!ok) {
+              ++wrong;
+              ADD_FAILURE() << "pixel " << x << "," << y << " shows picture " << pic << " at " << sx
+                            << "," << sy << "; the turned position is " << u << "," << v;
+            }
+          }
+        if (sz.w > 50 && s > 0.25) {
+          EXPECT_GT(onPicture, sz.w * sz.h / 20);
+        }
+      }
+  }
+}
+
+TEST(TransitionStyles, BurnInTakesTheNewPixelWhereTheOldOneIsDarkEnough) {
+  // A pixel turns when its brightness less a quarter, plus a quarter of the
+  // dissolve noise, falls below the progress in 256ths: checked pixel by
+  // pixel at widths that end inside a group of sixteen and cross the
+  // 256-pixel noise tile.
+  struct Size {
+    int w, h;
+  };
+  for (const Size sz : {Size{1, 1}, Size{17, 3}, Size{300, 5}, Size{1025, 40}}) {
+    const Bitmap a = Pattern(sz.w, sz.h, 7), b = Pattern(sz.w, sz.h, 8);
+    for (double p : {0.01, 0.3, 0.5, 0.8, 0.999}) {
+      SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h) + " p=" + std::to_string(p));
+      const Bitmap f = Render(78, p, a, b);
+      const int level = static_cast<int>(p * 256 + 0.5);
+      for (int y = 0; y < sz.h; ++y)
+        for (int x = 0; x < sz.w; ++x) {
+          const uint8_t* s = a.row(y) + x * 4;
+          const int luma = (s[0] * 29 + s[1] * 150 + s[2] * 77) >> 8;
+          const int threshold = luma - (luma >> 2) + (transitions::NoiseRow(y)[x & 255] >> 2);
+          const Bitmap& expected = threshold < level ? b : a;
+          ASSERT_EQ(PixelAt(f, x, y), PixelAt(expected, x, y)) << "at " << x << "," << y;
+        }
+    }
   }
 }
 

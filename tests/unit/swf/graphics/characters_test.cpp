@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/imaging/jpeg_codec.h"
@@ -402,7 +403,7 @@ TEST(SwfText, EditTextWrapsAtSpacesEvenWithoutASpaceGlyph) {
   EXPECT_TRUE(Near(f.at(18, 34), kBlue, 0));
 }
 
-TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
+TEST(SwfButtons, RecordsOfEveryStateInDepthOrderWithTheirTransforms) {
   GraphicsLibrary lib(10);
   swfw::ButtonEntry up{0x01, 3, 2, Matrix::Translate(100, 0), {}};
   swfw::ButtonEntry over{0x02, 4, 1, {}, {}};
@@ -412,13 +413,16 @@ TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
   up.colorTransform = tint;
   auto b2 = swfw::ButtonBody(9, 2, {up, over, upAndHit});
   lib.define(kDefineButton2, b2.data(), b2.size());
-  const auto* state = lib.buttonUpState(9);
+  const auto* state = lib.buttonRecords(9);
   ASSERT_NE(state, nullptr);
-  ASSERT_EQ(state->size(), 2u);
-  EXPECT_EQ((*state)[0].characterId, 5);
-  EXPECT_EQ((*state)[1].characterId, 3);
-  EXPECT_EQ((*state)[1].matrix.tx, 100);
-  EXPECT_NEAR((*state)[1].colorTransform.rm, 0.5, 0.01);
+  ASSERT_EQ(state->size(), 3u);
+  EXPECT_EQ((*state)[0].characterId, 4);
+  EXPECT_EQ((*state)[0].states, kButtonOver);
+  EXPECT_EQ((*state)[1].characterId, 5);
+  EXPECT_EQ((*state)[1].states, kButtonUp | kButtonHit);
+  EXPECT_EQ((*state)[2].characterId, 3);
+  EXPECT_EQ((*state)[2].matrix.tx, 100);
+  EXPECT_NEAR((*state)[2].colorTransform.rm, 0.5, 0.01);
 
   auto b1 = swfw::ButtonBody(10, 1, {up});
   lib.define(kDefineButton, b1.data(), b1.size());
@@ -427,9 +431,9 @@ TEST(SwfButtons, UpStateRecordsInDepthOrderWithTheirTransforms) {
   std::vector<uint8_t> cxBody = {10, 0};
   cxBody.insert(cxBody.end(), cx.b.begin(), cx.b.end());
   lib.define(kDefineButtonCxform, cxBody.data(), cxBody.size());
-  ASSERT_NE(lib.buttonUpState(10), nullptr);
-  EXPECT_NEAR((*lib.buttonUpState(10))[0].colorTransform.rm, 0.5, 0.01);
-  EXPECT_EQ(lib.buttonUpState(3), nullptr);
+  ASSERT_NE(lib.buttonRecords(10), nullptr);
+  EXPECT_NEAR((*lib.buttonRecords(10))[0].colorTransform.rm, 0.5, 0.01);
+  EXPECT_EQ(lib.buttonRecords(3), nullptr);
 }
 
 TEST(SwfLibrary, HandlesTheDrawingTagsOnly) {
@@ -451,6 +455,49 @@ TEST(SwfLibrary, FirstDefinitionOfAnIdWins) {
   f.define(kDefineShape3, blue.defineShape(1, {0, 320, 0, 320}, 3));
   f.render(1);
   EXPECT_TRUE(Near(f.at(8, 8), kRed, 0));
+}
+
+// Hit tests follow the drawn outline: the fill rule of the shape, curves,
+// and lines by their width (a hairline as one pixel).
+TEST(SwfHitTest, FillRuleCurvesAndLines) {
+  swfw::ShapeBuilder s;
+  s.fills.push_back(FillStyle::Solid({255, 0, 0, 255}));
+  swfw::LineStyle wide, hair;
+  wide.width = 200;
+  hair.width = 0;
+  s.lines = {wide, hair};
+  // Two squares of one fill drawn the same way round, then a curve that
+  // bulges right from x = 4000, a line 10 px wide and a hairline.
+  s.fill1(1).rect(0, 0, 2000, 2000).rect(500, 500, 1500, 1500);
+  s.moveTo(4000, 0).curveTo(6000, 1000, 4000, 2000).lineTo(4000, 0);
+  s.fill1(0).line(1).moveTo(3000, 0).lineTo(3000, 2000);
+  s.line(2).moveTo(7000, 0).lineTo(7000, 2000);
+  struct Case {
+    double x, y;
+    bool evenOdd, nonZero;
+  };
+  const Case cases[] = {
+      {250, 1000, true, true},     // the ring
+      {1000, 1000, false, true},   // the hole
+      {2500, 1000, false, false},  // between
+      {4900, 1000, true, true},    // inside the curve (it reaches x = 5000 at y = 1000)
+      {4900, 200, false, false},   // outside it near its end
+      {3090, 1000, true, true},    // on the wide line
+      {3120, 1000, false, false},  // beside it
+      {7009, 1000, true, true},    // on the hairline
+      {7020, 1000, false, false},
+      {-10, 1000, false, false},  // outside the bounds
+      {std::nan(""), 1000, false, false},
+  };
+  for (bool nonZero : {false, true}) {
+    GraphicsLibrary lib(10);
+    auto body = s.defineShape(1, {-100, 7100, -100, 2100}, 4, nonZero);
+    lib.define(83, body.data(), body.size());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (nonZero ? " non-zero" : ""));
+      EXPECT_EQ(lib.hitTest(1, 0, c.x, c.y), nonZero ? c.nonZero : c.evenOdd);
+    }
+  }
 }
 
 }  // namespace
