@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A script's throw, caught by Try.
-struct ScriptThrow {
-  Value value;
-};
-
 enum class Flow { Normal, Return };
 
 bool IsDigits(const std::string& s) {
@@ -397,8 +392,29 @@ struct Interp {
     return true;
   }
 
+  // super(...): the __constructor__ found from the function's home up (no
+  // __resolve), run on this with the prototype above where it was found as
+  // its home.
+  Value callSuper(Object* sup, const std::vector<Value>& args) {
+    Object* from = sup->superHome->isDisplay ? nullptr : sup->superHome;
+    for (int i = 0; from && i < 256 && !from->findVisible("__constructor__", false, act.version);
+         ++i)
+      from = from->proto();
+    Value ctor = from ? readProperty(from, sup->superThis, "__constructor__") : Value();
+    return vm.call(act, ctor, sup->superThis, args, from ? from->proto() : nullptr);
+  }
+
+  // Where a super's lookups start: the prototype above its function's
+  // home. A clip there ends them.
+  static Object* superStart(Object* sup) {
+    Object* home = sup->superHome;
+    Object* p = home && !home->isDisplay ? home->proto() : nullptr;
+    return p && !p->isDisplay ? p : nullptr;
+  }
+
   // ---- members -------------------------------------------------------------
-  Value getMember(const Value& target, const std::string& name) {
+  // `resolve`: a member the object lacks is asked of its __resolve.
+  Value getMember(const Value& target, const std::string& name, bool resolve = true) {
     if (target.isString()) {
       if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
@@ -411,11 +427,20 @@ struct Interp {
     }
     Object* o = vm.live(target.object());
     if (!o) return Value();
+    if (o->superHome) {
+      // super.x: read from above the home, with this as `this`.
+      Object* start = superStart(o);
+      if (isProtoName(name)) return start && start->proto() ? Value(start->proto()) : Value();
+      return start ? readProperty(start, o->superThis, name) : Value();
+    }
+    if (isProtoName(name)) return protoOf(o);
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
       if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
+      if (Value lv; levelName(caseless() ? Lower(name) : name, lv))
+        return lv;  // a level before a child of that name
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -426,8 +451,7 @@ struct Interp {
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
-    return readProperty(o, o, name);
+    return readProperty(o, o, name, resolve);
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
@@ -451,37 +475,90 @@ struct Interp {
     PropertyCall& operator=(const PropertyCall&) = delete;
   };
 
+  // Getters and setters count their nesting per addProperty: one deleted
+  // and added again inside its own getter starts afresh.
+  static std::string AccessorKey(const Object::Property& p) {
+    return p.name + '\x01' + std::to_string(p.accessorId);
+  }
+
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
-  Value readProperty(Object* from, Object* self, const std::string& name) {
+  Value readProperty(Object* from, Object* self, const std::string& name, bool resolve = false) {
     const Object* holder = from;
     const Object::Property* p = nullptr;
     for (int i = 0; holder && i < 256 && !p; ++i) {
       p = holder->findVisible(name, caseless(), act.version);
       if (!p) holder = holder->proto();
     }
-    if (!p) return Value();
+    // A prototype chain without end stops the whole script, as in the
+    // reference player.
+    if (!p && holder) throw SwfError("A script's prototype chain has no end.");
+    if (!p) return resolve ? resolveMissing(from, self, name) : Value();
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
-      PropertyCall guard(vm, holder, name);
+      PropertyCall guard(vm, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
-      return vm.call(act, Value(getter), self, {});
+      return vm.call(act, Value(getter), self, {}, const_cast<Object*>(holder));
     }
     return p->value;
   }
 
+  // A member an object lacks: from version 6 the first object-valued
+  // __resolve up its prototypes is asked for it, when it is a function.
+  Value resolveMissing(Object* from, Object* self, const std::string& name) {
+    if (act.version < 6 || name == "__resolve") return Value();
+    const Object* o = from;
+    for (int i = 0; o && i < 256; ++i, o = o->proto()) {
+      const Object::Property* r = o->findVisible("__resolve", caseless(), act.version);
+      Object* fn = r && !r->getter ? r->value.object() : nullptr;
+      if (!fn || fn->isDisplay) continue;
+      return fn->isFunction() ? vm.call(act, Value(fn), self, {Value(name)}) : Value();
+    }
+    return Value();
+  }
+
   // A plain write to an object: through the watcher of the name first, then
   // a setter up the chain, past read-only properties.
-  void writeProperty(Object* o, const std::string& name, Value v) {
+  // __proto__ is a property of its own kind: it holds any value, and only
+  // an object in it is a prototype. A value that is no object is kept in a
+  // hidden property of that name.
+  bool isProtoName(const std::string& name) const {
+    return caseless() ? Lower(name) == "__proto__" : name == "__proto__";
+  }
+  static Value protoOf(Object* o) {
+    if (const Object::Property* p = o->findOwn("__proto__", false)) return p->value;
+    return o->proto() ? Value(o->proto()) : Value();
+  }
+  static void setProtoValue(Object* o, const Value& v) {
+    o->setProto(v.object());
+    if (v.isObject())
+      o->remove("__proto__", false);
+    else
+      o->setHidden("__proto__", v);
+  }
+  // delete o.__proto__
+  static bool removeProto(Object* o) {
+    const Object::Property* p = o->findOwn("__proto__", false);
+    if (p && p->dontDelete) return false;
+    bool had = p || o->proto();
+    o->remove("__proto__", false);
+    o->setProto(nullptr);
+    return had;
+  }
+
+  void writeProperty(Object* o, const std::string& name, Value v, bool toProto = false) {
     bool thrown = false;
     Value thrownValue;
     for (const auto& w : o->watchers) {
       if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
-      const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
-      Value old = stored ? stored->value : Value();
+      const Object::Property* stored =
+          toProto ? nullptr : o->lookupProperty(name, caseless(), act.version);
+      Value old = toProto ? protoOf(o) : stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
-      PropertyCall guard(vm, o, name);
+      // A watcher of an own getter/setter pair shares their count.
+      bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
+      PropertyCall guard(vm, o, accessor ? AccessorKey(*stored) : name);
       if (!guard.allowed) break;
       try {
         v = vm.call(act, callback, o, {Value(name), old, v, data});
@@ -493,7 +570,10 @@ struct Interp {
       }
       break;
     }
-    storeProperty(o, name, std::move(v));
+    if (toProto)
+      setProtoValue(o, v);
+    else
+      storeProperty(o, name, std::move(v));
     if (thrown) throw ScriptThrow{thrownValue};
   }
 
@@ -506,11 +586,15 @@ struct Interp {
       const Object* holder = o;
       while (holder && !holder->findVisible(name, caseless(), act.version))
         holder = holder->proto();
-      if (own) own->value = v;  // what a getter too deep in recursion gives
       if (setter) {
-        PropertyCall guard(vm, holder, name);
-        if (guard.allowed) vm.call(act, Value(setter), o, {v});
+        PropertyCall guard(vm, holder, AccessorKey(*p));
+        if (guard.allowed) vm.call(act, Value(setter), o, {v}, const_cast<Object*>(holder));
       }
+      // What a getter too deep in recursion gives: stored after the setter
+      // ran, so the outermost write is what stays.
+      if (own)
+        if (Object::Property* p2 = o->findOwn(name, caseless()); p2 && (p2->getter || p2->setter))
+          p2->value = v;
       return;
     }
     if (own && own->readOnly) return;
@@ -525,8 +609,8 @@ struct Interp {
         if (MovieClip* c = d->asClip())
           if (setClipProperty(*c, name, v)) return;
     }
-    if (name == "__proto__") {
-      o->setProto(v.object());
+    if (isProtoName(name)) {
+      writeProperty(o, name, v, true);
       return;
     }
     if (o->isArray) {
@@ -658,12 +742,24 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    if (int level = LevelOf(n); level >= 0) {
-      MovieClip* l = vm.player().level(level);
-      out = l ? Value(l->object) : Value();
-      return true;
-    }
-    return false;
+    return levelName(n, out);
+  }
+
+  // _levelN, and _flashN the same: N is the number its leading digits
+  // make (none: 0), wrapped to 32 bits; a negative one names no level.
+  // `name` is lower case where case does not count.
+  bool levelName(const std::string& name, Value& out) {
+    if (name.size() < 6 || (name.compare(0, 6, "_level") != 0 && name.compare(0, 6, "_flash") != 0))
+      return false;
+    uint32_t n = 0;
+    std::size_t i = 6;
+    bool minus = i < name.size() && name[i] == '-';
+    for (i += minus; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+      n = n * 10 + static_cast<uint32_t>(name[i] - '0');
+    if (minus) n = 0u - n;
+    MovieClip* l = static_cast<int32_t>(n) < 0 ? nullptr : vm.player().level(static_cast<int>(n));
+    out = l ? Value(l->object) : Value();
+    return true;
   }
 
   // The object a path names from `start`: tokens split by '/', and from
@@ -721,6 +817,8 @@ struct Interp {
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
+        } else if (o == act.locals && name == "this") {
+          // A function's own `this` is no step of a slash path.
         } else {
           // Children before properties, the other way round from members.
           MovieClip* c = clipOf(Value(o));
@@ -757,7 +855,8 @@ struct Interp {
     return name.find_last_of(act.version >= 5 ? ":." : ":");
   }
 
-  Value getVariable(const std::string& name) {
+  // `holder`, when given, is set to the object the variable was found on.
+  Value getVariable(const std::string& name, Object** holder = nullptr) {
     refreshTimeline();
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
@@ -766,7 +865,10 @@ struct Interp {
       if (target.empty()) return Value();
       for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
         if (Object* o = resolvePath(*it, target, true, true))
-          if (hasMember(o, var)) return getMember(Value(o), var);
+          if (hasMember(o, var)) {
+            if (holder) *holder = o;
+            return getMember(Value(o), var);
+          }
       return Value();
     }
     if (act.version >= 5 && name.find('/') != std::string::npos) {
@@ -777,8 +879,11 @@ struct Interp {
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = scopeObject(*it);
+      if (holder) *holder = o;
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+        if (levelName(caseless() ? Lower(name) : name, out))
+          return out;  // a level before a child of that name
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -795,6 +900,7 @@ struct Interp {
       }
       if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
     }
+    if (holder) *holder = nullptr;
     if (special(name, out)) return out;
     return Value();
   }
@@ -826,9 +932,12 @@ struct Interp {
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
           // A property that cannot be set is left alone; version 4 makes a
-          // variable of that name instead.
+          // variable of that name instead, and so do versions from 6 for
+          // _root and _parent, which are names more than properties there.
+          std::string low = Lower(name);
+          bool named = act.version >= 6 && (low == "_root" || low == "_parent");
           if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
-              (setClipProperty(*c, name, v) || act.version >= 5))
+              (setClipProperty(*c, name, v) || (act.version >= 5 && !named)))
             return;
         }
       }
@@ -944,21 +1053,15 @@ struct Interp {
     return args;
   }
 
-  // super(...): the constructor the home prototype extends.
-  Value callSuper(Object* sup, const std::vector<Value>& args) {
-    const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
-    Value ctor = c ? c->value : Value();
-    if (!ctor.isObject() && sup->superHome->proto())
-      if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
-    return vm.call(act, ctor, sup->superThis, args, sup->superHome->proto());
-  }
-
   Value construct(const Value& ctor, const std::vector<Value>& args) {
     Object* c = ctor.object();
     if (!c || !c->isFunction()) return Value();
     Value protoV = getMember(ctor, "prototype");
     Object* obj = vm.heap().make(protoV.object() ? protoV.object() : vm.objectProto_);
     obj->setHidden("__constructor__", ctor);
+    // Up to version 6 an object also has its constructor as its own.
+    if (act.version <= 6) obj->setHidden("constructor", ctor);
+    vm.constructNext_ = true;
     Value r = vm.call(act, ctor, obj, args);
     if (c->native && r.isObject()) return r;
     return Value(obj);
@@ -980,7 +1083,7 @@ struct Interp {
   // Calls the object's method of that name with no arguments; undefined
   // when it has none, as the reference player has it for conversions.
   Value callOwnMethod(Object* o, const char* name) {
-    Value fn = getMember(Value(o), name);
+    Value fn = getMember(Value(o), name, false);  // conversions never ask __resolve
     return fn.object() && fn.object()->isFunction() ? vm.call(act, fn, o, {}) : Value();
   }
 
@@ -1404,12 +1507,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x9E: {  // Call: runs a frame's actions now
         Value frame = pop();
+        // A tellTarget that named no clip calls on the root.
         MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
         if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
-        if (frame.isString()) {
-          std::string s = frame.string();
+        if (!frame.isNumber()) {
+          std::string s = str(frame);
           std::size_t colon = s.find_last_of(':');
           if (colon != std::string::npos) {
             c = vm.resolveTarget(act, c, s.substr(0, colon));
@@ -1420,7 +1524,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f = std::isfinite(n) ? static_cast<int>(Whole(n, -1, 1 << 20))
                                : c->timeline->labelFrame(s);
         } else {
-          f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
+          // A number wraps to 32 bits.
+          f = static_cast<int>(Whole(ToInt32(num(frame)), -1, 1 << 20));
         }
         callFrame(*c, f);
         if (baseGone()) {
@@ -1614,7 +1719,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         Value o = pop();
         bool done = false;
-        if (Object* obj = o.object()) done = obj->remove(name, caseless());
+        if (Object* obj = o.object())
+          done = isProtoName(name) ? removeProto(obj) : obj->remove(name, caseless());
         push(logical(done));
         break;
       }
@@ -1671,16 +1777,17 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3D: {  // CallFunction
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
+        Object* holder = nullptr;
+        Value fn = getVariable(name, &holder);
         if (Object* sup = fn.object(); sup && sup->superHome) {
-          push(callSuper(sup, args));
+          push(callSuper(sup, args));  // super() as the old compilers write it
           break;
         }
-        Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
-        // A function kept in a local variable runs on the locals.
-        if (act.locals && act.locals->findOwn(name, caseless()) &&
-            pathSplit(name) == std::string::npos)
-          self = act.locals;
+        // A function found on a with-object, a clip, the locals or through a
+        // path runs on that object.
+        Object* self = holder && holder != vm.global_ ? holder
+                       : act.thisObject               ? act.thisObject
+                                                      : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
         if (baseGone()) {
           returnValue = Value();
@@ -1703,7 +1810,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         if (Object* sup = target.object(); sup && sup->superHome) {
           // super.method(...): found above the home prototype, run on this.
-          Object* above = sup->superHome->proto();
+          Object* above = superStart(sup);
           if (!above) {
             push(Value());
             break;
@@ -1790,8 +1897,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
-          if (name == "__proto__")
-            o->setProto(v.object());
+          if (isProtoName(name))
+            setProtoValue(o, v);
           else
             o->set(name, v, caseless());
         }
@@ -2226,6 +2333,8 @@ Object* Vm::makeSuper(Object* self, Object* home) {
 
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
+  bool constructing = constructNext_;
+  constructNext_ = false;
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -2274,6 +2383,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.target = a.base;
   a.thisObject = thisObject;
   a.callDepth = caller.callDepth + 1;
+  a.constructing = constructing;
   Object* locals = heap().make(nullptr);
   a.locals = locals;
   a.scope.push_back(locals);
@@ -2282,6 +2392,14 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
   argsArray->setHidden("length", static_cast<double>(args.size()));
   argsArray->setHidden("callee", fnValue);
+  argsArray->setHidden("caller", caller.callee ? Value(caller.callee) : Value::Null());
+  a.callee = fn;
+  // `this` is a local like `arguments`: a script may assign it, and that
+  // changes this function's `this` only.
+  auto localThis = [&] {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    locals->setHidden("this", thisObject ? Value(thisObject) : Value(c ? c->object : nullptr));
+  };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));
     std::size_t reg = 1;
@@ -2296,7 +2414,10 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // Both flags: the register is taken and left undefined.
     auto take = [&](bool suppressed, Value v) { preload(suppressed ? Value() : std::move(v)); };
     if (f.flags & 0x0001) take(f.flags & 0x0002, thisObject ? Value(thisObject) : Value());
-    if (f.flags & 0x0003) a.thisObject = nullptr;
+    if (f.flags & 0x0003)
+      a.thisObject = nullptr;
+    else
+      localThis();
     if (f.flags & 0x0004)
       preload(Value(argsArray));
     else if (!(f.flags & 0x0008))
@@ -2306,7 +2427,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
     if (f.flags & 0x0040) preload(clip ? Value(clip->scriptRoot()->object) : Value());
-    if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
+    // A root has no _parent, and then no register goes to it.
+    if ((f.flags & 0x0080) && clip && clip->parent) preload(Value(clip->parent->object));
     if (f.flags & 0x0100) preload(Value(global_));
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       Value v = i < args.size() ? args[i] : Value();
@@ -2320,6 +2442,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // A DefineFunction function has no registers of its own: it works on
     // the global four.
     locals->set("arguments", Value(argsArray), false);
+    localThis();
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
@@ -2368,6 +2491,9 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   Activation a = clipActivation(*clip, def, def->version());
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  // Each block of actions the timeline runs starts with empty registers.
+  if (!stackBase_)
+    for (Value& r : globalRegisters_) r = Value();
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
@@ -2376,6 +2502,17 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
+}
+
+void Vm::uncaught(Activation& a, const Value& thrown) {
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(a, thrown);
+  } catch (const ScriptThrow&) {
+  } catch (const SwfError&) {
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
@@ -2398,18 +2535,6 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
     uncaught(a, t.value);
   } catch (const SwfError&) {
   }
-}
-
-void Vm::uncaught(Activation& a, const Value& thrown) {
-  // The reference reports it among the trace lines.
-  if (!player_.onTrace) return;
-  std::string text;
-  try {
-    text = ToString(a, thrown);
-  } catch (const ScriptThrow&) {
-    text = "[object Object]";
-  }
-  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
@@ -2614,7 +2739,13 @@ void Vm::setupGlobals() {
     return Value(self->findOwn(name, a.caseless()) != nullptr);
   });
   Object* functionCtor =
-      native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });
+      native(global_, "Function", [this](Activation&, Object* self, const auto& args) {
+        // Function(v) is v itself; Function() a bare object, as Object() is.
+        if (!args.empty()) return args[0];
+        bool constructing =
+            self && self->proto() == functionProto_ && self->findOwn("__constructor__", false);
+        return Value(constructing ? self : heap().make(nullptr));
+      });
   functionCtor->setHidden("prototype", Value(functionProto_));
   // call and apply: `this` is the first argument as an object (a primitive
   // boxed), or the global object when it is undefined or null.
@@ -2830,6 +2961,7 @@ void Vm::setupGlobals() {
   setupTimers();
 
   setupSound();
+  setupNativeIds();
 
   // A class's prototype cannot be deleted.
   for (const auto& p : global_->properties())

@@ -22,6 +22,11 @@ struct ScriptLimit {
   std::string message;
 };
 
+// A script's throw, caught by Try; one nobody catches ends the script.
+struct ScriptThrow {
+  Value value;
+};
+
 class Activation {
  public:
   int version = 0;
@@ -35,7 +40,9 @@ class Activation {
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;
-  Object* locals = nullptr;  // null in frame scripts
+  Object* locals = nullptr;   // null in frame scripts
+  Object* callee = nullptr;   // the script function running, for arguments.caller
+  bool constructing = false;  // the function runs for `new`
   int callDepth = 0;
   class Vm* vm = nullptr;
   bool caseless() const { return version <= 6; }
@@ -147,6 +154,8 @@ class Vm {
   void setupStage();
   void setupSound();
   void setupFilters();
+  // ASnative and ASSetNative's numbered built-ins (builtins_global.cpp).
+  void setupNativeIds();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -166,6 +175,7 @@ class Vm {
     Value function;          // or
     Object* self = nullptr;  // an object's method by name
     std::string method;
+    std::string path;  // when self is a clip, its target path
     std::vector<Value> args;
     double period = 0, next = 0;  // ms on the movie's clock
     bool repeat = true;
@@ -190,6 +200,9 @@ class Vm {
   std::map<const DisplayObject*, ClipTransform> clipTransforms_;
   // Getter, setter and watcher calls in progress, per object and name.
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
+  // The built-ins by number, category << 16 | index.
+  std::map<uint32_t, Object*> nativeIds_;
+  bool constructNext_ = false;  // the next call is a construction
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

@@ -99,6 +99,8 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
     call(a, Value(cls), clip->object, {});
   } catch (const ScriptLimit&) {
     throw;
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (...) {
     // A constructor's error ends it; the clip plays on.
   }
@@ -229,8 +231,14 @@ void Vm::setupClipMethods() {
     if (cls)
       if (const Value* p = cls->lookup("prototype", false); p && p->object())
         m->object->setProto(p->object());
-    if (Object* init = Arg(args, 3).object())
-      for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+    if (Object* init = Arg(args, 3).object()) {
+      // Its own properties in the order they were made, each through the
+      // clip's setters and properties.
+      std::vector<std::string> names;
+      for (const auto& p : init->properties())
+        if (!p.dontEnum) names.push_back(p.name);
+      for (const auto& n : names) setMember(a, m->object, n, getMember(a, init, n));
+    }
     if (cls) {
       m->object->setHidden("__constructor__", Value(cls));
       call(a, Value(cls), m->object, {});

@@ -226,6 +226,8 @@ void Vm::pollSounds() {
       call(a, *fn, s, {});
     } catch (const ScriptLimit& e) {
       player_.warn(e.message);
+    } catch (const ScriptThrow& t) {
+      uncaught(a, t.value);
     } catch (...) {
       // The handler's error ends it.
     }

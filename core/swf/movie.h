@@ -87,6 +87,8 @@ class MovieDef {
   bool isEditText(uint16_t id) const { return editTexts_.count(id) != 0; }
   Rgba background() const { return background_; }
   bool actionScript3() const { return as3_; }
+  // The deepest nesting of calls the movie's ScriptLimits tag allows (0: none given).
+  int maxRecursion() const { return maxRecursion_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
   const std::map<std::string, uint16_t>& exports() const { return exports_; }
   // The root frame whose tags export the name: it is there from that frame on.
@@ -128,6 +130,7 @@ class MovieDef {
   Rgba background_{255, 255, 255, 255};
   bool backgroundSet_ = false;
   bool as3_ = false;
+  int maxRecursion_ = 0;
 };
 
 // Tag codes the timeline acts on.

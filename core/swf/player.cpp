@@ -56,6 +56,9 @@ MovieClip* MovieClip::scriptRoot() {
 }
 
 Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : limits_(limits) {
+  // A movie may ask for less nesting than ours (the call at its limit fails), never more.
+  if (movie && movie->maxRecursion() > 0)
+    limits_.callDepth = std::min(limits_.callDepth, movie->maxRecursion() - 1);
   wallClock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -114,6 +114,7 @@ class Object {
     // addProperty: read and written through these functions instead.
     Object* getter = nullptr;
     Object* setter = nullptr;
+    uint32_t accessorId = 0;  // which addProperty made them
     // ASSetPropFlags's higher bits: the property is unseen by scripts of
     // some versions (see hiddenIn). A write clears them.
     uint16_t versionBits = 0;

@@ -557,6 +557,15 @@ class Actions {
     code_.add(code);
     return *this;
   }
+  // with (the object on the stack) { body }
+  Actions& withBlock(const Actions& body) {
+    std::vector<uint8_t> w = body.bytes(false);
+    Bytes b;
+    b.u16(static_cast<uint32_t>(w.size()));
+    record(0x94, b.b);
+    code_.add(w);
+    return *this;
+  }
   // Try with a catch into a variable (none when catchName is empty) and a
   // finally block (none when empty).
   Actions& tryBlock(const Actions& body, const std::string& catchName, const Actions& onCatch,

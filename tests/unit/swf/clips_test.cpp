@@ -326,13 +326,50 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
   EmptyClip(a, "mc", 1);
   Set(a, "mc", "_x", 15.0);
   Trace(a, "mc.transform.matrix.tx");
+  // A clone keeps fields that are no numbers; createBox without a rotation is NaN.
+  Set(a, "m", "c", std::string("text"));
+  a.push("k");
+  Call(a, "m", "clone", {}).op(kDefineLocal);
+  Trace(a, "k.c");
+  Do(a, "m", "createBox", {2.0, 3.0});
+  Trace(a, "m.a");
+  // Rectangle's tests answer undefined for a NaN; topLeft moves the near edges only.
+  Call(a, "r", "contains", {5.0}).trace();
+  make("corner", "Point", {10, 30});
+  a.push("r").getVariable().push("topLeft").push("corner").getVariable().op(kSetMember);
+  Trace(a, "r");
+  Trace(a, "r.bottomRight");
   EXPECT_EQ(
       TraceOf(a),
       (Lines{"(x=3, y=4)", "5", "(x=NaN, y=NaN)", "(x=6, y=8)", "40", "(x=0, y=20, w=40, h=40)",
              "true", "false", "(a=2, b=0, c=0, d=3, tx=10, ty=20)", "(x=12, y=23)", "3368601",
              "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
              "redOffset=51, greenOffset=102, blueOffset=153, alphaOffset=0)",
-             "15"}));
+             "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
+}
+
+TEST(SwfClips, AttachMovieAppliesItsInitObjectThroughSetters) {
+  // MovieClip.prototype.addProperty("w", getter, function(v) { trace("w=" + v); });
+  // attachMovie("box", "b", 1, {w: 1, _x: 5}); trace(b._x);
+  Actions a;
+  a.push(0);  // the getter is never read
+  a.defineFunction("", {"v"}, Actions().push("w=").push("v").getVariable().op(0x47).trace());
+  a.defineFunction("", {}, Actions()).push("w").push(3);
+  Path(a, "MovieClip.prototype").push("addProperty").op(kCallMethod).op(kPop);
+  a.push("w").push(1).push("_x").push(5).push(2).op(0x43);
+  a.push(1).push("b").push("box").push(4).push("this").getVariable().push("attachMovie");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "b._x");
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Tag(tags, 56, {1, 0, 1, 0, 'b', 'o', 'x', 0});  // ExportAssets 1 as "box"
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"w=1", "5"}));
 }
 
 TEST(SwfStage, SizeScaleModeAndResizeListeners) {
