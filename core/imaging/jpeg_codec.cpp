@@ -17,6 +17,10 @@
 #include "core/imaging/plane_resample.h"
 #include "core/imaging/resample.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace glimmer {
 
 namespace {
@@ -248,23 +252,48 @@ void TurnPlane(const uint8_t* src, int sw, int sh, int o, uint8_t* dst, std::siz
     }
     return;
   }
-  // Canvas (x, y) is stored (column of y, row of x); in tiles, so that the
-  // rows read stay in cache.
+  // Canvas (x, y) is stored (column of y, row of x).
   const bool xRev = StoredXReversed(o), yRev = StoredYReversed(o);
   const int uw = sh, uh = sw;
-  constexpr int kTile = 32;
-  for (int ty = 0; ty < uh; ty += kTile)
-    for (int tx = 0; tx < uw; tx += kTile) {
-      const int ey = std::min(ty + kTile, uh), ex = std::min(tx + kTile, uw);
-      for (int y = ty; y < ey; ++y) {
-        const uint8_t* col = src + (xRev ? sw - 1 - y : y);
-        uint8_t* d = dst + dstStride * std::size_t(y);
-        if (yRev)
-          for (int x = tx; x < ex; ++x) d[x] = col[ss * std::size_t(sh - 1 - x)];
-        else
-          for (int x = tx; x < ex; ++x) d[x] = col[ss * std::size_t(x)];
+  auto rowOf = [&](int x) { return yRev ? sh - 1 - x : x; };
+  auto colOf = [&](int y) { return xRev ? sw - 1 - y : y; };
+  auto scalar = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* col = src + colOf(y);
+      uint8_t* d = dst + dstStride * std::size_t(y);
+      for (int x = x0; x < x1; ++x) d[x] = col[ss * std::size_t(rowOf(x))];
+    }
+  };
+#if defined(__SSE2__)
+  // 8 x 8 blocks: 8 stored rows in, 8 canvas rows out. A band of 8 canvas
+  // rows reads one cache line of each stored row, which the next bands reuse.
+  const int bw = uw / 8 * 8, bh = uh / 8 * 8;
+  for (int y0 = 0; y0 < bh; y0 += 8) {
+    const int c0 = xRev ? colOf(y0 + 7) : y0;
+    for (int x0 = 0; x0 < bw; x0 += 8) {
+      __m128i a[8];
+      for (int i = 0; i < 8; ++i)
+        a[i] = _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(src + ss * std::size_t(rowOf(x0 + i)) + c0));
+      const __m128i p0 = _mm_unpacklo_epi8(a[0], a[1]), p1 = _mm_unpacklo_epi8(a[2], a[3]);
+      const __m128i p2 = _mm_unpacklo_epi8(a[4], a[5]), p3 = _mm_unpacklo_epi8(a[6], a[7]);
+      const __m128i q0 = _mm_unpacklo_epi16(p0, p1), q1 = _mm_unpackhi_epi16(p0, p1);
+      const __m128i q2 = _mm_unpacklo_epi16(p2, p3), q3 = _mm_unpackhi_epi16(p2, p3);
+      // Stored columns c0 + 2k and c0 + 2k + 1, each as 8 canvas values.
+      const __m128i t[4] = {_mm_unpacklo_epi32(q0, q2), _mm_unpackhi_epi32(q0, q2),
+                            _mm_unpacklo_epi32(q1, q3), _mm_unpackhi_epi32(q1, q3)};
+      for (int j = 0; j < 8; ++j) {
+        const __m128i v = j % 2 ? _mm_unpackhi_epi64(t[j / 2], t[j / 2]) : t[j / 2];
+        const int y = y0 + (xRev ? 7 - j : j);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + dstStride * std::size_t(y) + x0), v);
       }
     }
+    scalar(bw, uw, y0, y0 + 8);
+  }
+  scalar(0, uw, bh, uh);
+#else
+  scalar(0, uw, 0, uh);
+#endif
 }
 
 bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& plan,
