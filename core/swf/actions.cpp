@@ -90,11 +90,37 @@ struct Interp {
 
   // The target; once it has left the stage, the clip now at its path.
   MovieClip* targetClip() {
-    MovieClip* c = act.target ? act.target->asClip() : nullptr;
-    if (!c || !c->object || c->parent) return c;
-    Object* o = vm.live(c->object);
-    auto d = o ? o->display.lock() : nullptr;
-    return d ? d->asClip() : nullptr;
+    MovieClip* t = act.target ? act.target->asClip() : nullptr;
+    if (!t || OnStage(*t, vm.player())) return t;
+    // A target taken off the stage: the clip now at its path, or else the
+    // script's own clip, or when that went too, its movie's root.
+    if (Object* o = t->object ? vm.live(t->object) : nullptr)
+      if (auto d = o->display.lock())
+        if (MovieClip* now = d->asClip()) return now;
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    if (b && OnStage(*b, vm.player())) return b;
+    return rootOf(b ? b : t);
+  }
+  // A frame script's `this`: its own clip, also under a tellTarget, while
+  // that is on the stage.
+  MovieClip* thisClip() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && OnStage(*b, vm.player()) ? b : scopeClip();
+  }
+  static bool OnStage(MovieClip& c, Player& p) {
+    MovieClip* r = c.root();
+    return p.level(r->level) == r;
+  }
+  // Names are looked up on the target: once it leaves the stage, on what
+  // stands in for it.
+  void refreshTimeline() {
+    if (act.timelineScope < 0 || static_cast<std::size_t>(act.timelineScope) >= act.scope.size())
+      return;
+    Object* o = act.scope[static_cast<std::size_t>(act.timelineScope)];
+    if (!o || !o->isDisplay) return;
+    auto d = o->display.lock();
+    MovieClip* c = d ? d->asClip() : nullptr;
+    if (!c || !OnStage(*c, vm.player())) retarget();
   }
   // Where names and paths start: the target, or the root of the script's
   // own clip when a tellTarget named no clip (plain timeline actions then
@@ -154,6 +180,12 @@ struct Interp {
     return r && r->object ? r->object : o;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
+  // The script's own clip was taken off the stage (by what it just
+  // called): the reference ends the script there.
+  bool baseGone() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && !b->parent && vm.player().level(b->level) != b;
+  }
 
   // ---- properties of clips -------------------------------------------------
   bool getClipProperty(MovieClip& c, const std::string& rawName, Value& out) {
@@ -188,6 +220,8 @@ struct Interp {
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
       out = Value(c.scriptRoot()->object);
+    else if (n == "_global" && act.version >= 6)
+      out = Value(vm.global_);
     else if (n == "_width" || n == "_height") {
       Rect b;
       bool any = false;
@@ -322,10 +356,11 @@ struct Interp {
     Matrix& m = c.matrix;
     double d = num(v);
     bool finite = std::isfinite(d);
+    // Positions are whole twips.
     if (n == "_x") {
-      if (finite) m.tx = d * 20;
+      if (finite) m.tx = std::trunc(d * 20);
     } else if (n == "_y") {
-      if (finite) m.ty = d * 20;
+      if (finite) m.ty = std::trunc(d * 20);
     } else if (n == "_xscale" || n == "_yscale" || n == "_rotation") {
       if (finite) {
         Vm::ClipTransform t = transformOf(c);
@@ -380,6 +415,7 @@ struct Interp {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+      if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -603,7 +639,7 @@ struct Interp {
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
                                       act.scope.back() == act.locals);
     if (n == "this" && (!exact || name == "this")) {
-      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
       return true;
     }
     // From version 7 the other names keep their case too.
@@ -676,7 +712,7 @@ struct Interp {
         i = std::min(n, j + 1);
         std::string low = act.version >= 7 ? name : Lower(name);
         if (v5 && handleThis && name == "this") {
-          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
           v = c ? Value(c->scriptRoot()->object) : Value();
@@ -722,6 +758,7 @@ struct Interp {
   }
 
   Value getVariable(const std::string& name) {
+    refreshTimeline();
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
       // The path is looked for from each scope, innermost first.
@@ -763,6 +800,7 @@ struct Interp {
   }
 
   void setVariable(const std::string& name, const Value& v) {
+    refreshTimeline();
     if (name.empty()) return;
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
@@ -816,37 +854,38 @@ struct Interp {
   void gotoFrame(MovieClip* c, int frame, bool play) {
     if (c && c->timeline) vm.player().gotoClipFrame(*c, frame, play);
   }
-  // A frame given as a value: a number, a label, or "path:frame".
-  void gotoValue(MovieClip* c, Value frame, bool play, int bias) {
+  // A frame given as a value: a whole number (wrapping as a 32-bit
+  // integer), or as text "path:frame", a whole number or a label. A frame
+  // before the first, or a label the timeline lacks, is ignored and leaves
+  // the clip playing or stopped as it was.
+  void gotoValue(MovieClip* c, const Value& frame, bool play, int bias) {
     if (!c) return;
-    if (frame.isObject()) frame = Value(str(frame));  // an object names its frame by its text
-    if (frame.isString()) {
-      std::string s = frame.string();
-      std::string target, var;
+    double n = frame.isNumber() ? frame.number() : 0;
+    if (!frame.isNumber() || (std::isfinite(n) && n != std::trunc(n))) {
+      std::string s = str(frame);
       std::size_t colon = s.find_last_of(':');
       if (colon != std::string::npos) {
         c = vm.resolveTarget(act, c, s.substr(0, colon));
         s = s.substr(colon + 1);
         if (!c) return;
       }
-      double n = StringToNumber(s, act.version);
-      if (std::isfinite(n)) {
-        gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+      n = StringToNumber(s, act.version);
+      if (!std::isfinite(n) || n != std::trunc(n)) {
+        int f = c->timeline ? c->timeline->labelFrame(s) : 0;
+        if (f) gotoFrame(c, f + bias, play);
         return;
       }
-      if (!c->timeline) return;
-      int f = c->timeline->labelFrame(s);
-      if (f) gotoFrame(c, f, play);
-      return;
     }
-    double n = num(frame);
-    if (std::isfinite(n)) gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+    auto index = static_cast<int32_t>(static_cast<uint32_t>(ToInt32(n)) + bias - 1u);
+    if (index < 0) return;
+    gotoFrame(c, index == INT32_MAX ? INT32_MAX : index + 1, play);
   }
 
-  void requestLoad(const std::string& url, const std::string& target) {
+  void requestLoad(const std::string& url, const std::string& target, Object* listener = nullptr) {
     Player& p = vm.player();
     Player::PendingLoad load;
     load.url = url;
+    load.listener = listener;
     load.base = act.def ? act.def->url() : std::string();
     std::string t = Lower(target);
     if (t.size() > 6 && t.compare(0, 6, "_level") == 0 && IsDigits(t.substr(6))) {
@@ -885,6 +924,7 @@ struct Interp {
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
+    if (act.target) proto.targetPath = vm.targetPath(*act.target, false);
     proto.constants = act.constants;
     f->script = std::make_unique<ScriptFunction>(std::move(proto));
     f->className = "Function";
@@ -902,6 +942,15 @@ struct Interp {
     std::size_t count = static_cast<std::size_t>(std::min<double>(n, stack.size()));
     for (std::size_t i = 0; i < count; ++i) args.push_back(pop());
     return args;
+  }
+
+  // super(...): the constructor the home prototype extends.
+  Value callSuper(Object* sup, const std::vector<Value>& args) {
+    const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
+    Value ctor = c ? c->value : Value();
+    if (!ctor.isObject() && sup->superHome->proto())
+      if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
+    return vm.call(act, ctor, sup->superThis, args, sup->superHome->proto());
   }
 
   Value construct(const Value& ctor, const std::vector<Value>& args) {
@@ -958,6 +1007,20 @@ struct Interp {
     return r.isObject() ? v : r;
   }
 
+  // Clips are referred to by their paths: two clips at the same path (a
+  // name used twice) are the same to scripts.
+  static bool SamePath(Object* a, Object* b) {
+    if (!a->isDisplay || !b->isDisplay) return false;
+    auto da = a->display.lock(), db = b->display.lock();
+    const DisplayObject *x = da.get(), *y = db.get();
+    if (!x || !y) return false;
+    for (; x->parent && y->parent; x = x->parent, y = y->parent)
+      if (x->name != y->name) return false;
+    if (x->parent || y->parent) return false;
+    const MovieClip* rx = const_cast<DisplayObject*>(x)->asClip();
+    const MovieClip* ry = const_cast<DisplayObject*>(y)->asClip();
+    return rx && ry && rx == ry;
+  }
   static bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
@@ -972,7 +1035,7 @@ struct Interp {
       case Value::Type::String:
         return a.string() == b.string();
       case Value::Type::Object:
-        return a.object() == b.object();
+        return a.object() == b.object() || SamePath(a.object(), b.object());
     }
     return false;
   }
@@ -1050,24 +1113,25 @@ struct Interp {
       }
   }
 
-  void duplicate(MovieClip* c, const std::string& name, double depth) {
-    if (!c || !c->parent || !std::isfinite(depth)) return;
-    long d = Whole(depth, -16384, 1L << 30) + 16384;
-    if (d < 0 || d > 2130690045) return;
+  // The copy, or null.
+  MovieClip* duplicate(MovieClip* c, const std::string& name, double depth) {
+    if (!c || !c->parent || !std::isfinite(depth)) return nullptr;
+    long d = Whole(depth, -16384, 2130690045L) + 16384;
+    if (d < 0 || d - 16384 >= 2130690045) return nullptr;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
     if (c->characterId == 0) {
       // A clip a script made empty: an empty copy with what it has drawn.
       MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
-      if (!m) return;
+      if (!m) return nullptr;
       m->matrix = c->matrix;
       m->colorTransform = c->colorTransform;
       m->visible = c->visible;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
-      return;
+      return m;
     }
     auto obj = p.instantiate(parent, c->characterId, d);
-    if (!obj) return;
+    if (!obj) return nullptr;
     obj->matrix = c->matrix;
     obj->colorTransform = c->colorTransform;
     obj->name = name;
@@ -1080,11 +1144,15 @@ struct Interp {
       m->clipActions = c->clipActions;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
       p.initClip(*m);
+      return m;
     }
+    return nullptr;
   }
 
   void removeClip(MovieClip* c) {
-    if (c && c->parent && c->depth >= 16384) vm.player().unlink(*c);
+    // Only clips at script depths, 0 up to 2130690031, can be removed.
+    if (c && c->parent && c->depth >= 16384 && c->depth < 16384 + 2130690032)
+      vm.player().unlink(*c);
   }
 
   // The position after n more action records.
@@ -1336,7 +1404,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x9E: {  // Call: runs a frame's actions now
         Value frame = pop();
-        MovieClip* c = targetClip();
+        MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
         if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
@@ -1355,6 +1423,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
         }
         callFrame(*c, f);
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x1C: {
@@ -1446,7 +1518,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value src = pop();
         MovieClip* c = clipOf(src);
         if (!c) c = vm.resolveTarget(act, targetClip(), str(src));
-        duplicate(c, name, depth);
+        duplicate(c, name, depth - 16384);  // the action's depth counts from the timeline's
         break;
       }
       case 0x25: {  // RemoveSprite
@@ -1600,12 +1672,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         Value fn = getVariable(name);
+        if (Object* sup = fn.object(); sup && sup->superHome) {
+          push(callSuper(sup, args));
+          break;
+        }
         Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
         // A function kept in a local variable runs on the locals.
         if (act.locals && act.locals->findOwn(name, caseless()) &&
             pathSplit(name) == std::string::npos)
           self = act.locals;
         push(vm.call(act, fn, self, args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x52: {  // CallMethod
@@ -1615,12 +1695,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string n = mname.isUndefined() ? std::string() : str(mname);
         if (n.empty()) {
           if (Object* sup = target.object(); sup && sup->superHome) {
-            // super(...): the constructor the home prototype extends.
-            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
-            Value ctor = c ? c->value : Value();
-            if (!ctor.isObject() && sup->superHome->proto())
-              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
-            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            push(callSuper(sup, args));
             break;
           }
           push(vm.call(act, target, nullptr, args));
@@ -1646,6 +1721,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         else if (!target.isNullish())
           self = vm.box(target);
         push(vm.call(act, fn, self, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x3E: {  // Return
@@ -1661,6 +1740,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         push(construct(getVariable(name), args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x53: {  // NewMethod
@@ -1671,6 +1754,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                          ? target
                          : getMember(target, str(mname));
         push(construct(ctor, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x42: {  // InitArray
@@ -2158,6 +2245,17 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.scope = f.scope;
   a.timelineScope = f.timelineScope;
   a.base = f.target.lock();
+  // Its timeline taken off the stage: the clip at the same path now, if any.
+  // Its timeline taken off the stage: the clip at the same path now, or
+  // else the clip it is called on, or the caller's.
+  if (!f.targetPath.empty() && (!a.base || !a.base->parent)) {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    if (!c || player_.level(c->level) != c) {
+      MovieClip* now = resolveTarget(caller, player_.level(0), f.targetPath);
+      a.base = now ? now->shared_from_this() : nullptr;
+      if (!now && thisObject && thisObject->isDisplay) a.base = thisObject->display.lock();
+    }
+  }
   if (!a.base) a.base = caller.target;
   if (f.swfVersion < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on
@@ -2273,8 +2371,8 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
-  } catch (const ScriptThrow&) {
-    // An uncaught throw ends the script.
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);  // it ends the script
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
@@ -2287,11 +2385,31 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   Interp in{*this, a, stack};
   StackMark mark(stackBase_);
   try {
-    Value fn = in.getMember(Value(clip->object), name);
+    // A clip being unloaded answers with its own method, not with that of
+    // a clip now at its path.
+    Value fn;
+    if (live(clip->object) == clip->object) {
+      fn = in.getMember(Value(clip->object), name);
+    } else if (const Value* v = clip->object->lookup(name, a.caseless())) {
+      fn = *v;
+    }
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (const SwfError&) {
   }
+}
+
+void Vm::uncaught(Activation& a, const Value& thrown) {
+  // The reference reports it among the trace lines.
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(a, thrown);
+  } catch (const ScriptThrow&) {
+    text = "[object Object]";
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
@@ -2598,20 +2716,28 @@ void Vm::setupGlobals() {
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();
   })->setHidden("prototype", Value(videoProto_));
-  native(clipProto_, "getBytesLoaded", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
-  native(clipProto_, "getBytesTotal", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
+  // A movie's root counts the file, a sprite the tags of its timeline, a
+  // clip with no timeline nothing.
+  for (const char* name : {"getBytesLoaded", "getBytesTotal"})
+    native(clipProto_, name, [](Activation&, Object* self, const auto&) {
+      MovieClip* c = ThisClip(self);
+      if (!c || !c->movie) return Value();
+      if (!c->timeline) return Value(0);
+      if (c->timeline == &c->movie->root())
+        return Value(static_cast<double>(c->movie->file().data.size()));
+      return Value(static_cast<double>(c->timeline->end - c->timeline->frameStarts.front()));
+    });
   native(clipProto_, "duplicateMovieClip",
          [this, num](Activation& a, Object* self, const auto& args) {
            std::vector<Value> st;
            Interp in{*this, a, st};
-           in.duplicate(ThisClip(self), ToString(a, Arg(args, 0)), num(a, Arg(args, 1)));
-           return Value();
+           std::string name = ToString(a, Arg(args, 0));  // before the depth, as the reference
+           MovieClip* m = in.duplicate(ThisClip(self), name, num(a, Arg(args, 1)));
+           if (!m || !m->object) return Value();
+           // The init object's properties go onto the copy.
+           if (Object* init = Arg(args, 2).object())
+             for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+           return Value(m->object);
          });
   native(clipProto_, "removeMovieClip", [this](Activation& a, Object* self, const auto&) {
     std::vector<Value> st;
@@ -2628,6 +2754,38 @@ void Vm::setupGlobals() {
     Interp in{*this, b, st};
     in.requestLoad(ToString(a, Arg(args, 0)), "");
     return Value();
+  });
+  // MovieClipLoader: loadClip loads as loadMovie does and tells the
+  // loader's listeners (itself among them) onLoadStart, onLoadProgress and
+  // onLoadComplete once the movie is in, onLoadInit after its first frame,
+  // or onLoadError.
+  Object* loaderProto = heap().make(objectProto_);
+  Object* loaderCtor =
+      native(global_, "MovieClipLoader", [this](Activation& a, Object* self, const auto&) {
+        if (!self) return Value();
+        Object* broadcaster = global_->lookup("AsBroadcaster", false)->object();
+        call(a, *broadcaster->lookup("initialize", false), broadcaster, {Value(self)});
+        call(a, Value(self->lookup("addListener", false)->object()), self, {Value(self)});
+        return Value();
+      });
+  loaderCtor->setHidden("prototype", Value(loaderProto));
+  loaderProto->setHidden("constructor", Value(loaderCtor));
+  native(loaderProto, "loadClip", [this](Activation& a, Object* self, const auto& args) {
+    Value target = Arg(args, 1);
+    std::vector<Value> st;
+    Activation b = a;
+    std::string path;
+    if (MovieClip* c = ThisClip(target.object()))
+      b.target = c->shared_from_this();
+    else if (target.isNumber())
+      path = "_level" + std::to_string(ToInt32(target.number()));
+    else if (target.isString())
+      path = target.string();
+    else
+      return Value(false);
+    Interp in{*this, b, st};
+    in.requestLoad(ToString(a, Arg(args, 0)), path, self);
+    return Value(true);
   });
   native(clipProto_, "unloadMovie", [this](Activation& a, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);

@@ -50,6 +50,8 @@ class Vm {
                  std::size_t offset, std::size_t size);
   // Calls the clip's method of this name, if it has one, with no arguments.
   void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
+  // A throw no script caught ended a script.
+  void uncaught(Activation& a, const Value& thrown);
   // The class Object.registerClass gave the character's linkage name, or
   // null; and its constructor run on a clip (builtins_clip.cpp).
   Object* registeredClass(const MovieDef& def, uint16_t characterId) const;

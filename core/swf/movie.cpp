@@ -189,7 +189,9 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           uint16_t n = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint16_t id = r.u16();
-            exports_[MovieText(r.cstring(), file_.version)] = id;
+            std::string name = MovieText(r.cstring(), file_.version);
+            exports_[name] = id;
+            exportFrames_[name] = static_cast<int>(timeline.frameStarts.size());
           }
           break;
         }

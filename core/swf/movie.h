@@ -89,6 +89,11 @@ class MovieDef {
   bool actionScript3() const { return as3_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
   const std::map<std::string, uint16_t>& exports() const { return exports_; }
+  // The root frame whose tags export the name: it is there from that frame on.
+  int exportFrame(const std::string& name) const {
+    auto it = exportFrames_.find(name);
+    return it == exportFrames_.end() ? 1 : it->second;
+  }
   // Null for a button without actions.
   const std::vector<ButtonAction>* buttonActions(uint16_t id) const {
     auto it = buttonActions_.find(id);
@@ -115,6 +120,7 @@ class MovieDef {
   std::map<uint16_t, Timeline> sprites_;
   std::map<uint16_t, int> tagCounts_;
   std::map<std::string, uint16_t> exports_;
+  std::map<std::string, int> exportFrames_;
   std::vector<InitAction> initActions_;
   std::map<uint16_t, std::vector<ButtonAction>> buttonActions_;
   std::set<uint16_t> videos_, editTexts_;

@@ -88,6 +88,7 @@ struct ScriptFunction {
   std::vector<Object*> scope;
   int timelineScope = -1;               // the timeline's entry in scope
   std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
+  std::string targetPath;               // and that timeline's path then
   const uint8_t* constantsOwner = nullptr;
   std::vector<std::string> constants;  // the constant pool at definition
 };

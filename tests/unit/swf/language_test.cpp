@@ -552,7 +552,13 @@ TEST(SwfLanguage, PrototypesExtendsAndSuper) {
   New(a, "B").setVariable();
   a.push(0).push("b").getVariable().push("hello").op(kCallMethod).trace();
   a.push("b").getVariable().push("A").getVariable().op(kInstanceOf).trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true"}));
+  // function C() { super(8); } as a plain call of "super"; C extends A.
+  Actions cBody;
+  cBody.push(8).push(1).push("super").op(kCallFunction).op(kPop);
+  a.defineFunction("C", {}, cBody);
+  a.push("C").getVariable().push("A").getVariable().op(kExtends);
+  a.push(0).push("C").op(kNewObject).op(kPop);
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true", "A 8"}));
 }
 
 TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
@@ -583,7 +589,8 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   rethrow.push("again").op(kThrow);
   a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
   a.push("never").trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2",
+                                  "Warning: Uncaught exception, again"}));
 }
 
 TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
@@ -816,9 +823,12 @@ TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 3, 7));
   run.frames(3);
-  EXPECT_EQ(run.traces, (Lines{"root 1", "sprite 1", "clip load",              //
+  // Tags run in their order: the clip placed before the frame's actions
+  // loads and runs its first frame before them, and the one removed
+  // before them unloads first.
+  EXPECT_EQ(run.traces, (Lines{"clip load", "sprite 1", "root 1",              //
                                "clip enterFrame", "onEnterFrame", "sprite 2",  //
-                               "root 3", "clip unload"}));
+                               "clip unload", "root 3"}));
 }
 
 }  // namespace
