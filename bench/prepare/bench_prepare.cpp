@@ -306,9 +306,12 @@ int main(int argc, char** argv) {
     const glimmer::JpegInfo info = glimmer::ReadJpegHeader(bytes.data(), bytes.size());
     const glimmer::Rect r = glimmer::DrawnRect(info.uprightWidth(), info.uprightHeight(), kTW, kTH);
     // Each road's own scale: the planar one ours takes, the bitmap one of
-    // the BGR floor.
-    const int scale = glimmer::ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
-    const int bgrScale = glimmer::ChooseDctScale(info.width, info.height, r.width(), r.height());
+    // the BGR floor; both for the picture as stored (a portrait photo is
+    // stored on its side).
+    const bool turned = info.orientation >= 5;
+    const int sw = turned ? r.height() : r.width(), sh = turned ? r.width() : r.height();
+    const int scale = glimmer::ChoosePlanarDctScale(info.width, info.height, sw, sh);
+    const int bgrScale = glimmer::ChooseDctScale(info.width, info.height, sw, sh);
     // The floor encodes the frame we would: the same picture, fitted.
     const auto fitted =
         std::make_shared<const glimmer::Bitmap>(glimmer::LoadScaledPicture(path, kTW, kTH));
@@ -322,7 +325,7 @@ int main(int argc, char** argv) {
       throw std::runtime_error(path + " does not take the planar road");
     int shrink = 1;
     for (int s : {8, 4, 2})
-      if ((info.width + s - 1) / s >= r.width() && (info.height + s - 1) / s >= r.height()) {
+      if ((info.width + s - 1) / s >= sw && (info.height + s - 1) / s >= sh) {
         shrink = s;
         break;
       }
@@ -331,7 +334,7 @@ int main(int argc, char** argv) {
         {"ours", [=] { return Ours(path); }},
         {"imagemagick", [=] { return ImageMagick(path); }},
 #ifdef GLIMMER_HAVE_VIPS
-        {"vips_shrink", [=] { return VipsShrink(path, shrink, r.width(), r.height()); }},
+        {"vips_shrink", [=] { return VipsShrink(path, shrink, sw, sh); }},
         {"vips_thumbnail", [=] { return VipsThumbnail(path); }},
 #endif
         {"floor", [=] { return Floor(path, scale, *fittedYcc); }},

@@ -4,6 +4,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,10 @@
 #include "core/imaging/jpeg_errors.h"
 #include "core/imaging/plane_resample.h"
 #include "core/imaging/resample.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glimmer {
 
@@ -215,6 +220,82 @@ struct PlaneJob {
   std::vector<JSAMPROW> rows[3];
 };
 
+// A turned photo is resampled as it is stored (as the bitmap road resamples
+// it before turning), into a plane of the canvas's values laid out the
+// stored way, and then moved onto the canvas. Where the turn reverses an
+// axis, the stored axis's grid is the mirror of the canvas's: output j of
+// `count` centred where the canvas's count - 1 - j is.
+struct TurnedGrid {
+  int count;
+  double offset;
+};
+TurnedGrid StoredGrid(const HalfGrid& g, int length, bool reversed) {
+  return TurnedGrid{g.count, reversed ? length / 2.0 - g.count - g.offset : g.offset};
+}
+
+// Whether the stored picture's x (and y) axis runs against the canvas's.
+bool StoredXReversed(int o) { return o == 2 || o == 3 || o == 7 || o == 8; }
+bool StoredYReversed(int o) { return o == 3 || o == 4 || o == 6 || o == 7; }
+
+// The stored-way plane src (sw x sh) onto dst as a viewer shows it for the
+// EXIF orientation o (2..8), as Orient moves pixels.
+void TurnPlane(const uint8_t* src, int sw, int sh, int o, uint8_t* dst, std::size_t dstStride) {
+  const std::size_t ss = std::size_t(sw);
+  if (o <= 4) {
+    for (int y = 0; y < sh; ++y) {
+      const uint8_t* s = src + ss * std::size_t(o == 2 ? y : sh - 1 - y);
+      uint8_t* d = dst + dstStride * std::size_t(y);
+      if (o == 4)
+        std::memcpy(d, s, ss);
+      else
+        std::reverse_copy(s, s + sw, d);
+    }
+    return;
+  }
+  // Canvas (x, y) is stored (column of y, row of x).
+  const bool xRev = StoredXReversed(o), yRev = StoredYReversed(o);
+  const int uw = sh, uh = sw;
+  auto rowOf = [&](int x) { return yRev ? sh - 1 - x : x; };
+  auto colOf = [&](int y) { return xRev ? sw - 1 - y : y; };
+  auto scalar = [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* col = src + colOf(y);
+      uint8_t* d = dst + dstStride * std::size_t(y);
+      for (int x = x0; x < x1; ++x) d[x] = col[ss * std::size_t(rowOf(x))];
+    }
+  };
+#if defined(__SSE2__)
+  // 8 x 8 blocks: 8 stored rows in, 8 canvas rows out. A band of 8 canvas
+  // rows reads one cache line of each stored row, which the next bands reuse.
+  const int bw = uw / 8 * 8, bh = uh / 8 * 8;
+  for (int y0 = 0; y0 < bh; y0 += 8) {
+    const int c0 = xRev ? colOf(y0 + 7) : y0;
+    for (int x0 = 0; x0 < bw; x0 += 8) {
+      __m128i a[8];
+      for (int i = 0; i < 8; ++i)
+        a[i] = _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(src + ss * std::size_t(rowOf(x0 + i)) + c0));
+      const __m128i p0 = _mm_unpacklo_epi8(a[0], a[1]), p1 = _mm_unpacklo_epi8(a[2], a[3]);
+      const __m128i p2 = _mm_unpacklo_epi8(a[4], a[5]), p3 = _mm_unpacklo_epi8(a[6], a[7]);
+      const __m128i q0 = _mm_unpacklo_epi16(p0, p1), q1 = _mm_unpackhi_epi16(p0, p1);
+      const __m128i q2 = _mm_unpacklo_epi16(p2, p3), q3 = _mm_unpackhi_epi16(p2, p3);
+      // Stored columns c0 + 2k and c0 + 2k + 1, each as 8 canvas values.
+      const __m128i t[4] = {_mm_unpacklo_epi32(q0, q2), _mm_unpackhi_epi32(q0, q2),
+                            _mm_unpacklo_epi32(q1, q3), _mm_unpackhi_epi32(q1, q3)};
+      for (int j = 0; j < 8; ++j) {
+        const __m128i v = j % 2 ? _mm_unpackhi_epi64(t[j / 2], t[j / 2]) : t[j / 2];
+        const int y = y0 + (xRev ? 7 - j : j);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + dstStride * std::size_t(y) + x0), v);
+      }
+    }
+    scalar(bw, uw, y0, y0 + 8);
+  }
+  scalar(0, uw, bh, uh);
+#else
+  scalar(0, uw, 0, uh);
+#endif
+}
+
 bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& plan,
                     const DecodeLimits& limits, YccCanvas& out) {
   if (setjmp(j.err.jump)) return false;
@@ -226,7 +307,13 @@ bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& 
   jpeg_start_decompress(&c);
   if (j.err.damaged) return false;
   const Rect& r = plan.drawn;
+  const int o = j.info.orientation;
+  const bool swap = o >= 5;
   const HalfGrid gx = HalfGridOf(r.left, r.right), gy = HalfGridOf(r.top, r.bottom);
+  // The stored picture's axes, in the canvas's terms.
+  const HalfGrid& gAcross = swap ? gy : gx;
+  const HalfGrid& gDown = swap ? gx : gy;
+  const int across = swap ? r.height() : r.width(), down = swap ? r.width() : r.height();
   for (int k = 0; k < 3; ++k) {
     const jpeg_component_info& comp = c.comp_info[k];
     const int ss = comp.DCT_scaled_size;
@@ -237,17 +324,31 @@ bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& 
     if (k == 0) {
       uint8_t* at = out.plane[0].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
                     std::size_t(r.left);
-      p.rs[0] = std::make_unique<PlaneResampler>(cw, ch, r.width(), r.height(), p.rowsPerCall[0],
-                                                 capacity, at, std::size_t(out.paddedWidth));
+      std::size_t stride = std::size_t(out.paddedWidth);
+      if (o != 1) {
+        out.turned[0].resize(std::size_t(across) * std::size_t(down));
+        at = out.turned[0].data();
+        stride = std::size_t(across);
+      }
+      p.rs[0] = std::make_unique<PlaneResampler>(cw, ch, across, down, p.rowsPerCall[0], capacity,
+                                                 at, stride);
     } else {
       // Chroma straight onto the 4:2:0 grid: each value the centre of its
       // 2 x 2 of the canvas.
+      const TurnedGrid sx = StoredGrid(gAcross, across, StoredXReversed(o));
+      const TurnedGrid sy = StoredGrid(gDown, down, StoredYReversed(o));
       const std::size_t hw = std::size_t(out.paddedWidth / 2);
       uint8_t* at = out.plane[k].data() + std::size_t(gy.first) * hw + std::size_t(gx.first);
+      std::size_t stride = hw;
+      if (o != 1) {
+        out.turned[k].resize(std::size_t(sx.count) * std::size_t(sy.count));
+        at = out.turned[k].data();
+        stride = std::size_t(sx.count);
+      }
       p.rs[k] = std::make_unique<PlaneResampler>(
-          cw, ch, BuildLanczosAxis(cw, 2.0 * cw / r.width(), gx.offset, gx.count),
-          BuildLanczosAxis(ch, 2.0 * ch / r.height(), gy.offset, gy.count), p.rowsPerCall[k],
-          capacity, at, hw);
+          cw, ch, BuildLanczosAxis(cw, 2.0 * cw / across, sx.offset, sx.count),
+          BuildLanczosAxis(ch, 2.0 * ch / down, sy.offset, sy.count), p.rowsPerCall[k], capacity,
+          at, stride);
     }
   }
   const JDIMENSION lines = JDIMENSION(c.max_v_samp_factor * c.min_DCT_scaled_size);
@@ -266,7 +367,18 @@ bool RunPlaneDecode(DecodeJob& j, PlaneJob& p, int scale, const JpegCanvasPlan& 
     }
   }
   jpeg_finish_decompress(&c);
-  return !j.err.damaged;
+  if (j.err.damaged) return false;
+  if (o != 1) {
+    TurnPlane(out.turned[0].data(), across, down, o,
+              out.plane[0].data() + std::size_t(r.top) * std::size_t(out.paddedWidth) +
+                  std::size_t(r.left),
+              std::size_t(out.paddedWidth));
+    const std::size_t hw = std::size_t(out.paddedWidth / 2);
+    for (int k = 1; k < 3; ++k)
+      TurnPlane(out.turned[k].data(), gAcross.count, gDown.count, o,
+                out.plane[k].data() + std::size_t(gy.first) * hw + std::size_t(gx.first), hw);
+  }
+  return true;
 }
 
 // Columns and rows past the canvas repeat its last ones.
@@ -288,13 +400,12 @@ bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanv
   if (!StartHeader(j, data, size)) Fail(j.err);
   CheckStream(j, size, limits);
   const JpegInfo& info = j.info;
-  if (j.cinfo.jpeg_color_space != JCS_YCbCr || j.cinfo.num_components != 3 || info.orientation != 1)
-    return false;
-  const JpegCanvasPlan plan = choose(info.width, info.height);
+  if (j.cinfo.jpeg_color_space != JCS_YCbCr || j.cinfo.num_components != 3) return false;
+  const JpegCanvasPlan plan = choose(info.uprightWidth(), info.uprightHeight());
   const Rect& r = plan.drawn;
   if (plan.width <= 0 || plan.height <= 0 || r.width() <= 0 || r.height() <= 0 || r.left < 0 ||
-      r.top < 0 || r.right > plan.width || r.bottom > plan.height || r.width() > info.width ||
-      r.height() > info.height)
+      r.top < 0 || r.right > plan.width || r.bottom > plan.height ||
+      r.width() > info.uprightWidth() || r.height() > info.uprightHeight())
     return false;
   CheckPictureSize(plan.width, plan.height, limits);
   out.width = plan.width;
@@ -307,9 +418,12 @@ bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanv
   out.plane[1].assign(n / 4, 128);
   out.plane[2].assign(n / 4, 128);
   PlaneJob p;
-  const int scale = dctScale > 0
-                        ? dctScale
-                        : ChoosePlanarDctScale(info.width, info.height, r.width(), r.height());
+  // The scale is chosen for the picture as stored.
+  const bool swap = info.orientation >= 5;
+  const int scale =
+      dctScale > 0 ? dctScale
+                   : ChoosePlanarDctScale(info.width, info.height, swap ? r.height() : r.width(),
+                                          swap ? r.width() : r.height());
   if (!RunPlaneDecode(j, p, scale, plan, limits, out)) Fail(j.err);
   BlendBorders(out, r);
   PadEdges(out.plane[0], out.width, out.height, out.paddedWidth, out.paddedHeight);

@@ -61,6 +61,9 @@ struct YccCanvas {
   int paddedWidth = 0, paddedHeight = 0;
   // Y (paddedWidth apart), Cb and Cr (paddedWidth / 2 apart); JFIF, full range.
   std::vector<uint8_t> plane[3];
+  // A turned photo's planes as stored, before the turn; kept with the
+  // canvas so that a build's workers reuse their pages.
+  std::vector<uint8_t> turned[3];
 };
 struct JpegCanvasPlan {
   int width = 0, height = 0;  // the canvas
@@ -68,9 +71,12 @@ struct JpegCanvasPlan {
 };
 using JpegCanvasChooser = std::function<JpegCanvasPlan(int width, int height)>;
 
-// Fills `out` and returns true; returns false, having decoded nothing, when
-// the road does not apply (not a three-component YCbCr stream, turned by its
-// EXIF orientation, or nothing to draw): DecodeJpeg takes those.
+// The chooser gets the upright size, and the canvas holds the picture
+// upright as its EXIF orientation asks (mirrored, turned or both: the small
+// planes are turned after the resample, as the bitmap road turns its small
+// bitmap). Fills `out` and returns true; returns false, having decoded
+// nothing, when the road does not apply (not a three-component YCbCr
+// stream, or nothing to draw): DecodeJpeg takes those.
 // dctScale forces the scale numerator (of 8) as DecodeJpeg's does.
 bool DecodeJpegToYccCanvas(const uint8_t* data, std::size_t size, const JpegCanvasChooser& choose,
                            YccCanvas& out, const DecodeLimits& limits = {}, int dctScale = 0);

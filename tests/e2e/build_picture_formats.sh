@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A saver built by "composer /build" from a PNG, a WebP, a TIFF and a HEIC
-# picture shows each of them upright, in its colours: composer's own Windows
-# decoders read them (the PNG turned by its eXIf chunk, the TIFF by its
-# Orientation tag, the PNG's transparent quarter over black), the package
+# A saver built by "composer /build" from a PNG, a WebP, a TIFF, a HEIC and
+# a phone's JPEG picture shows each of them upright, in its colours:
+# composer's own Windows decoders read them (the PNG turned by its eXIf
+# chunk, the TIFF by its Orientation tag, the JPEG by its EXIF orientation
+# on the road without RGB, the PNG's transparent quarter over black), the package
 # holds them as JPEG, and glimmer-build makes the same saver on Linux.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tools/show_helpers.bash"
@@ -27,6 +28,7 @@ PNG=("0,0,0" "230,40,40" "40,200,60" "40,60,220")
 WEBP=("240,220,40" "200,40,200" "40,200,200" "250,250,250")
 TIFF=("250,140,20" "120,40,160" "140,90,40" "160,160,160")
 HEIC=("40,200,60" "240,220,40" "230,40,40" "40,60,220")
+JPEG=("200,40,200" "40,60,220" "250,140,20" "40,200,60")
 
 # PNG: RGBA with the top-left quarter fully transparent, stored turned a
 # quarter clockwise with an eXIf chunk (orientation 8) to turn it back.
@@ -52,16 +54,26 @@ convert "$work/tiff.png" -rotate -90 -depth 16 -compress lzw -orient RightTop "$
 # HEIC, lossy.
 quadrants "$work/heic.png" "${HEIC[@]}"
 convert "$work/heic.png" -quality 90 "$pics/phone.heic"
-for f in "screen shot.png" "from the web.webp" scan.tif phone.heic; do
+# JPEG as a phone stores a photo taken upright: on its side, turned a
+# quarter anticlockwise, with EXIF orientation 6 (right, top) in APP1.
+quadrants "$work/jpeg.png" "${JPEG[@]}"
+convert "$work/jpeg.png" -rotate -90 -sampling-factor 2x2 -quality 92 "$work/jpeg-stored.jpg"
+python3 - "$work/jpeg-stored.jpg" "$pics/portrait.jpg" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+body = b"Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0"
+open(sys.argv[2], "wb").write(data[:2] + b"\xff\xe1" + struct.pack(">H", len(body) + 2) + body + data[2:])
+PY
+for f in "screen shot.png" "from the web.webp" scan.tif phone.heic portrait.jpg; do
   [ -s "$pics/$f" ] || fail "could not make $f"
 done
 
 project() { # FILE DRIVE SEP
   local s=$3 p="$2$3pics$3"
   {
-    printf '[saverType]\r\ntype=pic\r\n[dataFiles]\r\nfilenum=4\r\n'
-    printf 'file0=%s\r\nfile1=%s\r\nfile2=%s\r\nfile3=%s\r\n' "${p}screen shot.png" \
-      "${p}from the web.webp" "${p}scan.tif" "${p}phone.heic"
+    printf '[saverType]\r\ntype=pic\r\n[dataFiles]\r\nfilenum=5\r\n'
+    printf 'file0=%s\r\nfile1=%s\r\nfile2=%s\r\nfile3=%s\r\nfile4=%s\r\n' "${p}screen shot.png" \
+      "${p}from the web.webp" "${p}scan.tif" "${p}phone.heic" "${p}portrait.jpg"
     printf '[myOptions]\r\nquitMode=1\r\nDelayTime=3\r\n[myBuild]\r\nOutPath=%s%sout%s\r\n' "$2" "$s" "$s"
     printf 'OutFileName=formats\r\nOutType=0\r\n[Effects]\r\nEffects0=1\r\n'
   } >"$1"
@@ -103,8 +115,9 @@ show png "${PNG[@]}"
 show webp "${WEBP[@]}"
 show tiff "${TIFF[@]}"
 show heic "${HEIC[@]}"
-folder=$(wait_unpacked 30 fpics0.jpg fpics3.jpg) || fail "the pictures are not unpacked"
-for i in 0 1 2 3; do
+show jpeg "${JPEG[@]}"
+folder=$(wait_unpacked 30 fpics0.jpg fpics4.jpg) || fail "the pictures are not unpacked"
+for i in 0 1 2 3 4; do
   [ "$(head -c 2 "$folder/fpics$i.jpg" | od -An -tx1 | tr -d ' ')" = ffd8 ] ||
     fail "picture $i is not stored as JPEG"
 done

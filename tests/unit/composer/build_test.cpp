@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "core/base/text.h"
+#include "core/composer/build_pictures.h"
+#include "core/imaging/resample.h"
 #include "core/package/writer.h"
 #include "core/player/load_package.h"
 #include "tests/unit/composer/build_fixture.h"
@@ -551,6 +554,47 @@ TEST_F(BuildTest, MissingResources) {
   request.outputName = "folder";
   EXPECT_EQ(Build(), BuildStatus::HeadNotWritten);
   EXPECT_FALSE(FileExists(dir + "folder.scr.part"));
+}
+
+TEST_F(BuildTest, TurnedPhotosArePreparedUprightOnTheirCanvas) {
+  // A portrait photo of four coloured quarters, stored each of the eight
+  // ways with the EXIF orientation that turns it back: prepared for the
+  // build, it stands upright and pillarboxed, on the plain canvas and on
+  // the larger pan-and-zoom one.
+  const uint8_t colours[4][3] = {{40, 40, 230}, {60, 200, 40}, {220, 60, 40}, {250, 250, 250}};
+  Bitmap upright(1500, 2000);
+  for (int y = 0; y < 2000; ++y)
+    for (int x = 0; x < 1500; ++x)
+      std::copy_n(colours[(x >= 750) + 2 * (y >= 1000)], 3, upright.row(y) + x * 3);
+  for (int o = 1; o <= 8; ++o) {
+    std::vector<uint8_t> jpeg = EncodeJpeg(Orient(upright, o == 6 ? 8 : o == 8 ? 6 : o), 90);
+    // An APP1 segment after SOI: little-endian TIFF, one entry, Orientation.
+    const uint8_t app1[] = {0xFF, 0xE1, 0, 34, 'E',        'x', 'i', 'f', 0,    0, 'I', 'I',
+                            42,   0,    8, 0,  0,          0,   1,   0,   0x12, 1, 3,   0,
+                            1,    0,    0, 0,  uint8_t(o), 0,   0,   0,   0,    0, 0,   0};
+    jpeg.insert(jpeg.begin() + 2, std::begin(app1), std::end(app1));
+    const std::string path = dir + "turned" + std::to_string(o) + ".jpg";
+    WriteWholeFile(path, jpeg);
+    for (bool panZoom : {false, true}) {
+      SCOPED_TRACE("orientation " + std::to_string(o) + (panZoom ? ", pan and zoom" : ""));
+      const PreparedPicture p = PreparePicture(path, 1024, 768, nullptr, panZoom);
+      const Bitmap got = DecodeJpeg(p.jpeg.data(), p.jpeg.size());
+      const int cw = panZoom ? 1280 : 1024, ch = panZoom ? 960 : 768;
+      ASSERT_EQ(got.width(), cw);
+      ASSERT_EQ(got.height(), ch);
+      const Rect r = DrawnRect(1500, 2000, cw, ch);
+      ASSERT_EQ(r.height(), ch);
+      for (int q = 0; q < 4; ++q) {
+        const uint8_t* px = got.row(r.top + r.height() * (1 + 2 * (q / 2)) / 4) +
+                            (r.left + r.width() * (1 + 2 * (q % 2)) / 4) * 3;
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(px[k], colours[q][k], 8) << "quarter " << q;
+      }
+      for (int x : {r.left / 2, (r.right + cw) / 2}) {
+        const uint8_t* px = got.row(ch / 2) + x * 3;
+        EXPECT_LE(px[0] + px[1] + px[2], 3) << "border at " << x;
+      }
+    }
+  }
 }
 
 TEST_F(BuildTest, ParallelBuildWritesTheSequentialBytes) {

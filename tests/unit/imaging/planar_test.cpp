@@ -95,7 +95,7 @@ JpegCanvasChooser Fit(int tw, int th) {
   return [=](int w, int h) { return JpegCanvasPlan{tw, th, DrawnRect(w, h, tw, th)}; };
 }
 
-TEST(DecodeJpegToYccCanvas, TakesUprightColourStreamsOnly) {
+TEST(DecodeJpegToYccCanvas, TakesColourStreamsOnly) {
   const Bitmap photo = Photo(200, 150);
   struct Case {
     const char* name;
@@ -107,8 +107,8 @@ TEST(DecodeJpegToYccCanvas, TakesUprightColourStreamsOnly) {
       {"baseline", baseline, true},
       {"progressive", test::MakeJpeg(photo, JpegKind::Progressive, 90), true},
       {"orientation 1 stated", test::WithExifOrientation(baseline, 1), true},
-      {"turned", test::WithExifOrientation(baseline, 6), false},
-      {"mirrored", test::WithExifOrientation(baseline, 2), false},
+      {"turned", test::WithExifOrientation(baseline, 6), true},
+      {"mirrored", test::WithExifOrientation(baseline, 2), true},
       {"grey", test::MakeJpeg(photo, JpegKind::Grey, 90), false},
       {"cmyk", test::MakeJpeg(photo, JpegKind::Cmyk, 90), false},
       {"ycck", test::MakeJpeg(photo, JpegKind::Ycck, 90), false},
@@ -165,50 +165,60 @@ TEST(DecodeJpegToYccCanvas, FlatColourKeepsItsValueAndBlackStaysBlack) {
 
 TEST(DecodeJpegToYccCanvas, MakesWhatTheBitmapRoadMakes) {
   // Letterboxed both ways at odd offsets and sizes, shrunk by each DCT
-  // scale, and drawn as it is; canvases of whole and of partial blocks.
+  // scale, and drawn as it is; canvases of whole and of partial blocks; in
+  // every EXIF orientation: the same upright picture (its colour runs
+  // differ across and down, so a wrong turn or mirror costs whole decibels,
+  // and so does a chroma grid a turn leaves half a value off) stored each
+  // of the eight ways.
   struct Case {
     int w, h, tw, th;
   };
   for (const Case c :
        {Case{1600, 1200, 512, 384}, Case{1501, 1000, 641, 481}, Case{900, 1350, 333, 250},
-        Case{300, 100, 128, 96}, Case{120, 80, 200, 150}, Case{2000, 1125, 130, 101}}) {
-    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " + std::to_string(c.tw) +
-                 "x" + std::to_string(c.th));
-    const Bytes jpeg = test::MakeJpeg(Photo(c.w, c.h), JpegKind::Baseline, 92);
-    const Rect r = DrawnRect(c.w, c.h, c.tw, c.th);
-    YccCanvas canvas;
-    ASSERT_TRUE(DecodeJpegToYccCanvas(jpeg.data(), jpeg.size(), Fit(c.tw, c.th), canvas));
-    const std::vector<uint8_t> planar = EncodeJpegYcc(canvas, 80);
-    const Bitmap got = DecodeJpeg(planar.data(), planar.size());
-    ASSERT_EQ(got.width(), c.tw);
-    ASSERT_EQ(got.height(), c.th);
-    // The bitmap road: decoded to RGB, resampled, drawn on black, encoded.
-    const Bitmap drawn = DecodeJpeg(
-        jpeg.data(), jpeg.size(), [&](int, int) { return std::make_pair(r.width(), r.height()); });
-    Bitmap frame(c.tw, c.th);
-    frame.draw(drawn, r.left, r.top);
-    const std::vector<uint8_t> viaRgb = EncodeJpeg(frame, 80);
-    const Bitmap want = DecodeJpeg(viaRgb.data(), viaRgb.size());
-    // Scored against the full-precision reference: as close as the bitmap
-    // road, give or take 0.2 dB on this texture, whose colour detail sits
-    // near what 4:2:0 can hold (the planar road makes chroma on the 4:2:0
-    // grid itself, the bitmap road averages it down from full size). A
-    // misplaced grid costs whole decibels here.
-    const std::vector<double> ref =
-        test::LanczosReference(DecodeJpeg(jpeg.data(), jpeg.size()), r.width(), r.height());
-    EXPECT_GE(test::PsnrInRect(got, r, ref), test::PsnrInRect(want, r, ref) - 0.2);
-    // Black around the picture, beyond the block that holds its edge.
-    int lit = 0;
-    for (int y = 0; y < c.th; ++y)
-      for (int x = 0; x < c.tw; ++x) {
-        const bool near =
-            x >= r.left - 16 && x < r.right + 16 && y >= r.top - 16 && y < r.bottom + 16;
-        if (near) continue;
-        const test::Rgb p = test::PixelAt(got, x, y);
-        lit += p.r > 1 || p.g > 1 || p.b > 1;
-      }
-    EXPECT_EQ(lit, 0);
-  }
+        Case{300, 100, 128, 96}, Case{120, 80, 200, 150}, Case{2000, 1125, 130, 101}})
+    for (int o = 1; o <= 8; ++o) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " into " +
+                   std::to_string(c.tw) + "x" + std::to_string(c.th) + ", orientation " +
+                   std::to_string(o));
+      // Stored turned back: 6 and 8 undo each other, the others themselves.
+      const Bitmap stored = Orient(Photo(c.w, c.h), o == 6 ? 8 : o == 8 ? 6 : o);
+      const Bytes jpeg =
+          test::WithExifOrientation(test::MakeJpeg(stored, JpegKind::Baseline, 92), o);
+      const Rect r = DrawnRect(c.w, c.h, c.tw, c.th);
+      YccCanvas canvas;
+      ASSERT_TRUE(DecodeJpegToYccCanvas(jpeg.data(), jpeg.size(), Fit(c.tw, c.th), canvas));
+      const std::vector<uint8_t> planar = EncodeJpegYcc(canvas, 80);
+      const Bitmap got = DecodeJpeg(planar.data(), planar.size());
+      ASSERT_EQ(got.width(), c.tw);
+      ASSERT_EQ(got.height(), c.th);
+      // The bitmap road: decoded to RGB, resampled, drawn on black, encoded.
+      const Bitmap drawn = DecodeJpeg(jpeg.data(), jpeg.size(), [&](int, int) {
+        return std::make_pair(r.width(), r.height());
+      });
+      Bitmap frame(c.tw, c.th);
+      frame.draw(drawn, r.left, r.top);
+      const std::vector<uint8_t> viaRgb = EncodeJpeg(frame, 80);
+      const Bitmap want = DecodeJpeg(viaRgb.data(), viaRgb.size());
+      // Scored against the full-precision reference: as close as the bitmap
+      // road, give or take 0.2 dB on this texture, whose colour detail sits
+      // near what 4:2:0 can hold (the planar road makes chroma on the 4:2:0
+      // grid itself, the bitmap road averages it down from full size). A
+      // misplaced grid costs whole decibels here.
+      const std::vector<double> ref =
+          test::LanczosReference(DecodeJpeg(jpeg.data(), jpeg.size()), r.width(), r.height());
+      EXPECT_GE(test::PsnrInRect(got, r, ref), test::PsnrInRect(want, r, ref) - 0.2);
+      // Black around the picture, beyond the block that holds its edge.
+      int lit = 0;
+      for (int y = 0; y < c.th; ++y)
+        for (int x = 0; x < c.tw; ++x) {
+          const bool near =
+              x >= r.left - 16 && x < r.right + 16 && y >= r.top - 16 && y < r.bottom + 16;
+          if (near) continue;
+          const test::Rgb p = test::PixelAt(got, x, y);
+          lit += p.r > 1 || p.g > 1 || p.b > 1;
+        }
+      EXPECT_EQ(lit, 0);
+    }
 }
 
 }  // namespace

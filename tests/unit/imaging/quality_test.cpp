@@ -94,5 +94,70 @@ TEST(PreparedPictureQuality, StaysCloseToALanczosReference) {
   }
 }
 
+// Detailed, with a patch of its own colour in each corner (soft-edged, as
+// in a photograph), so that any wrong turn or mirror shows.
+Bitmap Cornered(int w, int h) {
+  Bitmap b = Detailed(w, h);
+  const double colours[4][3] = {{230, 30, 30}, {30, 200, 40}, {40, 40, 220}, {240, 230, 60}};
+  for (int y = 0; y < h; ++y) {
+    uint8_t* p = b.row(y);
+    for (int x = 0; x < w; ++x, p += 3) {
+      const int corner = (x >= w / 2) + 2 * (y >= h / 2);
+      const double dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+      const double a = 1 / (1 + std::exp((std::max(dx, dy) - 150) / 3.0));
+      for (int k = 0; k < 3; ++k) p[k] = uint8_t(p[k] * (1 - a) + colours[corner][2 - k] * a + 0.5);
+    }
+  }
+  return b;
+}
+
+TEST(PreparedPictureQuality, PlanarRoadTurnsAsTheBitmapRoadDoes) {
+  // Every EXIF orientation, on the road a phone's photo takes: mirrored,
+  // half turned and turned a quarter, the canvas letterboxed for the
+  // landscape ones and pillarboxed for the portrait ones, at odd sizes.
+  struct Case {
+    int w, h, tw, th;
+  };
+  for (const Case c : {Case{1501, 1001, 640, 480}, Case{1600, 1200, 512, 384}}) {
+    const test::Bytes jpeg = test::MakeJpeg(Cornered(c.w, c.h), test::JpegKind::Baseline, 95);
+    for (int o = 1; o <= 8; ++o) {
+      SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " orientation " +
+                   std::to_string(o));
+      const std::string path = test::WriteScratch("cornered" + std::to_string(o) + ".jpg",
+                                                  test::WithExifOrientation(jpeg, o, o % 2 == 0));
+      const Bitmap upright = LoadPicture(path);
+      const Rect r = DrawnRect(upright.width(), upright.height(), c.tw, c.th);
+      const std::vector<double> ref = test::LanczosReference(upright, r.width(), r.height());
+      const std::vector<uint8_t> viaRgb = EncodeJpeg(LoadScaledPicture(path, c.tw, c.th), 80);
+      const double bitmapPsnr = test::PsnrInRect(DecodeJpeg(viaRgb.data(), viaRgb.size()), r, ref);
+      YccCanvas canvas;
+      const std::vector<uint8_t> file = ReadWholeFile(path);
+      ASSERT_TRUE(DecodeJpegToYccCanvas(
+          file.data(), file.size(),
+          [&](int w, int h) {
+            return JpegCanvasPlan{c.tw, c.th, DrawnRect(w, h, c.tw, c.th)};
+          },
+          canvas));
+      const std::vector<uint8_t> planar = EncodeJpegYcc(canvas, 80);
+      const Bitmap got = DecodeJpeg(planar.data(), planar.size());
+      ASSERT_EQ(got.width(), c.tw);
+      ASSERT_EQ(got.height(), c.th);
+      EXPECT_GE(test::PsnrInRect(got, r, ref), bitmapPsnr - 0.01);
+      EXPECT_LE(planar.size(), viaRgb.size() * 101 / 100);
+      // Black around the turned picture, beyond the block that holds its
+      // edge.
+      int lit = 0;
+      for (int y = 0; y < c.th; ++y)
+        for (int x = 0; x < c.tw; ++x) {
+          if (x >= r.left - 16 && x < r.right + 16 && y >= r.top - 16 && y < r.bottom + 16)
+            continue;
+          const test::Rgb p = test::PixelAt(got, x, y);
+          lit += p.r > 1 || p.g > 1 || p.b > 1;
+        }
+      EXPECT_EQ(lit, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace glimmer
