@@ -225,7 +225,8 @@ struct Interp {
     return true;
   }
 
-  void bounds(const DisplayObject& o, const Matrix& m, Rect& acc, bool& any, int depth) {
+  void bounds(const DisplayObject& o, const Matrix& m, Rect& acc, bool& any, int depth,
+              bool edges = false) {
     if (depth > kMaxClipNesting) return;
     auto add = [&](const Rect& r, const Matrix& mm) {
       if (r.xMin == 0 && r.xMax == 0 && r.yMin == 0 && r.yMax == 0) return;
@@ -245,12 +246,14 @@ struct Interp {
       }
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
-      if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
+      if (Rect r; c->drawing && c->drawing->bounds(r, edges)) add(r, m);
       if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
       for (const auto& ch : c->children)
-        bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
+        bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1, edges);
     } else if (o.movie) {
-      add(o.movie->graphics().bounds(o.characterId, o.ratio), m);
+      add(o.movie->graphics().bounds(o.characterId, o.boundsRatio(vm.player().framesAdvanced()),
+                                     edges),
+          m);
     }
   }
 
@@ -2294,13 +2297,13 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   }
 }
 
-bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
+bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges) {
   Activation a;
   a.vm = this;
   std::vector<Value> st;
   Interp in{*this, a, st};
   bool any = false;
-  in.bounds(obj, m, out, any, 0);
+  in.bounds(obj, m, out, any, 0, edges);
   return any;
 }
 
@@ -2661,7 +2664,8 @@ void Vm::setupGlobals() {
                                 {"clear", 0x80},
                                 {"getNextHighestDepth", 0x180},
                                 {"getInstanceAtDepth", 0x180},
-                                {"lineGradientStyle", 0x1180}};
+                                {"lineGradientStyle", 0x1180},
+                                {"getRect", 0x1180}};
   for (const Since& s : since)
     if (Object::Property* p = clipProto_->findOwn(s.name, false)) p->versionBits = s.bits;
   setupStage();

@@ -217,22 +217,27 @@ void Vm::setupClipMethods() {
     if (cls) call(a, Value(cls), m->object, {});
     return Value(m->object);
   });
-  native(clipProto_, "getBounds", [this](Activation&, Object* self, const auto& args) {
-    MovieClip* c = ThisClip(self);
-    if (!c) return Value();
-    // In the target's space: from this clip's stage space into the target's.
-    Matrix m;
-    if (MovieClip* t = ThisClip(Arg(args, 0).object())) m = ToStage(*t).inverted() * ToStage(*c);
-    Rect r;
-    Object* o = heap().make(objectProto_);
-    if (!clipBounds(*c, m, r))
-      r = {134217727, 134217727, 134217727, 134217727};  // the reference's empty bounds
-    o->set("xMin", Value(r.xMin / 20.0), false);
-    o->set("xMax", Value(r.xMax / 20.0), false);
-    o->set("yMin", Value(r.yMin / 20.0), false);
-    o->set("yMax", Value(r.yMax / 20.0), false);
-    return Value(o);
-  });
+  for (bool edges : {false, true}) {
+    // getRect: the same, without the lines' widths.
+    native(clipProto_, edges ? "getRect" : "getBounds",
+           [this, edges](Activation&, Object* self, const auto& args) {
+             MovieClip* c = ThisClip(self);
+             if (!c) return Value();
+             // In the target's space: from this clip's stage space into the target's.
+             Matrix m;
+             if (MovieClip* t = ThisClip(Arg(args, 0).object()))
+               m = ToStage(*t).inverted() * ToStage(*c);
+             Rect r;
+             Object* o = heap().make(objectProto_);
+             if (!clipBounds(*c, m, r, edges))
+               r = {134217727, 134217727, 134217727, 134217727};  // the reference's empty bounds
+             o->set("xMin", Value(r.xMin / 20.0), false);
+             o->set("xMax", Value(r.xMax / 20.0), false);
+             o->set("yMin", Value(r.yMin / 20.0), false);
+             o->set("yMax", Value(r.yMax / 20.0), false);
+             return Value(o);
+           });
+  }
   for (bool toGlobal : {true, false}) {
     native(clipProto_, toGlobal ? "localToGlobal" : "globalToLocal",
            [toGlobal](Activation& a, Object* self, const auto& args) {

@@ -466,7 +466,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
   auto apply = [&](DisplayObject& o, bool fresh) {
     if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
     if (hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = cx;
-    if (hasRatio) o.ratio = ratio;
+    if (hasRatio) o.setRatio(ratio, tick_, fresh);
     if (hasName && o.name != name) {
       o.name = name;
       if (o.parent) o.parent->children.touch();
@@ -499,7 +499,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
       if (existing) unlink(*clip.children[depth]);
       keep->matrix = Matrix{};
       keep->colorTransform = ColorTransform{};
-      keep->ratio = 0;
+      keep->ratio = keep->shownRatio = 0;
       keep->clipDepth = 0;
       keep->filters.clear();
       keep->blendMode = BlendMode::Normal;
@@ -516,7 +516,7 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     obj->colorTransform = existing->colorTransform;
     obj->name = existing->name;
     obj->clipDepth = existing->clipDepth;
-    obj->ratio = existing->ratio;
+    obj->setRatio(existing->ratio, tick_, true);
   }
   apply(*obj, true);
   if (existing) unlink(*clip.children[depth]);

@@ -566,6 +566,76 @@ TEST(SwfInput, HitTestsWithTheShapeFlagFollowTheDrawing) {
                                  "false", "true", "false", "false", "true", "true", "false"}));
 }
 
+// getRect leaves out the lines' widths (DefineShape4's edge bounds, the
+// drawing's line widths) and is there from SWF 8. A morph's bounds keep
+// the ratio last shown until a frame has shown the new one.
+TEST(SwfInput, BoundsOfMorphsAndRectsWithoutLines) {
+  swfw::Bytes tags;
+  swfw::MorphBuilder morph;
+  morph.fills.push_back({swfw::FillStyle::Solid(kRed), swfw::FillStyle::Solid(kBlue)});
+  morph.start.fill1(1).rect(0, 0, 200, 200);
+  morph.end.rect(0, 0, 1200, 1200);
+  swfw::Tag(tags, 46, morph.body(1, {0, 200, 0, 200}, {0, 1200, 0, 1200}, 1));
+  swfw::ShapeBuilder square;
+  square.fills.push_back(swfw::FillStyle::Solid(kRed));
+  square.fill1(1).rect(40, 40, 360, 360);
+  const swf::Rect edges{40, 360, 40, 360};
+  swfw::Tag(tags, 83, square.defineShape(2, {0, 400, 0, 400}, 4, false, &edges));
+  swfw::Bytes sprite;
+  swfw::Place p;
+  p.id = 1;
+  swfw::PlaceObject(sprite, p);
+  swfw::ShowFrame(sprite);
+  swfw::Place grow;
+  grow.move = true;
+  grow.ratio = 65535;
+  swfw::PlaceObject(sprite, grow);
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 3, 2, sprite.b);
+  swfw::Bytes holder;
+  p.id = 2;
+  swfw::PlaceObject(holder, p);
+  swfw::ShowFrame(holder);
+  swfw::DefineSprite(tags, 4, 1, holder.b);
+  for (auto [id, name] : {std::pair{3, "m"}, {4, "s"}}) {
+    swfw::Place c;
+    c.id = id;
+    c.depth = static_cast<uint16_t>(id);
+    c.name = name;
+    swfw::PlaceObject(tags, c);
+  }
+  auto xMax = [](Actions& a, const std::string& clip, const std::string& method) {
+    Call(a, clip, method, {}).push("xMax").op(kGetMember).trace();
+  };
+  Actions a;
+  Do(a, "m", "stop");
+  xMax(a, "m", "getBounds");
+  Do(a, "m", "gotoAndStop", {2.0});
+  xMax(a, "m", "getBounds");
+  xMax(a, "s", "getBounds");
+  xMax(a, "s", "getRect");
+  EmptyClip(a, "d", 5);
+  Do(a, "d", "lineStyle", {4.0, 0.0, 100.0});
+  Rectangle(a, "d", 0, 0, 10, 10);
+  xMax(a, "d", "getBounds");
+  xMax(a, "d", "getRect");
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  Actions later;
+  xMax(later, "m", "getBounds");
+  Do(later, "this", "stop");
+  swfw::DoAction(tags, later);
+  swfw::ShowFrame(tags);
+  for (int version : {8, 7}) {
+    MovieRun run(MakeMovie(tags, 2, version));
+    run.frames(2);
+    if (version == 8)
+      EXPECT_EQ(run.traces, (Lines{"10", "10", "20", "18", "12", "10", "60"}));
+    else
+      EXPECT_EQ(run.traces, (Lines{"10", "10", "20", "undefined", "12", "undefined", "60"}));
+  }
+}
+
 // Pressed elsewhere (on nothing, even), the pointer dragged onto a clip
 // that tracks as a menu presses it; other clips stay quiet while the button
 // is down. A clip taken off the stage hears no listener messages.
