@@ -781,6 +781,56 @@ TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
   }
 }
 
+// Volume and pan are truncated to 32-bit integers, NaN and anything out of
+// range the lowest; setTransform wraps its own parts to 32 bits. The pan
+// reads back from the sizes of the straight parts.
+TEST(SwfSound, VolumeAndPanConvertAndReadBack) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* method;
+    std::vector<Arg> args;
+    Lines traces;  // getVolume, getPan, ll, rr
+  };
+  const Case cases[] = {
+      {"setVolume", {}, {"0", "0", "100", "100"}},
+      {"setVolume", {50.5}, {"50", "0", "100", "100"}},
+      {"setVolume", {-999.0}, {"-999", "0", "100", "100"}},
+      {"setVolume", {nan}, {"-2147483648", "0", "100", "100"}},
+      {"setVolume", {2147483648.0}, {"-2147483648", "0", "100", "100"}},
+      {"setPan", {-50.0}, {"100", "-50", "100", "50"}},
+      {"setPan", {200.2}, {"100", "0", "-100", "100"}},
+      {"setPan", {-3e9}, {"100", "2147483448", "100", "-2147483548"}},
+      {"setTransform", {3e9, 100.0}, {"100", "-1294967196", "-1294967296", "100"}},
+      {"setTransform", {-100.0, 50.0}, {"100", "0", "-100", "50"}},
+      {"setTransform", {100.0, -150.0}, {"100", "50", "100", "-150"}},
+      {"setTransform", {nan, 100.0}, {"100", "100", "0", "100"}},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "mc", 1);
+    a.push("s").push("mc").getVariable().push(1).push("Sound").op(0x40).setVariable();
+    if (std::string(c.method) == "setTransform") {
+      a.push("ll");
+      Push(a, c.args[0]).push("rr");
+      Push(a, c.args[1]).push(2).op(kInitObject);
+      a.push(1).push("s").getVariable().push("setTransform").op(kCallMethod).op(kPop);
+    } else {
+      Do(a, "s", c.method, c.args);
+    }
+    // Parts that are only inherited are not read.
+    a.push("p").push("ll").push(7).push(1).op(kInitObject).setVariable();
+    a.push("o").push(0).op(kInitObject).setVariable();
+    Path(a, "o").push("__proto__").push("p").getVariable().op(kSetMember);
+    a.push("o").getVariable().push(1).push("s").getVariable().push("setTransform");
+    a.op(kCallMethod).op(kPop);
+    Call(a, "s", "getVolume", {}).trace();
+    Call(a, "s", "getPan", {}).trace();
+    for (const char* f : {"ll", "rr"})
+      Call(a, "s", "getTransform", {}).push(f).op(kGetMember).trace();
+    EXPECT_EQ(TraceOf(a), c.traces) << c.method;
+  }
+}
+
 // _xmouse and _ymouse: whole twips, through the clip's position moved to
 // whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
 TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
