@@ -203,8 +203,9 @@ struct Interp {
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
       // The pointer in the clip's own pixels, in whole twips, as the
-      // reference finds it: through the clip's matrix moved to whole pixels,
-      // and a clip that cannot be inverted reads the stage's pixels as twips.
+      // reference finds it: through the inverse of the clip's matrix moved
+      // to whole pixels, that inverse's move in whole twips too; a clip that
+      // cannot be inverted reads the stage's pixels as twips.
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
       double mx = vm.player().mouseX(), my = vm.player().mouseY();
@@ -213,8 +214,11 @@ struct Interp {
       } else {
         m2.tx = std::round(m2.tx / 20) * 20;
         m2.ty = std::round(m2.ty / 20) * 20;
-        Point p = m2.inverted().apply(mx, my);
-        out = std::round(n == "_xmouse" ? p.x : p.y) / 20;
+        Matrix inv = m2.inverted();
+        inv.tx = std::floor(inv.tx + 0.5);
+        inv.ty = std::floor(inv.ty + 0.5);
+        Point p = inv.apply(mx, my);
+        out = std::floor((n == "_xmouse" ? p.x : p.y) + 0.5) / 20;
       }
     } else if (n == "_droptarget")
       out = Value(c.dropTarget);

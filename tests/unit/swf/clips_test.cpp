@@ -840,12 +840,18 @@ TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   Set(a, "fp", "_y", 20.25);
   EmptyClip(a, "zs", 2);
   Set(a, "zs", "_xscale", 0.0);
+  // Scaled: the inverse matrix moves by whole twips before the pointer
+  // goes through it (209.5 through the exact inverse).
+  EmptyClip(a, "s42", 3);
+  Set(a, "s42", "_x", 61.7);
+  Set(a, "s42", "_xscale", 42.0);
   Actions moved;
-  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse"}) Trace(moved, p);
+  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse", "s42._xmouse"})
+    Trace(moved, p);
   a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
   Drawn d(a);
   d.run.player.mouseMove(150, 40);
-  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2"}));
+  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2", "209.55"}));
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
