@@ -228,11 +228,10 @@ void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
   const MovieDef& def = *clip.movie;
   const uint8_t* d = def.data();
   // A root timeline's init actions come first (even when a goto passes
-  // the frame), then the frame's own actions, then those of the clips it
-  // places.
+  // the frame), then the frame's own actions and the first frames of the
+  // clips it places, in the order of their tags.
   if (clip.movie && clip.timeline == &clip.movie->root()) runInitActions(clip, frame);
   std::size_t mark = queue_.size();
-  std::vector<QueuedScript> own;
   TagWalker walker(d, t.frameStarts[frame - 1], t.end);
   TagHeader tag;
   auto self = clip.shared_from_this();
@@ -258,7 +257,10 @@ void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
           removeDepth(clip, r.u16());
           break;
         case kDoAction:
-          if (runActions) own.push_back({self, clip.movie, tag.bodyOffset, tag.length});
+          if (runActions) {
+            queue_.push_back({self, clip.movie, tag.bodyOffset, tag.length});
+            queue_.back().frameAction = true;
+          }
           break;
         default:
           if (hooks) hooks->frameTag(clip, tag.code, d + tag.bodyOffset, tag.length, !runActions);
@@ -269,10 +271,11 @@ void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
     }
   }
   // The initialize handlers and class constructors of the clips placed
-  // here run before the frame's own actions, as the reference does.
+  // here run before the frame's own actions, and the clip events raised
+  // here after them, as the reference does.
   auto first = std::stable_partition(queue_.begin() + static_cast<std::ptrdiff_t>(mark),
                                      queue_.end(), [](const QueuedScript& q) { return q.early; });
-  queue_.insert(first, own.begin(), own.end());
+  std::stable_partition(first, queue_.end(), [](const QueuedScript& q) { return q.frameAction; });
 }
 
 void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {

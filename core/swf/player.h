@@ -155,6 +155,8 @@ class Player {
     Object* construct = nullptr;
     // Initialize handlers and constructors: before the placing frame's actions.
     bool early = false;
+    // A frame's DoAction: these keep the order of their tags.
+    bool frameAction = false;
   };
   struct PendingLoad {
     std::string url;

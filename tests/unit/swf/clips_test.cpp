@@ -1105,7 +1105,9 @@ TEST(SwfClips, RemovingAClipUnloadsItsChildrenFirstWithTheirPaths) {
 // A clip plays the frames its ShowFrame tags make, whatever its header
 // says; on the last it stops, running once the tags that follow that
 // ShowFrame, and it loops only when it has two frames or more and an End
-// tag. Clips run most recently made first, their parent after them.
+// tag. Clips run most recently made first, their parent after them; the
+// first frame of a clip the timeline places runs where its tag stands among
+// the frame's actions.
 TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   auto frame = [](int n) {
     swfw::Bytes b;
@@ -1147,6 +1149,7 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   }
 
   swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push("root 0").trace());
   for (uint16_t id : {1, 2}) {
     swfw::Bytes sprite;
     for (int f = 1; f <= 2; ++f) {
@@ -1165,7 +1168,7 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 2));
   run.frames(2);
-  EXPECT_EQ(run.traces, (Lines{"root 1", "1.1", "2.1", "2.2", "1.2", "root 2"}));
+  EXPECT_EQ(run.traces, (Lines{"root 0", "1.1", "2.1", "root 1", "2.2", "1.2", "root 2"}));
 }
 
 }  // namespace

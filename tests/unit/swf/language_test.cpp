@@ -787,7 +787,9 @@ TEST(SwfLanguage, AScriptCannotGrowAnArrayWithoutBound) {
 }
 
 // A sprite of two frames, each tracing its number, placed with clip event
-// handlers; the root's frame script gives it onEnterFrame.
+// handlers; the root's frame script after it gives it onEnterFrame. The
+// sprite's first frame runs where it is placed, its load event after the
+// frame's actions.
 TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
   swfw::Bytes sprite;
   swfw::DoAction(sprite, Actions().push("sprite 1").trace());
@@ -816,7 +818,7 @@ TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 3, 7));
   run.frames(3);
-  EXPECT_EQ(run.traces, (Lines{"root 1", "sprite 1", "clip load",              //
+  EXPECT_EQ(run.traces, (Lines{"sprite 1", "root 1", "clip load",              //
                                "clip enterFrame", "onEnterFrame", "sprite 2",  //
                                "root 3", "clip unload"}));
 }
