@@ -16,11 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A script's throw, caught by Try.
-struct ScriptThrow {
-  Value value;
-};
-
 enum class Flow { Normal, Return };
 
 bool IsDigits(const std::string& s) {
@@ -2280,8 +2275,8 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
-  } catch (const ScriptThrow&) {
-    // An uncaught throw ends the script.
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);  // and ends the script
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
@@ -2296,9 +2291,21 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   try {
     Value fn = in.getMember(Value(clip->object), name);
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
-  } catch (const ScriptThrow&) {
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);
   } catch (const SwfError&) {
   }
+}
+
+void Vm::uncaught(Activation& act, const Value& thrown) {
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(act, thrown);
+  } catch (...) {
+    return;  // its toString failed too: nothing to tell
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges) {

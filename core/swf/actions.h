@@ -22,6 +22,11 @@ struct ScriptLimit {
   std::string message;
 };
 
+// A script's throw, caught by Try.
+struct ScriptThrow {
+  Value value;
+};
+
 class Activation {
  public:
   int version = 0;
@@ -106,6 +111,8 @@ class Vm {
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
   Heap& heap();
+  // The log line for a throw no script caught, as the reference writes it.
+  void uncaught(Activation& act, const Value& thrown);
 
   // The clip's bounds in twips under m; false when it draws nothing.
   // `edges`: without the lines' widths (getRect).

@@ -88,8 +88,9 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
     call(a, Value(cls), clip->object, {});
   } catch (const ScriptLimit&) {
     throw;
+  } catch (const ScriptThrow& t) {
+    uncaught(a, t.value);  // it ends the constructor; the clip plays on
   } catch (...) {
-    // A constructor's error ends it; the clip plays on.
   }
 }
 

@@ -231,8 +231,9 @@ void Vm::pollSounds() {
       call(a, *fn, s, {});
     } catch (const ScriptLimit& e) {
       player_.warn(e.message);
+    } catch (const ScriptThrow& t) {
+      uncaught(a, t.value);  // and ends the handler
     } catch (...) {
-      // The handler's error ends it.
     }
   }
 }

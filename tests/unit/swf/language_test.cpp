@@ -578,12 +578,16 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions a;
   a.tryBlock(body, "e", onCatch, onFinally);
   a.push("after").trace();
-  // An uncaught throw ends the script, not the movie.
+  // An uncaught throw ends the script, not the movie, and the log tells it.
   Actions rethrow;
   rethrow.push("again").op(kThrow);
   a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
   a.push("never").trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2",
+                                  "Warning: Uncaught exception, again"}));
+  Actions error;
+  error.push("oops").push(1).push("Error").op(kNewObject).op(kThrow);
+  EXPECT_EQ(TraceOf(error, 7), (Lines{"Warning: Uncaught exception, oops"}));
 }
 
 TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
