@@ -19,6 +19,24 @@ if(WIN32)
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--gc-sections
     $<$<CONFIG:Release>:-s>)
+  # Nothing of ours asks a type for its name or casts down by it, so the
+  # type descriptions of every polymorphic class are dead weight.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti>)
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_CURRENT_LIST_DIR}/string_instances.h>")
+  # Link-time optimisation of our code (the cross-built libraries stay
+  # plain objects): unused code across files goes, small helpers fold into
+  # their callers. One partition: with several, GCC 12 for MinGW promotes
+  # inline functions shared between partitions to global symbols that it
+  # then cannot place (internal compiler error in binds_to_current_def_p).
+  # The code generator runs at link time, so it needs the target again.
+  # The objects carry machine code too, for the programs linked without
+  # (glimmer_plain_link).
+  option(GLIMMER_LTO "Link-time optimisation of the Windows programs" ON)
+  if(GLIMMER_LTO)
+    set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE ON)
+    add_compile_options($<$<CONFIG:Release>:-ffat-lto-objects>)
+    add_link_options($<$<CONFIG:Release>:-flto-partition=one> -march=pentium4 -mfpmath=sse)
+  endif()
 else()
   set(CMAKE_CXX_FLAGS_RELEASE "-O3 -DNDEBUG")
   set(CMAKE_C_FLAGS_RELEASE "-O3 -DNDEBUG")
@@ -48,6 +66,17 @@ function(glimmer_speed target)
       $<$<CONFIG:Release>:-O2>)
   else()
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O2>)
+  endif()
+endfunction()
+
+# glimmer_plain_link(TARGET) -- links the Windows program without link-time
+# optimisation, from the machine code in the objects. For the composer: the
+# linker takes a type description that an optimised object and a plain
+# library (pugixml) both define for a runtime exception as two definitions.
+function(glimmer_plain_link target)
+  if(WIN32)
+    set_target_properties(${target} PROPERTIES INTERPROCEDURAL_OPTIMIZATION_RELEASE OFF)
+    target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-fno-lto>)
   endif()
 endfunction()
 
