@@ -85,11 +85,37 @@ struct Interp {
 
   // The target; once it has left the stage, the clip now at its path.
   MovieClip* targetClip() {
-    MovieClip* c = act.target ? act.target->asClip() : nullptr;
-    if (!c || !c->object || c->parent) return c;
-    Object* o = vm.live(c->object);
-    auto d = o ? o->display.lock() : nullptr;
-    return d ? d->asClip() : nullptr;
+    MovieClip* t = act.target ? act.target->asClip() : nullptr;
+    if (!t || OnStage(*t, vm.player())) return t;
+    // A target taken off the stage: the clip now at its path, or else the
+    // script's own clip, or when that went too, its movie's root.
+    if (Object* o = t->object ? vm.live(t->object) : nullptr)
+      if (auto d = o->display.lock())
+        if (MovieClip* now = d->asClip()) return now;
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    if (b && OnStage(*b, vm.player())) return b;
+    return rootOf(b ? b : t);
+  }
+  // A frame script's `this`: its own clip, also under a tellTarget, while
+  // that is on the stage.
+  MovieClip* thisClip() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && OnStage(*b, vm.player()) ? b : scopeClip();
+  }
+  static bool OnStage(MovieClip& c, Player& p) {
+    MovieClip* r = c.root();
+    return p.level(r->level) == r;
+  }
+  // Names are looked up on the target: once it leaves the stage, on what
+  // stands in for it.
+  void refreshTimeline() {
+    if (act.timelineScope < 0 || static_cast<std::size_t>(act.timelineScope) >= act.scope.size())
+      return;
+    Object* o = act.scope[static_cast<std::size_t>(act.timelineScope)];
+    if (!o || !o->isDisplay) return;
+    auto d = o->display.lock();
+    MovieClip* c = d ? d->asClip() : nullptr;
+    if (!c || !OnStage(*c, vm.player())) retarget();
   }
   // Where names and paths start: the target, or the root of the script's
   // own clip when a tellTarget named no clip (plain timeline actions then
@@ -149,6 +175,12 @@ struct Interp {
     return r && r->object ? r->object : o;
   }
   Object* clipObject(MovieClip* c) { return c ? c->object : nullptr; }
+  // The script's own clip was taken off the stage (by what it just
+  // called): the reference ends the script there.
+  bool baseGone() {
+    MovieClip* b = act.base ? act.base->asClip() : nullptr;
+    return b && !b->parent && vm.player().level(b->level) != b;
+  }
 
   // ---- properties of clips -------------------------------------------------
   bool getClipProperty(MovieClip& c, const std::string& rawName, Value& out) {
@@ -183,6 +215,8 @@ struct Interp {
       out = c.parent ? Value(c.parent->object) : Value();
     else if (n == "_root")
       out = Value(c.scriptRoot()->object);
+    else if (n == "_global" && act.version >= 6)
+      out = Value(vm.global_);
     else if (n == "_width" || n == "_height") {
       Rect b;
       bool any = false;
@@ -324,10 +358,11 @@ struct Interp {
     Matrix& m = c.matrix;
     double d = num(v);
     bool finite = std::isfinite(d);
+    // Positions are whole twips.
     if (n == "_x") {
-      if (finite) m.tx = d * 20;
+      if (finite) m.tx = std::trunc(d * 20);
     } else if (n == "_y") {
-      if (finite) m.ty = d * 20;
+      if (finite) m.ty = std::trunc(d * 20);
     } else if (n == "_xscale" || n == "_yscale" || n == "_rotation") {
       if (finite) {
         Vm::ClipTransform t = transformOf(c);
@@ -364,8 +399,29 @@ struct Interp {
     return true;
   }
 
+  // super(...): the __constructor__ found from the function's home up (no
+  // __resolve), run on this with the prototype above where it was found as
+  // its home.
+  Value callSuper(Object* sup, const std::vector<Value>& args) {
+    Object* from = sup->superHome->isDisplay ? nullptr : sup->superHome;
+    for (int i = 0; from && i < 256 && !from->findVisible("__constructor__", false, act.version);
+         ++i)
+      from = from->proto();
+    Value ctor = from ? readProperty(from, sup->superThis, "__constructor__") : Value();
+    return vm.call(act, ctor, sup->superThis, args, from ? from->proto() : nullptr);
+  }
+
+  // Where a super's lookups start: the prototype above its function's
+  // home. A clip there ends them.
+  static Object* superStart(Object* sup) {
+    Object* home = sup->superHome;
+    Object* p = home && !home->isDisplay ? home->proto() : nullptr;
+    return p && !p->isDisplay ? p : nullptr;
+  }
+
   // ---- members -------------------------------------------------------------
-  Value getMember(const Value& target, const std::string& name) {
+  // `resolve`: a member the object lacks is asked of its __resolve.
+  Value getMember(const Value& target, const std::string& name, bool resolve = true) {
     if (target.isString()) {
       if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
@@ -378,10 +434,20 @@ struct Interp {
     }
     Object* o = vm.live(target.object());
     if (!o) return Value();
+    if (o->superHome) {
+      // super.x: read from above the home, with this as `this`.
+      Object* start = superStart(o);
+      if (isProtoName(name)) return start && start->proto() ? Value(start->proto()) : Value();
+      return start ? readProperty(start, o->superThis, name) : Value();
+    }
+    if (isProtoName(name)) return protoOf(o);
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
       if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+      if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
+      if (Value lv; levelName(caseless() ? Lower(name) : name, lv))
+        return lv;  // a level before a child of that name
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
         if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -392,8 +458,7 @@ struct Interp {
       }
       return o->proto() ? readProperty(o->proto(), o, name) : Value();
     }
-    if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
-    return readProperty(o, o, name);
+    return readProperty(o, o, name, resolve);
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
@@ -417,37 +482,90 @@ struct Interp {
     PropertyCall& operator=(const PropertyCall&) = delete;
   };
 
+  // Getters and setters count their nesting per addProperty: one deleted
+  // and added again inside its own getter starts afresh.
+  static std::string AccessorKey(const Object::Property& p) {
+    return p.name + '\x01' + std::to_string(p.accessorId);
+  }
+
   // A property found from `from` up the prototype chain, read through its
   // getter where addProperty gave it one (with `self` as this).
-  Value readProperty(Object* from, Object* self, const std::string& name) {
+  Value readProperty(Object* from, Object* self, const std::string& name, bool resolve = false) {
     const Object* holder = from;
     const Object::Property* p = nullptr;
     for (int i = 0; holder && i < 256 && !p; ++i) {
       p = holder->findVisible(name, caseless(), act.version);
       if (!p) holder = holder->proto();
     }
-    if (!p) return Value();
+    // A prototype chain without end stops the whole script, as in the
+    // reference player.
+    if (!p && holder) throw SwfError("A script's prototype chain has no end.");
+    if (!p) return resolve ? resolveMissing(from, self, name) : Value();
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
-      PropertyCall guard(vm, holder, name);
+      PropertyCall guard(vm, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
-      return vm.call(act, Value(getter), self, {});
+      return vm.call(act, Value(getter), self, {}, const_cast<Object*>(holder));
     }
     return p->value;
   }
 
+  // A member an object lacks: from version 6 the first object-valued
+  // __resolve up its prototypes is asked for it, when it is a function.
+  Value resolveMissing(Object* from, Object* self, const std::string& name) {
+    if (act.version < 6 || name == "__resolve") return Value();
+    const Object* o = from;
+    for (int i = 0; o && i < 256; ++i, o = o->proto()) {
+      const Object::Property* r = o->findVisible("__resolve", caseless(), act.version);
+      Object* fn = r && !r->getter ? r->value.object() : nullptr;
+      if (!fn || fn->isDisplay) continue;
+      return fn->isFunction() ? vm.call(act, Value(fn), self, {Value(name)}) : Value();
+    }
+    return Value();
+  }
+
   // A plain write to an object: through the watcher of the name first, then
   // a setter up the chain, past read-only properties.
-  void writeProperty(Object* o, const std::string& name, Value v) {
+  // __proto__ is a property of its own kind: it holds any value, and only
+  // an object in it is a prototype. A value that is no object is kept in a
+  // hidden property of that name.
+  bool isProtoName(const std::string& name) const {
+    return caseless() ? Lower(name) == "__proto__" : name == "__proto__";
+  }
+  static Value protoOf(Object* o) {
+    if (const Object::Property* p = o->findOwn("__proto__", false)) return p->value;
+    return o->proto() ? Value(o->proto()) : Value();
+  }
+  static void setProtoValue(Object* o, const Value& v) {
+    o->setProto(v.object());
+    if (v.isObject())
+      o->remove("__proto__", false);
+    else
+      o->setHidden("__proto__", v);
+  }
+  // delete o.__proto__
+  static bool removeProto(Object* o) {
+    const Object::Property* p = o->findOwn("__proto__", false);
+    if (p && p->dontDelete) return false;
+    bool had = p || o->proto();
+    o->remove("__proto__", false);
+    o->setProto(nullptr);
+    return had;
+  }
+
+  void writeProperty(Object* o, const std::string& name, Value v, bool toProto = false) {
     bool thrown = false;
     Value thrownValue;
     for (const auto& w : o->watchers) {
       if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
-      const Object::Property* stored = o->lookupProperty(name, caseless(), act.version);
-      Value old = stored ? stored->value : Value();
+      const Object::Property* stored =
+          toProto ? nullptr : o->lookupProperty(name, caseless(), act.version);
+      Value old = toProto ? protoOf(o) : stored ? stored->value : Value();
       Value callback = w.callback, data = w.data;
-      PropertyCall guard(vm, o, name);
+      // A watcher of an own getter/setter pair shares their count.
+      bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
+      PropertyCall guard(vm, o, accessor ? AccessorKey(*stored) : name);
       if (!guard.allowed) break;
       try {
         v = vm.call(act, callback, o, {Value(name), old, v, data});
@@ -459,7 +577,10 @@ struct Interp {
       }
       break;
     }
-    storeProperty(o, name, std::move(v));
+    if (toProto)
+      setProtoValue(o, v);
+    else
+      storeProperty(o, name, std::move(v));
     if (thrown) throw ScriptThrow{thrownValue};
   }
 
@@ -472,11 +593,15 @@ struct Interp {
       const Object* holder = o;
       while (holder && !holder->findVisible(name, caseless(), act.version))
         holder = holder->proto();
-      if (own) own->value = v;  // what a getter too deep in recursion gives
       if (setter) {
-        PropertyCall guard(vm, holder, name);
-        if (guard.allowed) vm.call(act, Value(setter), o, {v});
+        PropertyCall guard(vm, holder, AccessorKey(*p));
+        if (guard.allowed) vm.call(act, Value(setter), o, {v}, const_cast<Object*>(holder));
       }
+      // What a getter too deep in recursion gives: stored after the setter
+      // ran, so the outermost write is what stays.
+      if (own)
+        if (Object::Property* p2 = o->findOwn(name, caseless()); p2 && (p2->getter || p2->setter))
+          p2->value = v;
       return;
     }
     if (own && own->readOnly) return;
@@ -491,8 +616,8 @@ struct Interp {
         if (MovieClip* c = d->asClip())
           if (setClipProperty(*c, name, v)) return;
     }
-    if (name == "__proto__") {
-      o->setProto(v.object());
+    if (isProtoName(name)) {
+      writeProperty(o, name, v, true);
       return;
     }
     if (o->isArray) {
@@ -605,7 +730,7 @@ struct Interp {
     bool exact = act.version >= 7 || (act.version <= 5 && act.locals && !act.scope.empty() &&
                                       act.scope.back() == act.locals);
     if (n == "this" && (!exact || name == "this")) {
-      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+      out = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
       return true;
     }
     // From version 7 the other names keep their case too.
@@ -624,12 +749,24 @@ struct Interp {
       out = c && c->parent ? Value(c->parent->object) : Value();
       return true;
     }
-    if (int level = LevelOf(n); level >= 0) {
-      MovieClip* l = vm.player().level(level);
-      out = l ? Value(l->object) : Value();
-      return true;
-    }
-    return false;
+    return levelName(n, out);
+  }
+
+  // _levelN, and _flashN the same: N is the number its leading digits
+  // make (none: 0), wrapped to 32 bits; a negative one names no level.
+  // `name` is lower case where case does not count.
+  bool levelName(const std::string& name, Value& out) {
+    if (name.size() < 6 || (name.compare(0, 6, "_level") != 0 && name.compare(0, 6, "_flash") != 0))
+      return false;
+    uint32_t n = 0;
+    std::size_t i = 6;
+    bool minus = i < name.size() && name[i] == '-';
+    for (i += minus; i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i)
+      n = n * 10 + static_cast<uint32_t>(name[i] - '0');
+    if (minus) n = 0u - n;
+    MovieClip* l = static_cast<int32_t>(n) < 0 ? nullptr : vm.player().level(static_cast<int>(n));
+    out = l ? Value(l->object) : Value();
+    return true;
   }
 
   // The object a path names from `start`: tokens split by '/', and from
@@ -678,7 +815,7 @@ struct Interp {
         i = std::min(n, j + 1);
         std::string low = act.version >= 7 ? name : Lower(name);
         if (v5 && handleThis && name == "this") {
-          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(scopeClip()));
+          v = act.thisObject ? Value(act.thisObject) : Value(clipObject(thisClip()));
         } else if (v5 && first && low == "_root") {
           MovieClip* c = act.base ? act.base->asClip() : nullptr;
           v = c ? Value(c->scriptRoot()->object) : Value();
@@ -687,6 +824,8 @@ struct Interp {
           v = l ? Value(l->object) : Value();
         } else if (low == "_global" && act.version >= 6) {
           v = Value(vm.global_);
+        } else if (o == act.locals && name == "this") {
+          // A function's own `this` is no step of a slash path.
         } else {
           // Children before properties, the other way round from members.
           MovieClip* c = clipOf(Value(o));
@@ -723,7 +862,9 @@ struct Interp {
     return name.find_last_of(act.version >= 5 ? ":." : ":");
   }
 
-  Value getVariable(const std::string& name) {
+  // `holder`, when given, is set to the object the variable was found on.
+  Value getVariable(const std::string& name, Object** holder = nullptr) {
+    refreshTimeline();
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
       // The path is looked for from each scope, innermost first.
@@ -731,7 +872,10 @@ struct Interp {
       if (target.empty()) return Value();
       for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it)
         if (Object* o = resolvePath(*it, target, true, true))
-          if (hasMember(o, var)) return getMember(Value(o), var);
+          if (hasMember(o, var)) {
+            if (holder) *holder = o;
+            return getMember(Value(o), var);
+          }
       return Value();
     }
     if (act.version >= 5 && name.find('/') != std::string::npos) {
@@ -742,8 +886,11 @@ struct Interp {
     Value out;
     for (auto it = act.scope.rbegin(); it != act.scope.rend(); ++it) {
       Object* o = scopeObject(*it);
+      if (holder) *holder = o;
       if (o->isDisplay) {
         if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+        if (levelName(caseless() ? Lower(name) : name, out))
+          return out;  // a level before a child of that name
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           if (DisplayObject* child = c->childNamed(name, caseless()))
@@ -760,11 +907,13 @@ struct Interp {
       }
       if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
     }
+    if (holder) *holder = nullptr;
     if (special(name, out)) return out;
     return Value();
   }
 
   void setVariable(const std::string& name, const Value& v) {
+    refreshTimeline();
     if (name.empty()) return;
     std::size_t sep = pathSplit(name);
     if (sep != std::string::npos) {
@@ -790,9 +939,12 @@ struct Interp {
         if (MovieClip* c = d ? d->asClip() : nullptr) {
           Value dummy;
           // A property that cannot be set is left alone; version 4 makes a
-          // variable of that name instead.
+          // variable of that name instead, and so do versions from 6 for
+          // _root and _parent, which are names more than properties there.
+          std::string low = Lower(name);
+          bool named = act.version >= 6 && (low == "_root" || low == "_parent");
           if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
-              (setClipProperty(*c, name, v) || act.version >= 5))
+              (setClipProperty(*c, name, v) || (act.version >= 5 && !named)))
             return;
         }
       }
@@ -818,37 +970,38 @@ struct Interp {
   void gotoFrame(MovieClip* c, int frame, bool play) {
     if (c && c->timeline) vm.player().gotoClipFrame(*c, frame, play);
   }
-  // A frame given as a value: a number, a label, or "path:frame".
-  void gotoValue(MovieClip* c, Value frame, bool play, int bias) {
+  // A frame given as a value: a whole number (wrapping as a 32-bit
+  // integer), or as text "path:frame", a whole number or a label. A frame
+  // before the first, or a label the timeline lacks, is ignored and leaves
+  // the clip playing or stopped as it was.
+  void gotoValue(MovieClip* c, const Value& frame, bool play, int bias) {
     if (!c) return;
-    if (frame.isObject()) frame = Value(str(frame));  // an object names its frame by its text
-    if (frame.isString()) {
-      std::string s = frame.string();
-      std::string target, var;
+    double n = frame.isNumber() ? frame.number() : 0;
+    if (!frame.isNumber() || (std::isfinite(n) && n != std::trunc(n))) {
+      std::string s = str(frame);
       std::size_t colon = s.find_last_of(':');
       if (colon != std::string::npos) {
         c = vm.resolveTarget(act, c, s.substr(0, colon));
         s = s.substr(colon + 1);
         if (!c) return;
       }
-      double n = StringToNumber(s, act.version);
-      if (std::isfinite(n)) {
-        gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+      n = StringToNumber(s, act.version);
+      if (!std::isfinite(n) || n != std::trunc(n)) {
+        int f = c->timeline ? c->timeline->labelFrame(s) : 0;
+        if (f) gotoFrame(c, f + bias, play);
         return;
       }
-      if (!c->timeline) return;
-      int f = c->timeline->labelFrame(s);
-      if (f) gotoFrame(c, f, play);
-      return;
     }
-    double n = num(frame);
-    if (std::isfinite(n)) gotoFrame(c, static_cast<int>(Whole(n, -1, 1 << 20)) + bias, play);
+    auto index = static_cast<int32_t>(static_cast<uint32_t>(ToInt32(n)) + bias - 1u);
+    if (index < 0) return;
+    gotoFrame(c, index == INT32_MAX ? INT32_MAX : index + 1, play);
   }
 
-  void requestLoad(const std::string& url, const std::string& target) {
+  void requestLoad(const std::string& url, const std::string& target, Object* listener = nullptr) {
     Player& p = vm.player();
     Player::PendingLoad load;
     load.url = url;
+    load.listener = listener;
     load.base = act.def ? act.def->url() : std::string();
     std::string t = Lower(target);
     if (t.size() > 6 && t.compare(0, 6, "_level") == 0 && IsDigits(t.substr(6))) {
@@ -887,6 +1040,7 @@ struct Interp {
     proto.scope = act.scope;
     proto.timelineScope = act.timelineScope;
     proto.target = act.target;
+    if (act.target) proto.targetPath = vm.targetPath(*act.target, false);
     proto.constants = act.constants;
     f->script = std::make_unique<ScriptFunction>(std::move(proto));
     f->className = "Function";
@@ -912,6 +1066,9 @@ struct Interp {
     Value protoV = getMember(ctor, "prototype");
     Object* obj = vm.heap().make(protoV.object() ? protoV.object() : vm.objectProto_);
     obj->setHidden("__constructor__", ctor);
+    // Up to version 6 an object also has its constructor as its own.
+    if (act.version <= 6) obj->setHidden("constructor", ctor);
+    vm.constructNext_ = true;
     Value r = vm.call(act, ctor, obj, args);
     if (c->native && r.isObject()) return r;
     return Value(obj);
@@ -933,7 +1090,7 @@ struct Interp {
   // Calls the object's method of that name with no arguments; undefined
   // when it has none, as the reference player has it for conversions.
   Value callOwnMethod(Object* o, const char* name) {
-    Value fn = getMember(Value(o), name);
+    Value fn = getMember(Value(o), name, false);  // conversions never ask __resolve
     return fn.object() && fn.object()->isFunction() ? vm.call(act, fn, o, {}) : Value();
   }
 
@@ -960,6 +1117,20 @@ struct Interp {
     return r.isObject() ? v : r;
   }
 
+  // Clips are referred to by their paths: two clips at the same path (a
+  // name used twice) are the same to scripts.
+  static bool SamePath(Object* a, Object* b) {
+    if (!a->isDisplay || !b->isDisplay) return false;
+    auto da = a->display.lock(), db = b->display.lock();
+    const DisplayObject *x = da.get(), *y = db.get();
+    if (!x || !y) return false;
+    for (; x->parent && y->parent; x = x->parent, y = y->parent)
+      if (x->name != y->name) return false;
+    if (x->parent || y->parent) return false;
+    const MovieClip* rx = const_cast<DisplayObject*>(x)->asClip();
+    const MovieClip* ry = const_cast<DisplayObject*>(y)->asClip();
+    return rx && ry && rx == ry;
+  }
   static bool sameValue(const Value& a, const Value& b) {
     if (a.type() != b.type()) return false;
     switch (a.type()) {
@@ -974,7 +1145,7 @@ struct Interp {
       case Value::Type::String:
         return a.string() == b.string();
       case Value::Type::Object:
-        return a.object() == b.object();
+        return a.object() == b.object() || SamePath(a.object(), b.object());
     }
     return false;
   }
@@ -1052,24 +1223,25 @@ struct Interp {
       }
   }
 
-  void duplicate(MovieClip* c, const std::string& name, double depth) {
-    if (!c || !c->parent || !std::isfinite(depth)) return;
-    long d = Whole(depth, -16384, 1L << 30) + 16384;
-    if (d < 0 || d > 2130690045) return;
+  // The copy, or null.
+  MovieClip* duplicate(MovieClip* c, const std::string& name, double depth) {
+    if (!c || !c->parent || !std::isfinite(depth)) return nullptr;
+    long d = Whole(depth, -16384, 2130690045L) + 16384;
+    if (d < 0 || d - 16384 >= 2130690045) return nullptr;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
     if (c->characterId == 0) {
       // A clip a script made empty: an empty copy with what it has drawn.
       MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
-      if (!m) return;
+      if (!m) return nullptr;
       m->matrix = c->matrix;
       m->colorTransform = c->colorTransform;
       m->visible = c->visible;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
-      return;
+      return m;
     }
     auto obj = p.instantiate(parent, c->characterId, d);
-    if (!obj) return;
+    if (!obj) return nullptr;
     obj->matrix = c->matrix;
     obj->colorTransform = c->colorTransform;
     obj->name = name;
@@ -1082,11 +1254,15 @@ struct Interp {
       m->clipActions = c->clipActions;
       if (c->drawing) m->drawing = std::make_shared<gfx::Drawing>(*c->drawing);
       p.initClip(*m);
+      return m;
     }
+    return nullptr;
   }
 
   void removeClip(MovieClip* c) {
-    if (c && c->parent && c->depth >= 16384) vm.player().unlink(*c);
+    // Only clips at script depths, 0 up to 2130690031, can be removed.
+    if (c && c->parent && c->depth >= 16384 && c->depth < 16384 + 2130690032)
+      vm.player().unlink(*c);
   }
 
   // The position after n more action records.
@@ -1338,12 +1514,13 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       }
       case 0x9E: {  // Call: runs a frame's actions now
         Value frame = pop();
-        MovieClip* c = targetClip();
+        // A tellTarget that named no clip calls on the root.
+        MovieClip* c = scopeClip();
         if (!c || !c->timeline) break;
         if (frame.isObject()) frame = Value(str(frame));
         int f = 0;
-        if (frame.isString()) {
-          std::string s = frame.string();
+        if (!frame.isNumber()) {
+          std::string s = str(frame);
           std::size_t colon = s.find_last_of(':');
           if (colon != std::string::npos) {
             c = vm.resolveTarget(act, c, s.substr(0, colon));
@@ -1354,9 +1531,14 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
           f = std::isfinite(n) ? static_cast<int>(Whole(n, -1, 1 << 20))
                                : c->timeline->labelFrame(s);
         } else {
-          f = static_cast<int>(Whole(num(frame), -1, 1 << 20));
+          // A number wraps to 32 bits.
+          f = static_cast<int>(Whole(ToInt32(num(frame)), -1, 1 << 20));
         }
         callFrame(*c, f);
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x1C: {
@@ -1448,7 +1630,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         Value src = pop();
         MovieClip* c = clipOf(src);
         if (!c) c = vm.resolveTarget(act, targetClip(), str(src));
-        duplicate(c, name, depth);
+        duplicate(c, name, depth - 16384);  // the action's depth counts from the timeline's
         break;
       }
       case 0x25: {  // RemoveSprite
@@ -1544,7 +1726,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         Value o = pop();
         bool done = false;
-        if (Object* obj = o.object()) done = obj->remove(name, caseless());
+        if (Object* obj = o.object())
+          done = isProtoName(name) ? removeProto(obj) : obj->remove(name, caseless());
         push(logical(done));
         break;
       }
@@ -1601,13 +1784,22 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       case 0x3D: {  // CallFunction
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
-        Value fn = getVariable(name);
-        Object* self = act.thisObject ? act.thisObject : clipObject(scopeClip());
-        // A function kept in a local variable runs on the locals.
-        if (act.locals && act.locals->findOwn(name, caseless()) &&
-            pathSplit(name) == std::string::npos)
-          self = act.locals;
+        Object* holder = nullptr;
+        Value fn = getVariable(name, &holder);
+        if (Object* sup = fn.object(); sup && sup->superHome) {
+          push(callSuper(sup, args));  // super() as the old compilers write it
+          break;
+        }
+        // A function found on a with-object, a clip, the locals or through a
+        // path runs on that object.
+        Object* self = holder && holder != vm.global_ ? holder
+                       : act.thisObject               ? act.thisObject
+                                                      : clipObject(scopeClip());
         push(vm.call(act, fn, self, args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x52: {  // CallMethod
@@ -1617,12 +1809,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string n = mname.isUndefined() ? std::string() : str(mname);
         if (n.empty()) {
           if (Object* sup = target.object(); sup && sup->superHome) {
-            // super(...): the constructor the home prototype extends.
-            const Object::Property* c = sup->superHome->findOwn("__constructor__", false);
-            Value ctor = c ? c->value : Value();
-            if (!ctor.isObject() && sup->superHome->proto())
-              if (const Value* k = sup->superHome->proto()->lookup("constructor", false)) ctor = *k;
-            push(vm.call(act, ctor, sup->superThis, args, sup->superHome->proto()));
+            push(callSuper(sup, args));
             break;
           }
           push(vm.call(act, target, nullptr, args));
@@ -1630,7 +1817,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         }
         if (Object* sup = target.object(); sup && sup->superHome) {
           // super.method(...): found above the home prototype, run on this.
-          Object* above = sup->superHome->proto();
+          Object* above = superStart(sup);
           if (!above) {
             push(Value());
             break;
@@ -1648,6 +1835,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         else if (!target.isNullish())
           self = vm.box(target);
         push(vm.call(act, fn, self, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x3E: {  // Return
@@ -1663,6 +1854,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         std::string name = str(pop());
         std::vector<Value> args = popArgs();
         push(construct(getVariable(name), args));
+        if (baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x53: {  // NewMethod
@@ -1673,6 +1868,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                          ? target
                          : getMember(target, str(mname));
         push(construct(ctor, args));
+        if (target.isObject() && baseGone()) {
+          returnValue = Value();
+          return Flow::Return;
+        }
         break;
       }
       case 0x42: {  // InitArray
@@ -1705,8 +1904,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         for (std::size_t i = 0; i < count; ++i) {
           Value v = pop();
           std::string name = str(pop());
-          if (name == "__proto__")
-            o->setProto(v.object());
+          if (isProtoName(name))
+            setProtoValue(o, v);
           else
             o->set(name, v, caseless());
         }
@@ -2141,6 +2340,8 @@ Object* Vm::makeSuper(Object* self, Object* home) {
 
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
+  bool constructing = constructNext_;
+  constructNext_ = false;
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -2160,6 +2361,17 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.scope = f.scope;
   a.timelineScope = f.timelineScope;
   a.base = f.target.lock();
+  // Its timeline taken off the stage: the clip at the same path now, if any.
+  // Its timeline taken off the stage: the clip at the same path now, or
+  // else the clip it is called on, or the caller's.
+  if (!f.targetPath.empty() && (!a.base || !a.base->parent)) {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    if (!c || player_.level(c->level) != c) {
+      MovieClip* now = resolveTarget(caller, player_.level(0), f.targetPath);
+      a.base = now ? now->shared_from_this() : nullptr;
+      if (!now && thisObject && thisObject->isDisplay) a.base = thisObject->display.lock();
+    }
+  }
   if (!a.base) a.base = caller.target;
   if (f.swfVersion < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on
@@ -2178,6 +2390,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   a.target = a.base;
   a.thisObject = thisObject;
   a.callDepth = caller.callDepth + 1;
+  a.constructing = constructing;
   Object* locals = heap().make(nullptr);
   a.locals = locals;
   a.scope.push_back(locals);
@@ -2186,6 +2399,14 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
   argsArray->setHidden("length", static_cast<double>(args.size()));
   argsArray->setHidden("callee", fnValue);
+  argsArray->setHidden("caller", caller.callee ? Value(caller.callee) : Value::Null());
+  a.callee = fn;
+  // `this` is a local like `arguments`: a script may assign it, and that
+  // changes this function's `this` only.
+  auto localThis = [&] {
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    locals->setHidden("this", thisObject ? Value(thisObject) : Value(c ? c->object : nullptr));
+  };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));
     std::size_t reg = 1;
@@ -2200,7 +2421,10 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // Both flags: the register is taken and left undefined.
     auto take = [&](bool suppressed, Value v) { preload(suppressed ? Value() : std::move(v)); };
     if (f.flags & 0x0001) take(f.flags & 0x0002, thisObject ? Value(thisObject) : Value());
-    if (f.flags & 0x0003) a.thisObject = nullptr;
+    if (f.flags & 0x0003)
+      a.thisObject = nullptr;
+    else
+      localThis();
     if (f.flags & 0x0004)
       preload(Value(argsArray));
     else if (!(f.flags & 0x0008))
@@ -2210,7 +2434,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     else if (!(f.flags & 0x0020))
       locals->setHidden("super", Value(makeSuper(thisObject, home)));
     if (f.flags & 0x0040) preload(clip ? Value(clip->scriptRoot()->object) : Value());
-    if (f.flags & 0x0080) preload(clip && clip->parent ? Value(clip->parent->object) : Value());
+    // A root has no _parent, and then no register goes to it.
+    if ((f.flags & 0x0080) && clip && clip->parent) preload(Value(clip->parent->object));
     if (f.flags & 0x0100) preload(Value(global_));
     for (std::size_t i = 0; i < f.params.size(); ++i) {
       Value v = i < args.size() ? args[i] : Value();
@@ -2224,6 +2449,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // A DefineFunction function has no registers of its own: it works on
     // the global four.
     locals->set("arguments", Value(argsArray), false);
+    localThis();
     if (f.swfVersion >= 6) locals->setHidden("super", Value(makeSuper(thisObject, home)));
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
@@ -2272,14 +2498,28 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
   Activation a = clipActivation(*clip, def, def->version());
   std::vector<Value> stack;
   Interp in{*this, a, stack};
+  // Each block of actions the timeline runs starts with empty registers.
+  if (!stackBase_)
+    for (Value& r : globalRegisters_) r = Value();
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
   } catch (const ScriptThrow& t) {
-    uncaught(a, t.value);  // and ends the script
+    uncaught(a, t.value);  // it ends the script
   } catch (const SwfError&) {
     // A damaged action ends the script; the movie plays on.
   }
+}
+
+void Vm::uncaught(Activation& a, const Value& thrown) {
+  if (!player_.onTrace) return;
+  std::string text;
+  try {
+    text = ToString(a, thrown);
+  } catch (const ScriptThrow&) {
+  } catch (const SwfError&) {
+  }
+  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name) {
@@ -2289,23 +2529,19 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   Interp in{*this, a, stack};
   StackMark mark(stackBase_);
   try {
-    Value fn = in.getMember(Value(clip->object), name);
+    // A clip being unloaded answers with its own method, not with that of
+    // a clip now at its path.
+    Value fn;
+    if (live(clip->object) == clip->object) {
+      fn = in.getMember(Value(clip->object), name);
+    } else if (const Value* v = clip->object->lookup(name, a.caseless())) {
+      fn = *v;
+    }
     if (fn.object() && fn.object()->isFunction()) call(a, fn, clip->object, {});
   } catch (const ScriptThrow& t) {
     uncaught(a, t.value);
   } catch (const SwfError&) {
   }
-}
-
-void Vm::uncaught(Activation& act, const Value& thrown) {
-  if (!player_.onTrace) return;
-  std::string text;
-  try {
-    text = ToString(act, thrown);
-  } catch (...) {
-    return;  // its toString failed too: nothing to tell
-  }
-  player_.onTrace("Warning: Uncaught exception, " + text);
 }
 
 bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges) {
@@ -2510,7 +2746,13 @@ void Vm::setupGlobals() {
     return Value(self->findOwn(name, a.caseless()) != nullptr);
   });
   Object* functionCtor =
-      native(global_, "Function", [](Activation&, Object*, const auto&) { return Value(); });
+      native(global_, "Function", [this](Activation&, Object* self, const auto& args) {
+        // Function(v) is v itself; Function() a bare object, as Object() is.
+        if (!args.empty()) return args[0];
+        bool constructing =
+            self && self->proto() == functionProto_ && self->findOwn("__constructor__", false);
+        return Value(constructing ? self : heap().make(nullptr));
+      });
   functionCtor->setHidden("prototype", Value(functionProto_));
   // call and apply: `this` is the first argument as an object (a primitive
   // boxed), or the global object when it is undefined or null.
@@ -2612,20 +2854,28 @@ void Vm::setupGlobals() {
   native(global_, "Video", [](Activation&, Object*, const auto&) {
     return Value();
   })->setHidden("prototype", Value(videoProto_));
-  native(clipProto_, "getBytesLoaded", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
-  native(clipProto_, "getBytesTotal", [](Activation&, Object* self, const auto&) {
-    MovieClip* c = ThisClip(self);
-    return c && c->movie ? Value(static_cast<double>(c->movie->file().data.size())) : Value();
-  });
+  // A movie's root counts the file, a sprite the tags of its timeline, a
+  // clip with no timeline nothing.
+  for (const char* name : {"getBytesLoaded", "getBytesTotal"})
+    native(clipProto_, name, [](Activation&, Object* self, const auto&) {
+      MovieClip* c = ThisClip(self);
+      if (!c || !c->movie) return Value();
+      if (!c->timeline) return Value(0);
+      if (c->timeline == &c->movie->root())
+        return Value(static_cast<double>(c->movie->file().data.size()));
+      return Value(static_cast<double>(c->timeline->end - c->timeline->frameStarts.front()));
+    });
   native(clipProto_, "duplicateMovieClip",
          [this, num](Activation& a, Object* self, const auto& args) {
            std::vector<Value> st;
            Interp in{*this, a, st};
-           in.duplicate(ThisClip(self), ToString(a, Arg(args, 0)), num(a, Arg(args, 1)));
-           return Value();
+           std::string name = ToString(a, Arg(args, 0));  // before the depth, as the reference
+           MovieClip* m = in.duplicate(ThisClip(self), name, num(a, Arg(args, 1)));
+           if (!m || !m->object) return Value();
+           // The init object's properties go onto the copy.
+           if (Object* init = Arg(args, 2).object())
+             for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
+           return Value(m->object);
          });
   native(clipProto_, "removeMovieClip", [this](Activation& a, Object* self, const auto&) {
     std::vector<Value> st;
@@ -2642,6 +2892,38 @@ void Vm::setupGlobals() {
     Interp in{*this, b, st};
     in.requestLoad(ToString(a, Arg(args, 0)), "");
     return Value();
+  });
+  // MovieClipLoader: loadClip loads as loadMovie does and tells the
+  // loader's listeners (itself among them) onLoadStart, onLoadProgress and
+  // onLoadComplete once the movie is in, onLoadInit after its first frame,
+  // or onLoadError.
+  Object* loaderProto = heap().make(objectProto_);
+  Object* loaderCtor =
+      native(global_, "MovieClipLoader", [this](Activation& a, Object* self, const auto&) {
+        if (!self) return Value();
+        Object* broadcaster = global_->lookup("AsBroadcaster", false)->object();
+        call(a, *broadcaster->lookup("initialize", false), broadcaster, {Value(self)});
+        call(a, Value(self->lookup("addListener", false)->object()), self, {Value(self)});
+        return Value();
+      });
+  loaderCtor->setHidden("prototype", Value(loaderProto));
+  loaderProto->setHidden("constructor", Value(loaderCtor));
+  native(loaderProto, "loadClip", [this](Activation& a, Object* self, const auto& args) {
+    Value target = Arg(args, 1);
+    std::vector<Value> st;
+    Activation b = a;
+    std::string path;
+    if (MovieClip* c = ThisClip(target.object()))
+      b.target = c->shared_from_this();
+    else if (target.isNumber())
+      path = "_level" + std::to_string(ToInt32(target.number()));
+    else if (target.isString())
+      path = target.string();
+    else
+      return Value(false);
+    Interp in{*this, b, st};
+    in.requestLoad(ToString(a, Arg(args, 0)), path, self);
+    return Value(true);
   });
   native(clipProto_, "unloadMovie", [this](Activation& a, Object* self, const auto&) {
     MovieClip* c = ThisClip(self);
@@ -2687,6 +2969,7 @@ void Vm::setupGlobals() {
   setupTimers();
 
   setupSound();
+  setupNativeIds();
 
   // A class's prototype cannot be deleted.
   for (const auto& p : global_->properties())

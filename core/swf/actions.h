@@ -22,7 +22,7 @@ struct ScriptLimit {
   std::string message;
 };
 
-// A script's throw, caught by Try.
+// A script's throw, caught by Try; one nobody catches ends the script.
 struct ScriptThrow {
   Value value;
 };
@@ -40,7 +40,9 @@ class Activation {
   std::shared_ptr<DisplayObject> base;    // the clip the script belongs to
   std::shared_ptr<DisplayObject> target;  // changed by setTarget / tellTarget
   Object* thisObject = nullptr;
-  Object* locals = nullptr;  // null in frame scripts
+  Object* locals = nullptr;   // null in frame scripts
+  Object* callee = nullptr;   // the script function running, for arguments.caller
+  bool constructing = false;  // the function runs for `new`
   int callDepth = 0;
   class Vm* vm = nullptr;
   bool caseless() const { return version <= 6; }
@@ -55,6 +57,8 @@ class Vm {
                  std::size_t offset, std::size_t size);
   // Calls the clip's method of this name, if it has one, with no arguments.
   void runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& name);
+  // A throw no script caught ended a script.
+  void uncaught(Activation& a, const Value& thrown);
   // The class Object.registerClass gave the character's linkage name, or
   // null; and its constructor run on a clip (builtins_clip.cpp).
   Object* registeredClass(const MovieDef& def, uint16_t characterId) const;
@@ -111,8 +115,6 @@ class Vm {
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
   Heap& heap();
-  // The log line for a throw no script caught, as the reference writes it.
-  void uncaught(Activation& act, const Value& thrown);
 
   // The clip's bounds in twips under m; false when it draws nothing.
   // `edges`: without the lines' widths (getRect).
@@ -153,6 +155,8 @@ class Vm {
   void setupStage();
   void setupSound();
   void setupFilters();
+  // ASnative and ASSetNative's numbered built-ins (builtins_global.cpp).
+  void setupNativeIds();
 
   Player& player_;
   Object* global_ = nullptr;
@@ -172,6 +176,7 @@ class Vm {
     Value function;          // or
     Object* self = nullptr;  // an object's method by name
     std::string method;
+    std::string path;  // when self is a clip, its target path
     std::vector<Value> args;
     double period = 0, next = 0;  // ms on the movie's clock
     bool repeat = true;
@@ -196,6 +201,9 @@ class Vm {
   std::map<const DisplayObject*, ClipTransform> clipTransforms_;
   // Getter, setter and watcher calls in progress, per object and name.
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
+  // The built-ins by number, category << 16 | index.
+  std::map<uint32_t, Object*> nativeIds_;
+  bool constructNext_ = false;  // the next call is a construction
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

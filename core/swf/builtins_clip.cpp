@@ -25,6 +25,16 @@ Matrix ToStage(const DisplayObject& o) {
   return m;
 }
 
+// A depth a script gives for a new clip: a whole number wrapped to 32 bits,
+// from -16384 up to and without 2130690045; the display list's depth in `out`.
+bool ScriptDepth(double d, int& out) {
+  if (!std::isfinite(d)) return false;
+  int32_t w = ToInt32(d);
+  if (w < -kDepthBias || w >= 2130690045) return false;
+  out = w + kDepthBias;
+  return true;
+}
+
 // Unsets `mask` wherever a clip of this tree shows through it.
 void ForgetMask(MovieClip& tree, MovieClip& mask) {
   if (tree.mask.lock().get() == &mask) {
@@ -83,6 +93,7 @@ Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
 
 void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
   if (!clip->object) return;
+  clip->object->setHidden("__constructor__", Value(cls));
   Activation a = clipActivation(*clip, clip->movie, clip->movie ? clip->movie->version() : 6);
   try {
     call(a, Value(cls), clip->object, {});
@@ -184,11 +195,14 @@ void Vm::setupClipMethods() {
   native(clipProto_, "createEmptyMovieClip", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c || args.size() < 2) return Value();
-    double d = ToNumber(a, args[1]);
-    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-    MovieClip* m =
-        attachClip(*c, 0, ToString(a, args[0]), static_cast<int>(std::floor(d)) + kDepthBias);
-    return m ? Value(m->object) : Value();
+    int depth = 0;
+    if (!ScriptDepth(ToNumber(a, args[1]), depth)) return Value();
+    MovieClip* m = attachClip(*c, 0, ToString(a, args[0]), depth);
+    if (!m) return Value();
+    // Its onConstruct method (from MovieClip.prototype) runs at once.
+    auto made = std::static_pointer_cast<MovieClip>(m->shared_from_this());
+    runMethod(made, "onConstruct");
+    return Value(made->object);
   });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
@@ -200,10 +214,13 @@ void Vm::setupClipMethods() {
       for (auto e = exports.begin(); e != exports.end(); ++e)
         if (Lower(e->first) == Lower(linkage)) it = e;
     if (it == exports.end()) return Value();
-    double d = ToNumber(a, args[2]);
-    if (!std::isfinite(d) || d < -kDepthBias || d > 2130690045.0) return Value();
-    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]),
-                              static_cast<int>(std::floor(d)) + kDepthBias);
+    // A name exported in a frame the movie has not reached is not there yet.
+    if (MovieClip* root = c->root();
+        root->movie == c->movie && root->currentFrame < c->movie->exportFrame(it->first))
+      return Value();
+    int depth = 0;
+    if (!ScriptDepth(ToNumber(a, args[2]), depth)) return Value();
+    MovieClip* m = attachClip(*c, it->second, ToString(a, args[1]), depth);
     if (!m) return Value();
     // The class registered for the linkage name: its prototype, then its
     // constructor on the new clip; the init object's properties first.
@@ -213,32 +230,57 @@ void Vm::setupClipMethods() {
     if (cls)
       if (const Value* p = cls->lookup("prototype", false); p && p->object())
         m->object->setProto(p->object());
-    if (Object* init = Arg(args, 3).object())
-      for (const auto& p : init->properties()) m->object->set(p.name, p.value, a.caseless());
-    if (cls) call(a, Value(cls), m->object, {});
+    if (Object* init = Arg(args, 3).object()) {
+      // Its own properties in the order they were made, each through the
+      // clip's setters and properties.
+      std::vector<std::string> names;
+      for (const auto& p : init->properties())
+        if (!p.dontEnum) names.push_back(p.name);
+      for (const auto& n : names) setMember(a, m->object, n, getMember(a, init, n));
+    }
+    if (cls) {
+      m->object->setHidden("__constructor__", Value(cls));
+      call(a, Value(cls), m->object, {});
+    }
     return Value(m->object);
   });
-  for (bool edges : {false, true}) {
-    // getRect: the same, without the lines' widths.
+  // getBounds and getRect (the same without the lines' widths), in the
+  // space of a target clip given as a clip or a path. A clip that draws
+  // nothing has the reference's empty bounds, 0x7FFFFFF twips, or from the
+  // first call made by a script of version 8 or later (or in a movie whose
+  // first level is), 0x8000000.
+  for (bool edges : {false, true})
     native(clipProto_, edges ? "getRect" : "getBounds",
-           [this, edges](Activation&, Object* self, const auto& args) {
+           [this, edges](Activation& a, Object* self, const auto& args) {
              MovieClip* c = ThisClip(self);
              if (!c) return Value();
-             // In the target's space: from this clip's stage space into the target's.
              Matrix m;
-             if (MovieClip* t = ThisClip(Arg(args, 0).object()))
+             MovieClip* t = c;
+             if (!args.empty()) {
+               t = ThisClip(args[0].object());
+               if (!t && args[0].isString() && !args[0].string().empty())
+                 t = resolveTarget(a, a.target ? a.target->asClip() : c, args[0].string());
+               if (!t) return Value();
                m = ToStage(*t).inverted() * ToStage(*c);
+             }
+             // A clip measured in its own space sees the value before the call.
+             bool wideAfter = a.version >= 8 && t == c;
+             if (a.version >= 8 && t != c) player_.wideEmptyBounds_ = true;
              Rect r;
              Object* o = heap().make(objectProto_);
-             if (!clipBounds(*c, m, r, edges))
-               r = {134217727, 134217727, 134217727, 134217727};  // the reference's empty bounds
+             if (!clipBounds(*c, m, r, edges)) {
+               int32_t empty = player_.wideEmptyBounds_ || player_.movie().version() >= 8
+                                   ? 134217728
+                                   : 134217727;
+               r = {empty, empty, empty, empty};
+             }
+             if (wideAfter) player_.wideEmptyBounds_ = true;
              o->set("xMin", Value(r.xMin / 20.0), false);
              o->set("xMax", Value(r.xMax / 20.0), false);
              o->set("yMin", Value(r.yMin / 20.0), false);
              o->set("yMax", Value(r.yMax / 20.0), false);
              return Value(o);
            });
-  }
   for (bool toGlobal : {true, false}) {
     native(clipProto_, toGlobal ? "localToGlobal" : "globalToLocal",
            [toGlobal](Activation& a, Object* self, const auto& args) {

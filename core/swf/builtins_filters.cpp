@@ -356,9 +356,12 @@ void Vm::setupFilters() {
         native(pkg, k.name,
                [defaults, args](Activation& a, Object* self, const std::vector<Value>& given) {
                  if (!self) return Value();
-                 self->filter = std::make_shared<Filter>(defaults);
+                 // The arguments are read each time, but an object is made a
+                 // filter once: a second constructor call leaves it as it is.
+                 auto made = std::make_shared<Filter>(defaults);
                  for (std::size_t i = 0; i < given.size() && i < args.size(); ++i)
-                   args[i].set(a, *self->filter, given[i]);
+                   args[i].set(a, *made, given[i]);
+                 if (!self->filter) self->filter = std::move(made);
                  return Value(self);
                });
     ctor->setHidden("prototype", Value(proto));

@@ -64,6 +64,23 @@ double CxGet(Activation& a, const Value& o, int i) {
   return N(a, o, kCxNames[i]);
 }
 
+// a < b (or a <= b) as a script compares numbers: undefined with a NaN.
+Value Less(double a, double b, bool orEqual) {
+  if (std::isnan(a) || std::isnan(b)) return Value();
+  return Value(orEqual ? a <= b : a < b);
+}
+Value AllOf(std::initializer_list<Value> tests) {
+  for (const Value& t : tests)
+    if (!(t.isBoolean() && t.boolean())) return t;
+  return Value(true);
+}
+
+// A field as it is stored.
+Value Raw(Activation& a, Object* o, const char* name) {
+  const Value* v = o ? o->lookup(name, a.caseless()) : nullptr;
+  return v ? *v : Value();
+}
+
 void CxSet(Object* o, int i, double v) { o->setHidden(std::string("__") + kCxNames[i], Value(v)); }
 
 }  // namespace
@@ -188,34 +205,57 @@ void Vm::setupGeom() {
       for (const char* n : {"x", "y", "width", "height"}) self->set(n, 0, a.caseless());
     return Value();
   });
-  native(rectProto, "contains", [](Activation& a, Object* self, const auto& args) {
+  // The tests run as the script's own && of comparisons: the first that is
+  // not true is the answer, undefined where a number is NaN.
+  auto inside = [](Activation& a, Object* self, double x, double y) {
     Value r(self);
-    double x = ToNumber(a, Arg(args, 0)), y = ToNumber(a, Arg(args, 1));
     double rx = N(a, r, "x"), ry = N(a, r, "y");
-    return Value(x >= rx && y >= ry && x < rx + N(a, r, "width") && y < ry + N(a, r, "height"));
+    return AllOf({Less(rx, x, true), Less(x, rx + N(a, r, "width"), false), Less(ry, y, true),
+                  Less(y, ry + N(a, r, "height"), false)});
+  };
+  native(rectProto, "contains", [inside](Activation& a, Object* self, const auto& args) {
+    return inside(a, self, ToNumber(a, Arg(args, 0)), ToNumber(a, Arg(args, 1)));
   });
-  native(rectProto, "containsPoint", [](Activation& a, Object* self, const auto& args) {
-    Value r(self), p = Arg(args, 0);
-    double x = N(a, p, "x"), y = N(a, p, "y");
-    double rx = N(a, r, "x"), ry = N(a, r, "y");
-    return Value(x >= rx && y >= ry && x < rx + N(a, r, "width") && y < ry + N(a, r, "height"));
+  native(rectProto, "containsPoint", [inside](Activation& a, Object* self, const auto& args) {
+    Value p = Arg(args, 0);
+    return inside(a, self, N(a, p, "x"), N(a, p, "y"));
   });
-  native(rectProto, "offset", [](Activation& a, Object* self, const auto& args) {
+  native(rectProto, "containsRectangle", [](Activation& a, Object* self, const auto& args) {
+    Value r(self), o = Arg(args, 0);
+    double rx = N(a, r, "x"), ry = N(a, r, "y"), ox = N(a, o, "x"), oy = N(a, o, "y");
+    return AllOf({Less(rx, ox, true), Less(ry, oy, true),
+                  Less(ox + N(a, o, "width"), rx + N(a, r, "width"), true),
+                  Less(oy + N(a, o, "height"), ry + N(a, r, "height"), true)});
+  });
+  auto offset = [](Activation& a, Object* self, double dx, double dy) {
     Value r(self);
     if (!self) return Value();
-    self->set("x", N(a, r, "x") + ToNumber(a, Arg(args, 0)), a.caseless());
-    self->set("y", N(a, r, "y") + ToNumber(a, Arg(args, 1)), a.caseless());
+    self->set("x", N(a, r, "x") + dx, a.caseless());
+    self->set("y", N(a, r, "y") + dy, a.caseless());
     return Value();
+  };
+  native(rectProto, "offset", [offset](Activation& a, Object* self, const auto& args) {
+    return offset(a, self, ToNumber(a, Arg(args, 0)), ToNumber(a, Arg(args, 1)));
   });
-  native(rectProto, "inflate", [](Activation& a, Object* self, const auto& args) {
+  native(rectProto, "offsetPoint", [offset](Activation& a, Object* self, const auto& args) {
+    Value p = Arg(args, 0);
+    return offset(a, self, N(a, p, "x"), N(a, p, "y"));
+  });
+  auto inflate = [](Activation& a, Object* self, double dx, double dy) {
     Value r(self);
     if (!self) return Value();
-    double dx = ToNumber(a, Arg(args, 0)), dy = ToNumber(a, Arg(args, 1));
     self->set("x", N(a, r, "x") - dx, a.caseless());
     self->set("y", N(a, r, "y") - dy, a.caseless());
     self->set("width", N(a, r, "width") + 2 * dx, a.caseless());
     self->set("height", N(a, r, "height") + 2 * dy, a.caseless());
     return Value();
+  };
+  native(rectProto, "inflate", [inflate](Activation& a, Object* self, const auto& args) {
+    return inflate(a, self, ToNumber(a, Arg(args, 0)), ToNumber(a, Arg(args, 1)));
+  });
+  native(rectProto, "inflatePoint", [inflate](Activation& a, Object* self, const auto& args) {
+    Value p = Arg(args, 0);
+    return inflate(a, self, N(a, p, "x"), N(a, p, "y"));
   });
   for (bool isUnion : {false, true})
     native(rectProto, isUnion ? "union" : "intersection",
@@ -225,10 +265,13 @@ void Vm::setupGeom() {
                     y1 = y0 + N(a, r, "height");
              double u0 = N(a, o, "x"), v0 = N(a, o, "y"), u1 = u0 + N(a, o, "width"),
                     v1 = v0 + N(a, o, "height");
-             double l = isUnion ? std::min(x0, u0) : std::max(x0, u0);
-             double t = isUnion ? std::min(y0, v0) : std::max(y0, v0);
-             double rr = isUnion ? std::max(x1, u1) : std::min(x1, u1);
-             double b = isUnion ? std::max(y1, v1) : std::min(y1, v1);
+             // As the script's own a > b ? a : b picks, a NaN on the right wins.
+             auto hi = [](double p, double q) { return p > q ? p : q; };
+             auto lo = [](double p, double q) { return p < q ? p : q; };
+             double l = isUnion ? lo(x0, u0) : hi(x0, u0);
+             double t = isUnion ? lo(y0, v0) : hi(y0, v0);
+             double rr = isUnion ? hi(x1, u1) : lo(x1, u1);
+             double b = isUnion ? hi(y1, v1) : lo(y1, v1);
              if (!isUnion && (!(rr > l) || !(b > t))) return Value(newRect(a, 0, 0, 0, 0));
              return Value(newRect(a, l, t, rr - l, b - t));
            });
@@ -236,8 +279,10 @@ void Vm::setupGeom() {
     Value r(self), o = Arg(args, 0);
     double x0 = N(a, r, "x"), y0 = N(a, r, "y");
     double u0 = N(a, o, "x"), v0 = N(a, o, "y");
-    return Value(std::max(x0, u0) < std::min(x0 + N(a, r, "width"), u0 + N(a, o, "width")) &&
-                 std::max(y0, v0) < std::min(y0 + N(a, r, "height"), v0 + N(a, o, "height")));
+    auto hi = [](double p, double q) { return p > q ? p : q; };
+    auto lo = [](double p, double q) { return p < q ? p : q; };
+    return Value(hi(x0, u0) < lo(x0 + N(a, r, "width"), u0 + N(a, o, "width")) &&
+                 hi(y0, v0) < lo(y0 + N(a, r, "height"), v0 + N(a, o, "height")));
   });
   native(rectProto, "equals", [rp = rectProto](Activation& a, Object* self, const auto& args) {
     Value r(self), o = Arg(args, 0);
@@ -250,9 +295,10 @@ void Vm::setupGeom() {
     accessor(
         rectProto, name,
         [=](Activation& a, Object* self, const auto&) {
+          // The near edges are x and y as they are, numbers or not.
           Value r(self);
-          double v = N(a, r, horizontal ? "x" : "y");
-          return Value(far ? v + N(a, r, horizontal ? "width" : "height") : v);
+          if (!far) return Raw(a, self, horizontal ? "x" : "y");
+          return Value(N(a, r, horizontal ? "x" : "y") + N(a, r, horizontal ? "width" : "height"));
         },
         [=](Activation& a, Object* self, const auto& args) {
           if (!self) return Value();
@@ -264,7 +310,7 @@ void Vm::setupGeom() {
             self->set(size, v - N(a, r, pos), a.caseless());
           } else {
             self->set(size, N(a, r, size) + N(a, r, pos) - v, a.caseless());
-            self->set(pos, v, a.caseless());
+            self->set(pos, Arg(args, 0), a.caseless());
           }
           return Value();
         });
@@ -273,6 +319,48 @@ void Vm::setupGeom() {
   edge("right", true, true);
   edge("top", false, false);
   edge("bottom", false, true);
+  // The corners and the size as points.
+  // Setting topLeft keeps the far edges, bottomRight the near ones.
+  accessor(
+      rectProto, "topLeft",
+      [newPoint](Activation& a, Object* self, const auto&) {
+        return Value(newPoint(a, Raw(a, self, "x"), Raw(a, self, "y")));
+      },
+      [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        Value r(self), px = Raw(a, Arg(args, 0).object(), "x"),
+                       py = Raw(a, Arg(args, 0).object(), "y");
+        self->set("width", N(a, r, "width") + N(a, r, "x") - ToNumber(a, px), a.caseless());
+        self->set("height", N(a, r, "height") + N(a, r, "y") - ToNumber(a, py), a.caseless());
+        self->set("x", px, a.caseless());
+        self->set("y", py, a.caseless());
+        return Value();
+      });
+  accessor(
+      rectProto, "bottomRight",
+      [newPoint](Activation& a, Object* self, const auto&) {
+        Value r(self);
+        return Value(
+            newPoint(a, N(a, r, "x") + N(a, r, "width"), N(a, r, "y") + N(a, r, "height")));
+      },
+      [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        Value r(self), p = Arg(args, 0);
+        self->set("width", N(a, p, "x") - N(a, r, "x"), a.caseless());
+        self->set("height", N(a, p, "y") - N(a, r, "y"), a.caseless());
+        return Value();
+      });
+  accessor(
+      rectProto, "size",
+      [newPoint](Activation& a, Object* self, const auto&) {
+        return Value(newPoint(a, Raw(a, self, "width"), Raw(a, self, "height")));
+      },
+      [](Activation& a, Object* self, const auto& args) {
+        if (!self) return Value();
+        self->set("width", Raw(a, Arg(args, 0).object(), "x"), a.caseless());
+        self->set("height", Raw(a, Arg(args, 0).object(), "y"), a.caseless());
+        return Value();
+      });
 
   // Matrix: a, b, c, d, tx, ty.
   Object* matrixProto;
@@ -302,12 +390,15 @@ void Vm::setupGeom() {
   native(matrixProto, "toString", [](Activation& a, Object* self, const auto&) {
     return Value(Fields(a, self, {"a", "b", "c", "d", "tx", "ty"}));
   });
-  native(matrixProto, "clone",
-         [this, readM, writeM, mp = matrixProto](Activation& a, Object* self, const auto&) {
-           Object* o = heap().make(mp);
-           writeM(a, o, readM(a, self));
-           return Value(o);
-         });
+  native(matrixProto, "clone", [this, mp = matrixProto](Activation& a, Object* self, const auto&) {
+    // The fields as they are, numbers or not.
+    Object* o = heap().make(mp);
+    for (const char* n : {"a", "b", "c", "d", "tx", "ty"}) {
+      const Value* v = self ? self->lookup(n, a.caseless()) : nullptr;
+      o->set(n, v ? *v : Value(), a.caseless());
+    }
+    return Value(o);
+  });
   native(matrixProto, "identity", [writeM](Activation& a, Object* self, const auto&) {
     writeM(a, self, Matrix{});
     return Value();
@@ -355,7 +446,8 @@ void Vm::setupGeom() {
            });
   auto box = [](Activation& a, const std::vector<Value>& args, bool gradient) {
     double sx = ToNumber(a, Arg(args, 0)), sy = ToNumber(a, Arg(args, 1));
-    double r = args.size() > 2 ? ToNumber(a, args[2]) : 0;
+    // createBox without a rotation has NaN in it, as the reference's does.
+    double r = args.size() > 2 ? ToNumber(a, args[2]) : gradient ? 0 : std::nan("");
     double x = args.size() > 3 ? ToNumber(a, args[3]) : 0,
            y = args.size() > 4 ? ToNumber(a, args[4]) : 0;
     if (gradient) {

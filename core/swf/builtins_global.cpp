@@ -132,4 +132,154 @@ void Vm::setupGlobalFunctions() {
   });
 }
 
+namespace {
+
+// The hiding bits of ASSetPropFlags for a property of versions 6 to 10 only.
+uint16_t VersionBits(int version) {
+  switch (version) {
+    case 6:
+      return 0x80;
+    case 7:
+      return 0x400;
+    case 8:
+      return 0x1000;
+    case 9:
+      return 0x2000;
+    case 10:
+      return 0x4000;
+    default:
+      return 0;
+  }
+}
+
+// A name of ASSetNative's list: a leading 1, 6-9 or 10 is the version it
+// is for (a name's own digits stay: "2b" is a name).
+std::string VersionedName(const std::string& name, int& version) {
+  version = 0;
+  if (name.size() > 1 && name[0] == '1' && name[1] == '0') {
+    version = 10;
+    return name.substr(2);
+  }
+  if (!name.empty() && (name[0] == '1' || (name[0] >= '6' && name[0] <= '9'))) {
+    version = name[0] - '0';
+    return name.substr(1);
+  }
+  return name;
+}
+
+// A built-in's number: the category, and the index wrapped to 32 bits
+// (past 16 bits it names none).
+uint32_t NativeId(Activation& a, const Value& category, double index) {
+  uint32_t i = static_cast<uint32_t>(ToInt32(index));
+  uint32_t c = static_cast<uint32_t>(ToInt32(Vm::ToNumber(a, category)));
+  return c > 0xFFFF || i > 0xFFFF ? 0xFFFFFFFFu : c << 16 | i;
+}
+
+}  // namespace
+
+void Vm::setupNativeIds() {
+  // The numbers scripts of the reference's own library call its built-ins
+  // by: category << 16 | index.
+  auto add = [this](uint32_t category, Object* on, const char* names) {
+    std::string list = names;
+    uint32_t index = 0;
+    for (std::size_t start = 0; start <= list.size(); ++index) {
+      std::size_t comma = std::min(list.find(',', start), list.size());
+      const Object::Property* p = on->findOwn(list.substr(start, comma - start), false);
+      if (p && p->value.object()) nativeIds_[category << 16 | index] = p->value.object();
+      start = comma + 1;
+    }
+  };
+  auto member = [](Object* o, const char* name) {
+    const Object::Property* p = o ? o->findOwn(name, false) : nullptr;
+    return p ? p->value.object() : nullptr;
+  };
+  add(100, global_, "escape,unescape,parseInt,parseFloat");
+  auto make = [this](uint32_t id, NativeFunction fn) {
+    Object* f = heap().make(functionProto_);
+    f->native = std::move(fn);
+    nativeIds_[id] = f;
+  };
+  make(100 << 16 | 4, [this](Activation& a, Object*, const std::vector<Value>& args) {
+    if (player_.onTrace) player_.onTrace(ToString(a, Arg(args, 0)));
+    return Value();
+  });
+  // ASnew(): whether the function calling it runs for `new`.
+  make(2 << 16,
+       [](Activation& a, Object*, const std::vector<Value>&) { return Value(a.constructing); });
+  if (Object* date = member(member(global_, "Date"), "prototype"))
+    add(103, date,
+        "getFullYear,getYear,getMonth,getDate,getDay,getHours,getMinutes,getSeconds,"
+        "getMilliseconds,setFullYear,setMonth,setDate,setHours,setMinutes,setSeconds,"
+        "setMilliseconds,getTime,setTime,getTimezoneOffset,toString,setYear");
+  if (Object* math = member(global_, "Math"))
+    add(200, math,
+        "abs,min,max,sin,cos,atan2,tan,exp,log,sqrt,round,random,floor,ceil,atan,asin,acos,pow");
+  // ConvolutionFilter: the constructor, then a getter and a setter for each setting.
+  Object* convolution = member(member(member(global_, "flash"), "filters"), "ConvolutionFilter");
+  if (Object* proto = member(convolution, "prototype")) {
+    nativeIds_[1109 << 16] = convolution;
+    uint32_t index = 1;
+    for (const char* n : {"matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha",
+                          "clamp", "color", "alpha"}) {
+      const Object::Property* p = proto->findOwn(n, false);
+      if (p && p->getter) nativeIds_[1109 << 16 | index] = p->getter;
+      if (p && p->setter) nativeIds_[1109 << 16 | (index + 1)] = p->setter;
+      index += 2;
+    }
+  }
+
+  // ASnative(category, index): a new function of that built-in.
+  native(global_, "ASnative", [this](Activation& a, Object*, const auto& args) {
+    if (args.size() != 2) return Value();
+    auto it = nativeIds_.find(NativeId(a, args[0], ToNumber(a, args[1])));
+    if (it == nativeIds_.end()) return Value();
+    Object* f = heap().make(functionProto_);
+    f->native = it->second->native;
+    return Value(f);
+  });
+  // ASSetNative(o, category, "name,name", first index) and
+  // ASSetNativeAccessor(o, category, "name,name", first index): o's
+  // methods, or getter/setter pairs, from consecutive numbers. An empty
+  // name takes its number(s) too; a versioned name is hidden from older
+  // movies.
+  for (bool accessors : {false, true})
+    native(global_, accessors ? "ASSetNativeAccessor" : "ASSetNative",
+           [this, accessors](Activation& a, Object*, const auto& args) {
+             Object* o = Arg(args, 0).object();
+             if (!o || args.size() < 3) return Value();
+             double first = args.size() > 3 ? ToNumber(a, args[3]) : 0;
+             std::string list = ToString(a, args[2]);
+             double index = std::isfinite(first) ? std::trunc(first) : 0;
+             for (std::size_t start = 0; start < list.size(); index += accessors ? 2 : 1) {
+               std::size_t comma = std::min(list.find(',', start), list.size());
+               int version;
+               std::string name = VersionedName(list.substr(start, comma - start), version);
+               start = comma + 1;
+               if (name.empty()) continue;
+               auto fn = [&](double i) -> Object* {
+                 auto it = nativeIds_.find(NativeId(a, args[1], i));
+                 if (it == nativeIds_.end()) return nullptr;
+                 Object* f = heap().make(functionProto_);
+                 f->native = it->second->native;
+                 return f;
+               };
+               // A method keeps the flags of a property already there; an
+               // accessor (made even without a built-in behind it) does not.
+               bool existed = o->findOwn(name, a.caseless()) != nullptr;
+               if (accessors) {
+                 o->setAccessor(name, fn(index), fn(index + 1), a.caseless());
+               } else {
+                 Object* f = fn(index);
+                 if (!f) continue;
+                 o->set(name, Value(f), a.caseless());
+               }
+               if (accessors || !existed)
+                 if (Object::Property* p = o->findOwn(name, a.caseless()))
+                   p->versionBits = VersionBits(version);
+             }
+             return Value();
+           });
+}
+
 }  // namespace glimmer::swf

@@ -12,10 +12,11 @@ namespace {
 
 bool IsFunction(const Value& v) { return v.object() && v.object()->isFunction(); }
 
-// The names ASSetPropFlags is given: a list "a,b", an array, or null for all.
+// The names ASSetPropFlags is given: a list "a,b" (any other object as its
+// text), an array, or null for all.
 std::vector<std::string> NameList(Activation& a, const Value& v) {
   std::vector<std::string> out;
-  if (Object* o = v.object()) {
+  if (Object* o = v.object(); o && o->isArray) {
     for (const auto& e : ArrayElements(a, o)) out.push_back(Vm::ToString(a, e));
     return out;
   }
@@ -53,7 +54,9 @@ void Vm::setupObjectMethods() {
   native(objectProto_, "addProperty", [](Activation& a, Object* self, const auto& args) {
     std::string name = ToString(a, Arg(args, 0));
     Value getter = Arg(args, 1), setter = Arg(args, 2);
-    if (!self || name.empty() || !IsFunction(getter)) return Value(false);
+    // The setter may be null (a read-only property) but not left out.
+    if (!self || name.empty() || !IsFunction(getter) || !(IsFunction(setter) || setter.isNull()))
+      return Value(false);
     self->setAccessor(name, getter.object(), IsFunction(setter) ? setter.object() : nullptr,
                       a.caseless());
     return Value(true);

@@ -138,6 +138,11 @@ void Vm::setupSound() {
            return Value();
          });
   native(soundProto_, "getVolume", [this, global, state](Activation& a, Object* self, const auto&) {
+    // Called on what is no Sound (Sound.prototype not up its chain): nothing.
+    int links = 0;
+    const Object* p = self ? self->proto() : nullptr;
+    while (p && p != soundProto_ && ++links < 256) p = p->proto();
+    if (p != soundProto_) return Value();
     Object* st = state(a, self);
     if (!st) return Value();
     if (global(self) && !st->lookup("__volume", false))

@@ -28,10 +28,13 @@ void Vm::setupTimers() {
     } else if (first.object() && args.size() >= 2) {
       t.self = first.object();
       t.method = ToString(a, args[1]);
+      if (MovieClip* c = ThisClip(t.self)) t.path = targetPath(*c, false);
       k = 2;
     } else {
       return Value();
     }
+    // Without a delay there is no timer (null is a delay of 0).
+    if (Arg(args, k).isUndefined()) return Value();
     double ms = ToNumber(a, Arg(args, k));
     t.period = std::isfinite(ms) && ms > 0 ? ms : 0;
     t.args.assign(args.begin() + static_cast<long>(std::min(k + 1, args.size())), args.end());
@@ -62,18 +65,18 @@ void Vm::setupTimers() {
 }
 
 void Vm::runTimers() {
-  double now = player_.timeMs();
-  // Those due now, each once; a timer may clear or start others.
-  std::vector<long> due;
-  for (const auto& t : timers_)
-    if (now >= t.next) due.push_back(t.id);
-  for (long id : due) {
-    auto it =
-        std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
-    if (it == timers_.end()) continue;
+  // Those due before the next frame, in the order they fall due; an
+  // interval shorter than a frame runs several times (at most 1,000 calls
+  // a frame in all). What a call queues (a new clip's onLoad) runs after it.
+  double rate = player_.stageMovie().file().frameRate;
+  double now = player_.timeMs() + (rate > 0 ? 1000 / rate : 0);
+  for (int calls = 0; calls < 1000; ++calls) {
+    auto it = std::min_element(timers_.begin(), timers_.end(),
+                               [](const Timer& x, const Timer& y) { return x.next < y.next; });
+    if (it == timers_.end() || it->next > now) break;
     Timer t = *it;
     if (t.repeat)
-      it->next = std::max(it->next + t.period, now);
+      it->next += std::max(t.period, 1.0);
     else
       timers_.erase(it);
     auto base = t.base.lock();
@@ -89,18 +92,30 @@ void Vm::runTimers() {
     a.base = a.target = clip->shared_from_this();
     try {
       if (t.self) {
-        const Value* fn = t.self->lookup(t.method, a.caseless());
-        if (fn) call(a, *fn, t.self, t.args);
+        // A clip's method is looked for on the clip now at its path: one
+        // that was removed (and perhaps replaced) is not called.
+        Object* self = t.self;
+        if (MovieClip* c = ThisClip(self); !t.path.empty() && !(c && player_.onStage(*c))) {
+          MovieClip* now = resolveTarget(a, player_.level(0), t.path);
+          self = now ? now->object : nullptr;
+        }
+        const Value* fn = self ? self->lookup(t.method, a.caseless()) : nullptr;
+        if (fn) call(a, *fn, self, t.args);
       } else {
         call(a, t.function, nullptr, t.args);
       }
     } catch (const ScriptLimit& e) {
       player_.warn(e.message);
     } catch (const SwfError&) {
+    } catch (const ScriptThrow& t) {
+      uncaught(a, t.value);
     } catch (...) {
       // A throw nobody caught ends this call only.
     }
+    player_.runQueue();
   }
+  // A backlog past the cap (the host stalled) is dropped, not carried on.
+  for (Timer& t : timers_) t.next = std::max(t.next, now);
 }
 
 }  // namespace glimmer::swf

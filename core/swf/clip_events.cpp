@@ -16,9 +16,15 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
   auto flags = [&]() -> uint32_t { return version <= 5 ? r.u16() : r.u32(); };
   std::vector<ClipAction> out;
   r.u16();  // reserved
-  flags();  // all events, the union of those below
+  // The union of the events below: the reference answers only those in it.
+  uint32_t all = flags();
   for (int i = 0; i < 1024; ++i) {
-    uint32_t events = flags();
+    uint32_t events = 0;
+    try {
+      events = flags();
+    } catch (const SwfError&) {
+      break;  // a record cut short keeps the handlers before the cut
+    }
     if (events == 0) break;
     std::size_t size = r.u32();
     if (size > r.remaining()) size = r.remaining();
@@ -28,7 +34,7 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
       a.keyCode = r.u8();
       --size;
     }
-    a.events = events;
+    a.events = events & all;
     a.offset = static_cast<std::size_t>(r.here() - base);
     a.size = size;
     out.push_back(a);
@@ -37,7 +43,9 @@ std::vector<ClipAction> Player::ReadClipActions(Reader& r, int version, const ui
   return out;
 }
 
-void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method) {
+void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method,
+                            std::vector<QueuedScript>* into) {
+  if (!into) into = &queue_;
   auto self = clip.shared_from_this();
   bool removed = event == kEventUnload;
   for (const auto& a : clip.clipActions)
@@ -45,14 +53,14 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method)
       QueuedScript s{self, clip.movie, a.offset, a.size};
       s.evenIfRemoved = removed;
       if (removed) s.keep = self;
-      queue_.push_back(std::move(s));
+      into->push_back(std::move(s));
     }
   if (method && clip.object) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;
     s.evenIfRemoved = removed;
     if (removed) s.keep = self;
-    queue_.push_back(std::move(s));
+    into->push_back(std::move(s));
   }
 }
 

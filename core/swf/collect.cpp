@@ -54,12 +54,22 @@ void Vm::collect(bool always) {
       const MovieClip* m = const_cast<DisplayObject*>(c)->asClip();
       if (!m) continue;
       mark(m->object);
+      mark(m->loadListener);
       for (const auto& child : m->children) clips.push_back(child.second.get());
     }
   };
 
   for (std::size_t i = 0; i < builtinObjects_ && i < h.size(); ++i) mark(h.at(i));
   for (const auto& l : player_.levels_) markClip(l.second.root.get());
+  for (const auto& d : player_.unloading_) markClip(d.get());  // kept for their unload handlers
+  // Scripts queued for the next frame (unload handlers of clips a load
+  // removed) keep their clips and what they call.
+  for (const auto* q : {&player_.queue_, &player_.initQueue_, &player_.constructQueue_})
+    for (const auto& s : *q) {
+      if (auto c = s.clip.lock()) markClip(c.get());
+      mark(s.construct);
+      mark(s.broadcaster);
+    }
   for (const Timer& t : timers_) {
     markValue(t.function);
     mark(t.self);

@@ -78,6 +78,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible = true;
   // Once a script moves or changes it, the timeline no longer does.
   bool scriptTransformed = false;
+  // The frame of its parent's timeline whose placement made it (0: made
+  // by a script): going back, the same placement finds it again.
+  int placeFrame = 0;
   MovieClip* parent = nullptr;
   std::shared_ptr<const MovieDef> movie;
 };
@@ -143,6 +146,9 @@ class MovieClip : public DisplayObject {
   // frame's ShowFrame; a new frame clears it.
   bool ranTrailingTags = false;
   bool enlisted = false;  // on the player's list of clips to run
+  // Removed, and kept in its parent's list only until the next frame for
+  // its unload handlers.
+  bool unloading = false;
   // Ran its frame in this tick already (new clips run frame 1 when placed).
   uint64_t lastTick = 0;
   int nesting = 0;  // clips above it
@@ -159,6 +165,9 @@ class MovieClip : public DisplayObject {
   // had, so that its unload handlers (and its children's) still see its
   // path. Cleared when the next frame starts.
   std::vector<std::string> formerNames;
+  // The MovieClipLoader to tell onLoadInit once the movie loaded into this
+  // clip has run its first frame.
+  Object* loadListener = nullptr;
   // Dragged: the slash path of the clip it was last dragged over.
   std::string dropTarget;
 
@@ -177,6 +186,9 @@ class MovieClip : public DisplayObject {
   // that locks the root, or the root.
   MovieClip* scriptRoot();
 };
+
+// Depths from here up are the scripts' (AS depth 0); the timeline's lie below.
+constexpr int kScriptDepths = 16384;
 
 // A clip placed this many levels deep is the last: its own children are not
 // made, so a sprite that places itself ends.

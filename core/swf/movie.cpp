@@ -72,7 +72,6 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
     case 58:  // EnableDebugger
     case 63:  // DebugID
     case 64:  // EnableDebugger2
-    case 65:  // ScriptLimits (our own limits apply)
     case 66:  // SetTabIndex
     case 74:  // CSMTextSettings
     case 77:  // Metadata
@@ -88,7 +87,7 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
 }
 
 // Tags this reader acts on: ShowFrame, DefineSprite, FrameLabel,
-// SetBackgroundColor, FileAttributes, DoInitAction, ExportAssets,
+// SetBackgroundColor, FileAttributes, ScriptLimits, DoInitAction, ExportAssets,
 // DefineSceneAndFrameLabelData here; PlaceObject 1-4, RemoveObject 1-2 and
 // DoAction when their frame runs; drawable characters go to the graphics
 // library (GraphicsLibrary::Handles). Everything else is in
@@ -176,6 +175,9 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
             backgroundSet_ = true;
           }
           break;
+        case 65:  // ScriptLimits: the time limit stays ours
+          if (isRoot && r.remaining() >= 2) maxRecursion_ = r.u16();
+          break;
         case kFileAttributes:
           if (isRoot && r.remaining() >= 1) as3_ = (r.u8() & 0x08) != 0;
           break;
@@ -189,7 +191,9 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           uint16_t n = r.u16();
           for (uint16_t i = 0; i < n; ++i) {
             uint16_t id = r.u16();
-            exports_[MovieText(r.cstring(), file_.version)] = id;
+            std::string name = MovieText(r.cstring(), file_.version);
+            exports_[name] = id;
+            exportFrames_[name] = static_cast<int>(timeline.frameStarts.size());
           }
           break;
         }

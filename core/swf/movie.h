@@ -87,8 +87,15 @@ class MovieDef {
   bool isEditText(uint16_t id) const { return editTexts_.count(id) != 0; }
   Rgba background() const { return background_; }
   bool actionScript3() const { return as3_; }
+  // The deepest nesting of calls the movie's ScriptLimits tag allows (0: none given).
+  int maxRecursion() const { return maxRecursion_; }
   const std::vector<InitAction>& initActions() const { return initActions_; }
   const std::map<std::string, uint16_t>& exports() const { return exports_; }
+  // The root frame whose tags export the name: it is there from that frame on.
+  int exportFrame(const std::string& name) const {
+    auto it = exportFrames_.find(name);
+    return it == exportFrames_.end() ? 1 : it->second;
+  }
   // Null for a button without actions.
   const std::vector<ButtonAction>* buttonActions(uint16_t id) const {
     auto it = buttonActions_.find(id);
@@ -115,6 +122,7 @@ class MovieDef {
   std::map<uint16_t, Timeline> sprites_;
   std::map<uint16_t, int> tagCounts_;
   std::map<std::string, uint16_t> exports_;
+  std::map<std::string, int> exportFrames_;
   std::vector<InitAction> initActions_;
   std::map<uint16_t, std::vector<ButtonAction>> buttonActions_;
   std::set<uint16_t> videos_, editTexts_;
@@ -122,6 +130,7 @@ class MovieDef {
   Rgba background_{255, 255, 255, 255};
   bool backgroundSet_ = false;
   bool as3_ = false;
+  int maxRecursion_ = 0;
 };
 
 // Tag codes the timeline acts on.

@@ -17,16 +17,6 @@ constexpr std::size_t kMaxRemembered = 1 << 16;
 
 std::string Folded(const std::string& s) { return LowerText(s); }
 
-bool HasUnloadHandler(const MovieClip& c) {
-  for (const auto& a : c.clipActions)
-    if (a.events & kEventUnload) return true;
-  if (c.object && c.object->lookup("onUnload", false)) return true;
-  for (const auto& child : c.children)
-    if (const MovieClip* m = child.second->asClip(); m && m->parent == &c && HasUnloadHandler(*m))
-      return true;
-  return false;
-}
-
 }  // namespace
 
 DisplayObject* DisplayList::named(const std::string& n, bool caseless) const {
@@ -66,6 +56,9 @@ MovieClip* MovieClip::scriptRoot() {
 }
 
 Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : limits_(limits) {
+  // A movie may ask for less nesting than ours (the call at its limit fails), never more.
+  if (movie && movie->maxRecursion() > 0)
+    limits_.callDepth = std::min(limits_.callDepth, movie->maxRecursion() - 1);
   wallClock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -128,6 +121,16 @@ void Player::warn(const std::string& text) {
 
 void Player::advance() {
   ++tick_;
+  // Clips kept for their unload handlers go now.
+  auto unloading = std::move(unloading_);
+  unloading_.clear();
+  for (auto& d : unloading) {
+    if (MovieClip* p = d->parent) {
+      auto it = p->children.find(d->depth);
+      if (it != p->children.end() && it->second == d) p->children.erase(it);
+    }
+    Detach(*d);
+  }
   for (auto& w : removedThisFrame_)
     if (auto d = w.lock())
       if (MovieClip* m = d->asClip()) m->formerNames.clear();
@@ -159,7 +162,7 @@ void Player::advance() {
 }
 
 void Player::advanceClip(MovieClip& clip) {
-  if (clip.lastTick == tick_) return;
+  if (clip.lastTick == tick_ || clip.unloading) return;
   clip.lastTick = tick_;
   // A clip's enterFrame handlers run before the actions of its new frame;
   // a root's onEnterFrame too, from its second frame on.
@@ -167,6 +170,14 @@ void Player::advanceClip(MovieClip& clip) {
   if (clip.timeline) {
     if (clip.currentFrame == 0) {
       runFrame(clip, 1, true);
+      // A level's root loads after its first frame's actions.
+      if (!clip.parent) queueClipEvent(clip, kEventLoad, "onLoad");
+      if (clip.loadListener) {
+        QueuedScript s{clip.shared_from_this(), clip.movie, 0, 0, "onLoadInit"};
+        s.broadcaster = clip.loadListener;
+        clip.loadListener = nullptr;
+        queue_.push_back(std::move(s));
+      }
     } else if (clip.playing) {
       const Timeline& t = *clip.timeline;
       int loaded = t.framesLoaded();
@@ -215,105 +226,6 @@ void Player::runInitActions(MovieClip& root, int frame) {
   }
 }
 
-void Player::runFrame(MovieClip& clip, int frame, bool runActions) {
-  clip.currentFrame = frame;
-  clip.ranTrailingTags = false;
-  if (hooks) hooks->frameEntered(clip, frame, !runActions);
-  runFrameTags(clip, frame, runActions);
-}
-
-void Player::runFrameTags(MovieClip& clip, int frame, bool runActions) {
-  const Timeline& t = *clip.timeline;
-  if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
-  const MovieDef& def = *clip.movie;
-  const uint8_t* d = def.data();
-  // A root timeline's init actions come first (even when a goto passes
-  // the frame), then the frame's own actions and the first frames of the
-  // clips it places, in the order of their tags.
-  if (clip.movie && clip.timeline == &clip.movie->root()) runInitActions(clip, frame);
-  std::size_t mark = queue_.size();
-  TagWalker walker(d, t.frameStarts[frame - 1], t.end);
-  TagHeader tag;
-  auto self = clip.shared_from_this();
-  while (walker.next(tag) && tag.code != kShowFrame) {
-    Reader r(d + tag.bodyOffset, tag.length);
-    try {
-      switch (tag.code) {
-        case kPlaceObject:
-          placeObject(clip, 1, r, frame);
-          break;
-        case kPlaceObject2:
-          placeObject(clip, 2, r, frame);
-          break;
-        case kPlaceObject3:
-        case 94:  // PlaceObject4: PlaceObject3 and AMF data we do not read
-          placeObject(clip, 3, r, frame);
-          break;
-        case kRemoveObject:
-          r.u16();
-          removeDepth(clip, r.u16());
-          break;
-        case kRemoveObject2:
-          removeDepth(clip, r.u16());
-          break;
-        case kDoAction:
-          if (runActions) {
-            queue_.push_back({self, clip.movie, tag.bodyOffset, tag.length});
-            queue_.back().frameAction = true;
-          }
-          break;
-        default:
-          if (hooks) hooks->frameTag(clip, tag.code, d + tag.bodyOffset, tag.length, !runActions);
-          break;
-      }
-    } catch (const SwfError&) {
-      // A damaged control tag is passed over; the frame plays on.
-    }
-  }
-  // The initialize handlers and class constructors of the clips placed
-  // here run before the frame's own actions, and the clip events raised
-  // here after them, as the reference does.
-  auto first = std::stable_partition(queue_.begin() + static_cast<std::ptrdiff_t>(mark),
-                                     queue_.end(), [](const QueuedScript& q) { return q.early; });
-  std::stable_partition(first, queue_.end(), [](const QueuedScript& q) { return q.frameAction; });
-}
-
-void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
-  // A clip taken off the stage keeps its frame.
-  if (!clip.timeline || (!clip.parent && level(clip.level) != &clip)) return;
-  frame = std::clamp(frame, 1, clip.totalFrames());
-  if (frame == clip.currentFrame) {
-    clip.playing = play;
-    return;
-  }
-  if (frame > clip.currentFrame) {
-    for (int f = clip.currentFrame + 1; f <= frame; ++f) runFrame(clip, f, f == frame);
-  } else {
-    // Backwards: the display list is rebuilt from the first frame. Objects
-    // the timeline placed that are still there at the target frame keep
-    // their instance (a running sprite is not restarted); scripted ones
-    // (depths from 16384 up) stay as they are.
-    std::map<int, std::shared_ptr<DisplayObject>> old;
-    old.swap(clip.children.map());
-    for (auto it = old.begin(); it != old.end();)
-      if (it->first >= 16384) {
-        clip.children.insert(*it);
-        it = old.erase(it);
-      } else {
-        ++it;
-      }
-    auto savedFrom = rebuildFrom_;
-    auto savedClip = rebuildClip_;
-    rebuildFrom_ = &old;
-    rebuildClip_ = &clip;
-    for (int f = 1; f <= frame; ++f) runFrame(clip, f, f == frame);
-    rebuildFrom_ = savedFrom;
-    rebuildClip_ = savedClip;
-    for (auto& o : old) unlink(*o.second);
-  }
-  clip.playing = play;
-}
-
 std::shared_ptr<DisplayObject> Player::instantiate(MovieClip& parent, uint16_t id, int depth) {
   const MovieDef& def = *parent.movie;
   std::shared_ptr<DisplayObject> obj;
@@ -356,22 +268,22 @@ void Player::initClip(MovieClip& clip, bool construct) {
     return;
   }
   clip.lastTick = tick_;
-  std::size_t early = queue_.size();
-  queueClipEvent(clip, kEventInitialize | kEventConstruct, nullptr);
-  // A sprite whose linkage name has a registered class is made as one:
-  // the class's prototype now, its constructor before the first frame's
-  // actions.
+  // Its initialize and construct handlers run before the actions already
+  // queued; a sprite whose linkage name has a registered class is made as
+  // one: the class's prototype now, its constructor with the construct
+  // handlers. Then its load handlers, and its first frame.
+  queueClipEvent(clip, kEventInitialize, nullptr, &initQueue_);
+  queueClipEvent(clip, kEventConstruct, nullptr, &constructQueue_);
   Object* cls = construct ? vm_->registeredClass(*clip.movie, clip.characterId) : nullptr;
   if (cls) {
     if (const Value* p = cls->lookup("prototype", false); p && p->object())
       clip.object->setProto(p->object());
     QueuedScript s{clip.shared_from_this(), clip.movie, 0, 0};
     s.construct = cls;
-    queue_.push_back(std::move(s));
+    constructQueue_.push_back(std::move(s));
   }
-  for (std::size_t i = early; i < queue_.size(); ++i) queue_[i].early = true;
-  runFrame(clip, 1, true);
   queueClipEvent(clip, kEventLoad, "onLoad");
+  runFrame(clip, 1, true);
 }
 
 void Player::showButtonState(MovieClip& button, uint8_t state) {
@@ -405,116 +317,299 @@ void Player::showButtonState(MovieClip& button, uint8_t state) {
   }
 }
 
-void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
-  (void)frame;
-  bool move = false, hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false,
-       hasName = false, hasClip = false;
-  uint16_t id = 0, ratio = 0;
-  int depth = 0, clipDepth = 0;
-  Matrix matrix;
-  ColorTransform cx;
-  std::string name;
-  int blend = -1, visible = -1, cache = -1;
-  bool hasFilters = false;
-  std::vector<Filter> filters;
-  std::vector<ClipAction> actions;
-  if (version == 1) {
-    id = r.u16();
-    depth = r.u16();
-    hasChar = hasMatrix = true;
-    matrix = ReadMatrix(r);
-    if (!r.atEnd()) {
-      cx = ReadColorTransform(r, false);
-      hasCx = true;
-    }
-  } else {
-    uint8_t f = r.u8();
-    uint8_t f2 = version >= 3 ? r.u8() : 0;
-    depth = r.u16();
-    move = f & 0x01;
-    hasChar = f & 0x02;
-    hasMatrix = f & 0x04;
-    hasCx = f & 0x08;
-    hasRatio = f & 0x10;
-    hasName = f & 0x20;
-    hasClip = f & 0x40;
-    if (version >= 3 && ((f2 & 0x08) || ((f2 & 0x10) && hasChar))) r.cstring();  // class name
-    if (hasChar) id = r.u16();
-    if (hasMatrix) matrix = ReadMatrix(r);
-    if (hasCx) cx = ReadColorTransform(r, true);
-    if (hasRatio) ratio = r.u16();
-    if (hasName) name = MovieText(r.cstring(), clip.movie->version());
-    if (hasClip) clipDepth = r.u16();
-    if (version >= 3) {
-      try {
-        if (f2 & 0x01) {
-          hasFilters = true;
-          ReadFilterList(r, filters);
+void Player::runFrame(MovieClip& clip, int frame, bool runActions, GotoMerge* merge) {
+  clip.currentFrame = frame;
+  clip.ranTrailingTags = false;
+  if (hooks) hooks->frameEntered(clip, frame, !runActions);
+  runFrameTags(clip, frame, runActions, merge);
+}
+
+void Player::runFrameTags(MovieClip& clip, int frame, bool runActions, GotoMerge* merge) {
+  const Timeline& t = *clip.timeline;
+  if (frame < 1 || static_cast<std::size_t>(frame - 1) >= t.frameStarts.size()) return;
+  const MovieDef& def = *clip.movie;
+  const uint8_t* d = def.data();
+  // A root timeline's init actions come first (even when a goto passes
+  // the frame), then the tags in their order: a clip placed before an
+  // action has its load handlers and first frame queued before it.
+  if (clip.movie && clip.timeline == &clip.movie->root()) runInitActions(clip, frame);
+  TagWalker walker(d, t.frameStarts[frame - 1], t.end);
+  TagHeader tag;
+  auto self = clip.shared_from_this();
+  while (walker.next(tag) && tag.code != kShowFrame) {
+    Reader r(d + tag.bodyOffset, tag.length);
+    try {
+      switch (tag.code) {
+        case kPlaceObject:
+        case kPlaceObject2:
+        case kPlaceObject3:
+        case 94: {  // PlaceObject4: PlaceObject3 and AMF data we do not read
+          int version = tag.code == kPlaceObject ? 1 : tag.code == kPlaceObject2 ? 2 : 3;
+          Placement p = ReadPlacement(r, version, def);
+          if (merge)
+            merge->place(*this, std::move(p), frame);
+          else
+            placeObject(clip, p, frame);
+          break;
         }
-        if (f2 & 0x02) blend = r.u8();
-        if (f2 & 0x04) cache = r.u8();
-        if (f2 & 0x20) visible = r.u8();
-        if (f2 & 0x40) ReadRgba(r);  // opaque background, not drawn
-      } catch (const SwfError&) {
-        // A damaged list keeps the filters read before the damage.
+        case kRemoveObject:
+        case kRemoveObject2: {
+          if (tag.code == kRemoveObject) r.u16();
+          int depth = r.u16();
+          if (merge)
+            merge->slots.erase(depth);
+          else
+            removeDepth(clip, depth);
+          break;
+        }
+        case kDoAction:
+          if (runActions) {
+            QueuedScript s{self, clip.movie, tag.bodyOffset, tag.length};
+            if (merge)
+              merge->actions.emplace_back(merge->order++, std::move(s));
+            else
+              queue_.push_back(std::move(s));
+          }
+          break;
+        default:
+          if (hooks) hooks->frameTag(clip, tag.code, d + tag.bodyOffset, tag.length, !runActions);
+          break;
       }
-    }
-    if (f & 0x80) {
-      try {
-        actions = ReadClipActions(r, clip.movie->version(), clip.movie->data());
-      } catch (const SwfError&) {
-      }
+    } catch (const SwfError&) {
+      // A damaged control tag is passed over; the frame plays on.
     }
   }
-  auto apply = [&](DisplayObject& o, bool fresh) {
-    if (hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = matrix;
-    if (hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = cx;
-    if (hasRatio) o.setRatio(ratio, tick_, fresh);
-    if (hasName && o.name != name) {
-      o.name = name;
-      if (o.parent) o.parent->children.touch();
+}
+
+void Player::GotoMerge::place(Player& player, Placement p, int frame) {
+  auto it = slots.find(p.depth);
+  if (p.hasChar && !p.move) {
+    if (it != slots.end()) {
+      player.placeFailed(p.depth);
+      return;
     }
-    if (hasClip) o.clipDepth = clipDepth;
-    if (blend >= 0) o.blendMode = BlendModeFromByte(blend);
-    if (hasFilters) o.filters = filters;
-    if (cache >= 0) o.cacheAsBitmap = cache != 0;
-    if (visible >= 0) o.visible = visible != 0;
-  };
-  DisplayObject* existing = clip.childAt(depth);
-  if (!hasChar) {
-    if (move && existing) apply(*existing, false);
+    Slot& s = slots[p.depth];
+    s.fresh = true;
+    s.frame = frame;
+    s.order = order++;
+    s.p = std::move(p);
+  } else if (it != slots.end()) {
+    if (p.hasChar) it->second.frame = frame;
+    if (!it->second.fresh && !it->second.changed) it->second.order = order++;
+    it->second.p.fold(p);
+    it->second.changed = true;
+  }
+}
+
+void Player::Placement::fold(const Placement& later) {
+  if (later.hasChar) {
+    hasChar = true;
+    id = later.id;
+  }
+  if (later.hasMatrix) {
+    hasMatrix = true;
+    matrix = later.matrix;
+  }
+  if (later.hasCx) {
+    hasCx = true;
+    cx = later.cx;
+  }
+  if (later.hasRatio) {
+    hasRatio = true;
+    ratio = later.ratio;
+  }
+  if (later.hasName) {
+    hasName = true;
+    name = later.name;
+  }
+  if (later.hasClip) {
+    hasClip = true;
+    clipDepth = later.clipDepth;
+  }
+  if (later.hasFilters) {
+    hasFilters = true;
+    filters = later.filters;
+  }
+  if (later.blend >= 0) blend = later.blend;
+  if (later.visible >= 0) visible = later.visible;
+  if (later.cache >= 0) cache = later.cache;
+  if (!later.actions.empty()) actions = later.actions;
+}
+
+void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
+  // A clip taken off the stage keeps its frame.
+  if (!clip.timeline || (!clip.parent && level(clip.level) != &clip)) return;
+  // Past the last frame it stops on the last, without that frame's actions
+  // (only the target frame's actions run, and that frame has none).
+  bool actions = frame <= clip.totalFrames();
+  frame = std::clamp(frame, 1, clip.totalFrames());
+  if (frame == clip.currentFrame) {
+    clip.playing = play;
     return;
   }
-  if (move && existing) {
+  // The frames on the way are gone through as one change to the display
+  // list: what the last of them leaves at each depth is placed, and what
+  // stood between is never made. Backwards the timeline starts from its
+  // first frame: a child it placed that the same placement would put
+  // there again stays (a running sprite is not restarted), the rest it
+  // placed goes; clips made at script depths stay as they are.
+  bool back = frame < clip.currentFrame;
+  GotoMerge merge;
+  if (!back)
+    for (const auto& c : clip.children) {
+      GotoMerge::Slot& s = merge.slots[c.first];
+      s.existing = true;
+      s.p.move = true;
+      s.p.depth = c.first;
+    }
+  clip.playing = play;
+  for (int f = back ? 1 : clip.currentFrame + 1; f <= frame; ++f)
+    runFrame(clip, f, actions && f == frame, &merge);
+  std::vector<std::shared_ptr<DisplayObject>> gone;
+  for (const auto& c : clip.children) {
+    auto s = merge.slots.find(c.first);
+    DisplayObject& o = *c.second;
+    if (back) {
+      if (c.first >= kScriptDepths || (o.asClip() && o.asClip()->unloading)) continue;
+      if (s != merge.slots.end() && s->second.fresh && !s->second.keep &&
+          o.characterId == s->second.p.id && o.placeFrame == s->second.frame) {
+        s->second.keep = c.second;
+        continue;
+      }
+    } else if (s != merge.slots.end() && s->second.existing) {
+      continue;
+    }
+    gone.push_back(c.second);
+  }
+  for (auto& o : gone) unlink(*o);
+  // What changed, and the target frame's actions, in the order of their tags.
+  std::vector<std::pair<int, GotoMerge::Slot*>> changes;
+  for (auto& entry : merge.slots)
+    if (entry.second.keep || entry.second.fresh || entry.second.changed)
+      changes.emplace_back(entry.second.order, &entry.second);
+  std::sort(changes.begin(), changes.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t nextAction = 0;
+  for (auto& change : changes) {
+    while (nextAction < merge.actions.size() && merge.actions[nextAction].first < change.first)
+      queue_.push_back(std::move(merge.actions[nextAction++].second));
+    GotoMerge::Slot& s = *change.second;
+    if (s.keep) {
+      DisplayObject& keep = *s.keep;
+      keep.matrix = Matrix{};
+      keep.colorTransform = ColorTransform{};
+      keep.ratio = 0;
+      keep.clipDepth = 0;
+      keep.filters.clear();
+      keep.blendMode = BlendMode::Normal;
+      keep.scriptTransformed = false;
+      s.p.move = true;
+      s.p.hasChar = false;
+      placeObject(clip, s.p, s.frame);
+      keep.shownRatio = keep.ratio;  // it stays, so its bounds follow at once
+    } else {
+      placeObject(clip, s.p, s.frame);
+    }
+  }
+  while (nextAction < merge.actions.size())
+    queue_.push_back(std::move(merge.actions[nextAction++].second));
+}
+
+Player::Placement Player::ReadPlacement(Reader& r, int version, const MovieDef& def) {
+  Placement p;
+  if (version == 1) {
+    p.id = r.u16();
+    p.depth = r.u16();
+    p.hasChar = p.hasMatrix = true;
+    p.matrix = ReadMatrix(r);
+    if (!r.atEnd()) {
+      p.cx = ReadColorTransform(r, false);
+      p.hasCx = true;
+    }
+    return p;
+  }
+  uint8_t f = r.u8();
+  uint8_t f2 = version >= 3 ? r.u8() : 0;
+  p.depth = r.u16();
+  p.move = f & 0x01;
+  p.hasChar = f & 0x02;
+  p.hasMatrix = f & 0x04;
+  p.hasCx = f & 0x08;
+  p.hasRatio = f & 0x10;
+  p.hasName = f & 0x20;
+  p.hasClip = f & 0x40;
+  if (version >= 3 && ((f2 & 0x08) || ((f2 & 0x10) && p.hasChar))) r.cstring();  // class name
+  if (p.hasChar) p.id = r.u16();
+  if (p.hasMatrix) p.matrix = ReadMatrix(r);
+  if (p.hasCx) p.cx = ReadColorTransform(r, true);
+  if (p.hasRatio) p.ratio = r.u16();
+  if (p.hasName) p.name = MovieText(r.cstring(), def.version());
+  if (p.hasClip) p.clipDepth = r.u16();
+  if (version >= 3) {
+    try {
+      if (f2 & 0x01) {
+        p.hasFilters = true;
+        ReadFilterList(r, p.filters);
+      }
+      if (f2 & 0x02) p.blend = r.u8();
+      if (f2 & 0x04) p.cache = r.u8();
+      if (f2 & 0x20) p.visible = r.u8();
+      if (f2 & 0x40) ReadRgba(r);  // opaque background, not drawn
+    } catch (const SwfError&) {
+      // A damaged list keeps the filters read before the damage.
+    }
+  }
+  if (f & 0x80) {
+    try {
+      p.actions = ReadClipActions(r, def.version(), def.data());
+    } catch (const SwfError&) {
+    }
+  }
+  return p;
+}
+
+void Player::placeFailed(int depth) {
+  // The reference reports it among the trace lines.
+  if (onTrace) onTrace("Warning: Failed to place object at depth " + std::to_string(depth) + ".");
+}
+
+void Player::placeObject(MovieClip& clip, const Placement& p, int frame) {
+  auto apply = [&](DisplayObject& o, bool fresh) {
+    if (p.hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = p.matrix;
+    if (p.hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = p.cx;
+    if (p.hasRatio) o.setRatio(p.ratio, tick_, fresh);
+    if (p.hasName && o.name != p.name) {
+      o.name = p.name;
+      if (o.parent) o.parent->children.touch();
+    }
+    if (p.hasClip) o.clipDepth = p.clipDepth;
+    if (p.blend >= 0) o.blendMode = BlendModeFromByte(p.blend);
+    if (p.hasFilters) o.filters = p.filters;
+    if (p.cache >= 0) o.cacheAsBitmap = p.cache != 0;
+    if (p.visible >= 0) o.visible = p.visible != 0;
+  };
+  DisplayObject* existing = clip.childAt(p.depth);
+  if (!p.hasChar) {
+    if (p.move && existing) apply(*existing, false);
+    return;
+  }
+  if (existing && !p.move) {
+    // Placing on an occupied depth fails; a move replaces.
+    placeFailed(p.depth);
+    return;
+  }
+  if (existing) {
     // Replace: the depth shows another character with the same placement.
-    if (!existing->asClip() && !clip.movie->sprite(id) && !clip.movie->isButton(id)) {
-      if (clip.movie->graphics().has(id)) existing->characterId = id;
+    if (!existing->asClip() && !clip.movie->sprite(p.id) && !clip.movie->isButton(p.id)) {
+      if (clip.movie->graphics().has(p.id)) existing->characterId = p.id;
       apply(*existing, false);
       return;
     }
   }
-  // Going back in the timeline, the instance that stood here stays.
-  if (rebuildFrom_ && rebuildClip_ == &clip && !move) {
-    auto it = rebuildFrom_->find(depth);
-    if (it != rebuildFrom_->end() && it->second->characterId == id) {
-      auto keep = it->second;
-      rebuildFrom_->erase(it);
-      if (existing) unlink(*clip.children[depth]);
-      keep->matrix = Matrix{};
-      keep->colorTransform = ColorTransform{};
-      keep->ratio = keep->shownRatio = 0;
-      keep->clipDepth = 0;
-      keep->filters.clear();
-      keep->blendMode = BlendMode::Normal;
-      keep->scriptTransformed = false;
-      apply(*keep, true);
-      clip.children[depth] = keep;
-      return;
-    }
-  }
-  auto obj = instantiate(clip, id, depth);
+  auto obj = instantiate(clip, p.id, p.depth);
   if (!obj) return;
-  if (move && existing) {
+  obj->placeFrame = frame;
+  if (existing) {
     obj->matrix = existing->matrix;
     obj->colorTransform = existing->colorTransform;
     obj->name = existing->name;
@@ -522,22 +617,65 @@ void Player::placeObject(MovieClip& clip, int version, Reader& r, int frame) {
     obj->setRatio(existing->ratio, tick_, true);
   }
   apply(*obj, true);
-  if (existing) unlink(*clip.children[depth]);
-  clip.children[depth] = obj;
+  if (existing) unlink(*clip.children[p.depth]);
+  clip.children[p.depth] = obj;
   if (MovieClip* m = obj->asClip()) {
     // Unnamed clips and text fields are "instance1", "instance2"... as in
     // the reference; videos stay unnamed.
     if (m->name.empty() && !m->isVideo) m->name = "instance" + std::to_string(++instanceCount_);
-    m->clipActions = std::move(actions);
+    m->clipActions = p.actions;
     initClip(*m);
   }
 }
 
+namespace {
+
+bool HasUnloadHandler(const MovieClip& clip, int nesting = 0) {
+  for (const auto& a : clip.clipActions)
+    if (a.events & kEventUnload) return true;
+  if (clip.object)
+    if (const Value* v = clip.object->lookup("onUnload", true); v && v->object()) return true;
+  if (nesting < kMaxClipNesting)
+    for (const auto& c : clip.children)
+      if (const MovieClip* m = const_cast<DisplayObject&>(*c.second).asClip();
+          m && HasUnloadHandler(*m, nesting + 1))
+        return true;
+  return false;
+}
+
+void MarkUnloading(MovieClip& clip) {
+  clip.unloading = true;
+  for (auto& c : clip.children)
+    if (MovieClip* m = c.second->asClip()) MarkUnloading(*m);
+}
+
+}  // namespace
+
 void Player::unlink(DisplayObject& obj) {
+  MovieClip* clip = obj.asClip();
+  if (clip && clip->unloading) return;  // it goes when the next frame starts
   queueUnload(obj);
+  // A clip with unload handlers (its own or below it) stays in its parent's
+  // list until the next frame starts, below the timeline's depths (at -1
+  // minus its depth), where its handlers and other scripts still find it;
+  // it no longer plays or shows.
+  if (clip && clip->parent && HasUnloadHandler(*clip) && unloading_.size() < kMaxRemembered) {
+    MovieClip& parent = *clip->parent;
+    int to = -1 - clip->depth;
+    auto it = parent.children.find(clip->depth);
+    if (!parent.childAt(to) && it != parent.children.end() && it->second.get() == clip) {
+      auto hold = it->second;
+      parent.children.erase(it);
+      clip->depth = to;
+      parent.children[to] = hold;
+      MarkUnloading(*clip);
+      unloading_.push_back(hold);
+      return;
+    }
+  }
   // Only a clip with unload handlers to run stays reachable by its path
   // this frame; others are gone at once.
-  if (MovieClip* m = obj.asClip(); m && m->parent && HasUnloadHandler(*m)) {
+  if (MovieClip* m = clip; m && m->parent && HasUnloadHandler(*m)) {
     std::vector<std::string> names;
     for (const DisplayObject* o = m; o->parent; o = o->parent) names.push_back(o->name);
     std::reverse(names.begin(), names.end());
@@ -581,18 +719,24 @@ void Player::removeDepth(MovieClip& clip, int depth) {
 }
 
 void Player::runQueue() {
-  std::size_t i = 0;
+  std::size_t next[3] = {0, 0, 0};
+  std::vector<QueuedScript>* queues[3] = {&initQueue_, &constructQueue_, &queue_};
   try {
-    for (; i < queue_.size(); ++i) {
-      QueuedScript s = queue_[i];
+    for (;;) {
+      int q = 0;
+      while (q < 3 && next[q] >= queues[q]->size()) ++q;
+      if (q == 3) break;
+      QueuedScript s = (*queues[q])[next[q]++];
       auto obj = s.clip.lock();
       if (!obj || !s.def) continue;
       MovieClip* clip = obj->asClip();
       if (!clip) continue;
-      bool removed = !clip->parent && level(clip->level) != clip;
+      bool removed = clip->unloading || (!clip->parent && level(clip->level) != clip);
       if (removed && !s.evenIfRemoved) continue;
       auto c = std::static_pointer_cast<MovieClip>(obj);
-      if (s.construct)
+      if (s.broadcaster)
+        vm_->broadcast(s.broadcaster, s.method, {Value(c->object)});
+      else if (s.construct)
         vm_->construct(c, s.construct);
       else if (!s.method.empty())
         vm_->runMethod(c, s.method);
@@ -602,7 +746,7 @@ void Player::runQueue() {
   } catch (const ScriptLimit& e) {
     warn(e.message);
   }
-  queue_.clear();
+  for (auto* q : queues) q->clear();
 }
 
 void Player::runLoads() {
@@ -613,6 +757,12 @@ void Player::runLoads() {
       loadInto(l);
     } catch (const std::exception& e) {
       warn("Could not load " + l.url + ": " + e.what());
+      if (l.listener) {
+        auto target = l.clip.lock();
+        MovieClip* c = target ? target->asClip() : level(l.level);
+        vm_->broadcast(l.listener, "onLoadError",
+                       {c ? Value(c->object) : Value(), Value("URLNotFound"), Value(0)});
+      }
     }
   }
 }
@@ -629,6 +779,16 @@ void Player::loadInto(const PendingLoad& l) {
       auto kids = levels_.at(0).root->children;
       for (auto& c : kids) unlink(*c.second);
       levels_.at(0).root->playing = false;
+    } else if (auto target = l.clip.lock()) {
+      // A clip unloaded keeps its place but shows and plays nothing.
+      if (MovieClip* clip = target->asClip()) {
+        auto kids = clip->children;
+        for (auto& c : kids) unlink(*c.second);
+        clip->drawing.reset();
+        clip->timeline = nullptr;
+        clip->currentFrame = 0;
+        clip->playing = false;
+      }
     }
     return;
   }
@@ -640,8 +800,10 @@ void Player::loadInto(const PendingLoad& l) {
     if (old != levels_.end()) {
       auto kids = old->second.root->children;
       for (auto& c : kids) unlink(*c.second);
+      Detach(*old->second.root);  // what stays for its unload handlers loses the old root
     }
     levels_[l.level] = {def, makeRoot(def, l.level)};
+    loaded(l, *levels_[l.level].root);
     return;
   }
   auto target = l.clip.lock();
@@ -655,6 +817,16 @@ void Player::loadInto(const PendingLoad& l) {
   clip->currentFrame = 0;
   clip->playing = true;
   clip->lastTick = 0;
+  loaded(l, *clip);
+}
+
+void Player::loaded(const PendingLoad& l, MovieClip& clip) {
+  if (!l.listener) return;
+  clip.loadListener = l.listener;
+  double bytes = static_cast<double>(clip.movie->file().data.size());
+  vm_->broadcast(l.listener, "onLoadStart", {Value(clip.object)});
+  vm_->broadcast(l.listener, "onLoadProgress", {Value(clip.object), Value(bytes), Value(bytes)});
+  vm_->broadcast(l.listener, "onLoadComplete", {Value(clip.object), Value(0)});
 }
 
 void Player::setVariable(const std::string& path, const std::string& value) {
@@ -742,6 +914,7 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
     ColorTransform ocx = cx * o.colorTransform;
     bool mask = o.clipDepth > 0;
     const MovieClip* c = const_cast<DisplayObject&>(o).asClip();
+    if (c && c->unloading) continue;
     if (!mask && (!o.visible || (c && c->maskUsers > 0))) continue;
     // setMask: the clip shows only inside its mask clip's shape, wherever
     // that one stands.

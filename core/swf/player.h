@@ -153,16 +153,15 @@ class Player {
     std::shared_ptr<DisplayObject> keep = {};
     // Instead: the registered class whose constructor makes the clip.
     Object* construct = nullptr;
-    // Initialize handlers and constructors: before the placing frame's actions.
-    bool early = false;
-    // A frame's DoAction: these keep the order of their tags.
-    bool frameAction = false;
+    // Instead: this broadcaster sends `method` with the clip.
+    Object* broadcaster = nullptr;
   };
   struct PendingLoad {
     std::string url;
     int level = -1;                     // a level, or
     std::weak_ptr<DisplayObject> clip;  // a clip to load into
     std::string base;
+    Object* listener = nullptr;  // a MovieClipLoader to tell
   };
 
   std::shared_ptr<MovieClip> makeRoot(std::shared_ptr<const MovieDef> def, int levelNumber);
@@ -172,12 +171,46 @@ class Player {
   // Puts a new clip on the list frames run through.
   void enlist(MovieClip& clip);
   bool onStage(const MovieClip& clip) const;
-  void runFrame(MovieClip& clip, int frame, bool runActions);
+  // A PlaceObject tag as read.
+  struct Placement {
+    bool move = false, hasChar = false, hasMatrix = false, hasCx = false, hasRatio = false,
+         hasName = false, hasClip = false, hasFilters = false;
+    uint16_t id = 0, ratio = 0;
+    int depth = 0, clipDepth = 0;
+    Matrix matrix;
+    ColorTransform cx;
+    std::string name;
+    int blend = -1, visible = -1, cache = -1;
+    std::vector<Filter> filters;
+    std::vector<ClipAction> actions;
+    // What the later placement sets, over this one.
+    void fold(const Placement& later);
+  };
+  static Placement ReadPlacement(Reader& r, int version, const MovieDef& def);
+  // The frames a goto goes through, gathered per depth before anything is
+  // placed: what stands there at the start (`existing`), or the placement
+  // that put something new there and at which frame, with the changes
+  // since folded in; and the target frame's actions.
+  struct GotoMerge {
+    struct Slot {
+      bool existing = false, fresh = false, changed = false;
+      Placement p;
+      int frame = 0;
+      int order = 0;                        // of its placement or first change
+      std::shared_ptr<DisplayObject> keep;  // going back: the child that stays
+    };
+    std::map<int, Slot> slots;
+    std::vector<std::pair<int, QueuedScript>> actions;  // with their order
+    int order = 0;  // placements and actions are applied in the order of their tags
+    void place(Player& player, Placement p, int frame);
+  };
+  void runFrame(MovieClip& clip, int frame, bool runActions, GotoMerge* merge = nullptr);
   // The control tags of frame `frame`'s place in the timeline, the clip's
-  // current frame left as it is.
-  void runFrameTags(MovieClip& clip, int frame, bool runActions);
+  // current frame left as it is; into `merge` when given.
+  void runFrameTags(MovieClip& clip, int frame, bool runActions, GotoMerge* merge = nullptr);
   void gotoClipFrame(MovieClip& clip, int frame, bool play);
-  void placeObject(MovieClip& clip, int version, Reader& r, int frame);
+  void placeObject(MovieClip& clip, const Placement& p, int frame);
+  void placeFailed(int depth);
   void removeDepth(MovieClip& clip, int depth);
   std::shared_ptr<DisplayObject> instantiate(MovieClip& parent, uint16_t id, int depth);
   // `construct`: a registered class's constructor is queued (attachMovie
@@ -212,10 +245,13 @@ class Player {
   // Clip events (clip_events.cpp): the clip's onClipEvent handlers for the
   // event and then its method of that name, queued in that order.
   static std::vector<ClipAction> ReadClipActions(Reader& r, int version, const uint8_t* base);
-  void queueClipEvent(MovieClip& clip, uint32_t event, const char* method);
+  void queueClipEvent(MovieClip& clip, uint32_t event, const char* method,
+                      std::vector<QueuedScript>* into = nullptr);
   void queueUnload(DisplayObject& obj);
   void runLoads();
   void loadInto(const PendingLoad& load);
+  // A MovieClipLoader's load is in: its listeners are told.
+  void loaded(const PendingLoad& load, MovieClip& clip);
   void warn(const std::string& text);
   // Input (clip_events.cpp).
   void queueEverywhere(uint32_t event, const char* method, int keyCode = -1);
@@ -270,17 +306,19 @@ class Player {
   Heap heap_;  // before the levels, so clips never outlive their objects
   std::unique_ptr<Vm> vm_;
   std::map<int, Level> levels_;
-  std::vector<QueuedScript> queue_;
+  // Scripts to run: initialize handlers before construct handlers and
+  // class constructors, and those before the rest (frame actions and the
+  // other events), each queue in its order, whenever they were queued.
+  std::vector<QueuedScript> queue_, initQueue_, constructQueue_;
   std::vector<PendingLoad> loads_;
   std::vector<std::string> warnings_;
-  // While a backward goto rebuilds a clip: that clip and its old children.
-  std::map<int, std::shared_ptr<DisplayObject>>* rebuildFrom_ = nullptr;
-  MovieClip* rebuildClip_ = nullptr;
   uint64_t tick_ = 0;
   int instanceCount_ = 0;
   // Every clip made, oldest first: the order frames run in, backwards.
   std::vector<std::weak_ptr<DisplayObject>> execList_;
   std::vector<std::weak_ptr<DisplayObject>> removedThisFrame_;
+  // Removed clips kept until the next frame for their unload handlers.
+  std::vector<std::shared_ptr<DisplayObject>> unloading_;
   double timeMs_ = 0;
   int volume_ = 100;
   Rgba background_;
@@ -310,6 +348,8 @@ class Player {
   Object* keyObject_ = nullptr;
   Object* selectionObject_ = nullptr;
   std::string scaleMode_ = "showAll", align_;
+  // getBounds of an empty clip has given the wider empty value.
+  bool wideEmptyBounds_ = false;
 };
 
 }  // namespace glimmer::swf

@@ -1,5 +1,6 @@
 #include "core/swf/value.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -288,9 +289,12 @@ void Object::setAccessor(const std::string& name, Object* getter, Object* setter
     props_.push_back({name, Value(), false});
     p = &props_.back();
   }
-  p->value = Value();
+  // The value stays: a watcher's old value, and what an array's own
+  // methods read, come from it.
+  static std::atomic<uint32_t> lastAccessor{0};  // players may run on several threads
   p->getter = getter;
   p->setter = setter;
+  p->accessorId = ++lastAccessor;
 }
 
 Object* Heap::make(Object* proto) {

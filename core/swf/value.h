@@ -88,6 +88,7 @@ struct ScriptFunction {
   std::vector<Object*> scope;
   int timelineScope = -1;               // the timeline's entry in scope
   std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
+  std::string targetPath;               // and that timeline's path then
   const uint8_t* constantsOwner = nullptr;
   std::vector<std::string> constants;  // the constant pool at definition
 };
@@ -113,6 +114,7 @@ class Object {
     // addProperty: read and written through these functions instead.
     Object* getter = nullptr;
     Object* setter = nullptr;
+    uint32_t accessorId = 0;  // which addProperty made them
     // ASSetPropFlags's higher bits: the property is unseen by scripts of
     // some versions (see hiddenIn). A write clears them.
     uint16_t versionBits = 0;

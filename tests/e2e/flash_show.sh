@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A Flash saver built by "composer /build" from two generated animations
-# (first.swf: a red square crossing dark blue; second.swf: a white square
-# crossing dark green; 3 s each) on a 1280 x 1024 screen: the first animates
+# (first.swf: a red square crossing dark blue; second.swf: a white square,
+# an interlaced palette PNG bitmap, crossing dark green; 3 s each) on a
+# 1280 x 1024 screen: the first animates
 # in the PictureArea (two screenshots differ on the square's row and nowhere
 # else), the second follows near the end of the first, a mouse move does not
 # end the show and a key does. Then a saver of the tag-test movies with

@@ -118,7 +118,9 @@ inline std::vector<uint8_t> SnowMovie(int flakes = 120, int frames = 900) {
   Get(a, "i").push(flakes).op(kLess2).op(kNot).branchIfTrue("end");
   a.push("flake").push("f");
   Get(a, "i").op(kAdd2);
-  Get(a, "i").op(kClone);
+  // The action's depth counts from the timeline's: script depth i is
+  // 16384 + i, which compilers add as here.
+  Get(a, "i").push(16384).op(kAdd2).op(kClone);
   a.push("c").push("f");
   Get(a, "i").op(kAdd2).getVariable().setVariable();
   Get(a, "c").push("_x");

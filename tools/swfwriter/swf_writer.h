@@ -246,6 +246,8 @@ struct Place {
   // onClipEvent handlers: event flags and their code (32-bit flags, so for
   // movies of version 6 and later).
   std::vector<std::pair<uint32_t, std::vector<uint8_t>>> clipActions;
+  // The union of their events the record declares; theirs when negative.
+  int64_t clipEventsAll = -1;
 };
 
 inline void PutFixed16(Bytes& b, double v) {
@@ -374,6 +376,7 @@ inline void PlaceObject(Bytes& out, const Place& p, int version = 2) {
   if (!p.clipActions.empty()) {
     uint32_t all = 0;
     for (const auto& a : p.clipActions) all |= a.first;
+    if (p.clipEventsAll >= 0) all = static_cast<uint32_t>(p.clipEventsAll);
     b.u16(0);
     b.u32(all);
     for (const auto& a : p.clipActions) {
@@ -552,6 +555,15 @@ class Actions {
     b.u16(static_cast<uint32_t>(code.size()));
     record(0x8E, b.b);
     code_.add(code);
+    return *this;
+  }
+  // with (the object on the stack) { body }
+  Actions& withBlock(const Actions& body) {
+    std::vector<uint8_t> w = body.bytes(false);
+    Bytes b;
+    b.u16(static_cast<uint32_t>(w.size()));
+    record(0x94, b.b);
+    code_.add(w);
     return *this;
   }
   // Try with a catch into a variable (none when catchName is empty) and a

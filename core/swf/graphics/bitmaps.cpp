@@ -2,7 +2,6 @@
 // alpha plane), PNG and GIF data inside the JPEG tags, and the lossless
 // colour-mapped, 15-bit and 32-bit forms. Every result is premultiplied
 // BGRA, decoded once when the tag is read.
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "core/imaging/gif_codec.h"
 #include "core/imaging/jpeg_codec.h"
 #include "core/swf/graphics/characters.h"
+#include "core/swf/graphics/png_reader.h"
 
 namespace glimmer::swf::gfx {
 namespace {
@@ -68,20 +68,16 @@ bool IsPng(const uint8_t* d, std::size_t n) {
 bool IsGif(const uint8_t* d, std::size_t n) { return n >= 6 && std::memcmp(d, "GIF8", 4) == 0; }
 
 std::shared_ptr<BitmapData> DecodePng(const uint8_t* data, std::size_t size) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size))
-    Damaged(std::string("a PNG bitmap cannot be read (") + image.message + ")");
-  struct Guard {
-    png_image* i;
-    ~Guard() { png_image_free(i); }
-  } guard{&image};
-  CheckSize(image.width, image.height);
-  image.format = PNG_FORMAT_BGRA;
-  auto b = Blank(static_cast<int>(image.width), static_cast<int>(image.height));
-  if (!png_image_finish_read(&image, nullptr, b->pixels.data(), 0, nullptr))
-    Damaged(std::string("a PNG bitmap cannot be read (") + image.message + ")");
+  PngPixels png;
+  try {
+    png = ReadPng(data, size, SwfLimits());
+  } catch (const DecodeError& e) {
+    Damaged(std::string("a PNG bitmap cannot be read (") + e.what() + ")");
+  }
+  auto b = std::make_shared<BitmapData>();
+  b->width = png.width;
+  b->height = png.height;
+  b->pixels = std::move(png.bgra);
   b->opaque = true;
   for (std::size_t i = 0; i < b->pixels.size(); i += 4) {
     uint8_t* p = &b->pixels[i];

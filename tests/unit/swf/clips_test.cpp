@@ -326,13 +326,50 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
   EmptyClip(a, "mc", 1);
   Set(a, "mc", "_x", 15.0);
   Trace(a, "mc.transform.matrix.tx");
+  // A clone keeps fields that are no numbers; createBox without a rotation is NaN.
+  Set(a, "m", "c", std::string("text"));
+  a.push("k");
+  Call(a, "m", "clone", {}).op(kDefineLocal);
+  Trace(a, "k.c");
+  Do(a, "m", "createBox", {2.0, 3.0});
+  Trace(a, "m.a");
+  // Rectangle's tests answer undefined for a NaN; topLeft moves the near edges only.
+  Call(a, "r", "contains", {5.0}).trace();
+  make("corner", "Point", {10, 30});
+  a.push("r").getVariable().push("topLeft").push("corner").getVariable().op(kSetMember);
+  Trace(a, "r");
+  Trace(a, "r.bottomRight");
   EXPECT_EQ(
       TraceOf(a),
       (Lines{"(x=3, y=4)", "5", "(x=NaN, y=NaN)", "(x=6, y=8)", "40", "(x=0, y=20, w=40, h=40)",
              "true", "false", "(a=2, b=0, c=0, d=3, tx=10, ty=20)", "(x=12, y=23)", "3368601",
              "(redMultiplier=0, greenMultiplier=0, blueMultiplier=0, alphaMultiplier=1, "
              "redOffset=51, greenOffset=102, blueOffset=153, alphaOffset=0)",
-             "15"}));
+             "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
+}
+
+TEST(SwfClips, AttachMovieAppliesItsInitObjectThroughSetters) {
+  // MovieClip.prototype.addProperty("w", getter, function(v) { trace("w=" + v); });
+  // attachMovie("box", "b", 1, {w: 1, _x: 5}); trace(b._x);
+  Actions a;
+  a.push(0);  // the getter is never read
+  a.defineFunction("", {"v"}, Actions().push("w=").push("v").getVariable().op(0x47).trace());
+  a.defineFunction("", {}, Actions()).push("w").push(3);
+  Path(a, "MovieClip.prototype").push("addProperty").op(kCallMethod).op(kPop);
+  a.push("w").push(1).push("_x").push(5).push(2).op(0x43);
+  a.push(1).push("b").push("box").push(4).push("this").getVariable().push("attachMovie");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "b._x");
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Tag(tags, 56, {1, 0, 1, 0, 'b', 'o', 'x', 0});  // ExportAssets 1 as "box"
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"w=1", "5"}));
 }
 
 TEST(SwfStage, SizeScaleModeAndResizeListeners) {
@@ -983,8 +1020,379 @@ TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 3));
   run.frames(3);
+  // The initialize handler and the constructor come first, then the tags
+  // in their order: b's load before the frame's actions that follow it.
   EXPECT_EQ(run.traces,
-            (Lines{"frame 1", "init", "initialize", "made b", "frame 2", "hello from b", "load"}));
+            (Lines{"frame 1", "init", "initialize", "made b", "load", "frame 2", "hello from b"}));
+}
+
+TEST(SwfClips, InitializeThenConstructThenTheTagsInOrderForTheEventsDeclared) {
+  swfw::Bytes inner;
+  Actions frame1;
+  frame1.push("this").getVariable().push("_name").op(kGetMember).push(" frame 1").op(0x47).trace();
+  swfw::DoAction(inner, frame1);
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::DoAction(tags, Actions().push("root").trace());
+  // Each clip's record declares the union of its events: all of them, the
+  // initialize event alone, none; a clip answers the declared ones only.
+  const std::pair<const char*, int64_t> clips[] = {
+      {"all", -1}, {"init", kEventInitialize}, {"none", 0}};
+  uint16_t depth = 1;
+  for (const auto& c : clips) {
+    auto says = [&](const std::string& what) {
+      return Actions().push(std::string(c.first) + " " + what).trace().bytes();
+    };
+    swfw::Place p;
+    p.id = 1;
+    p.depth = depth++;
+    p.name = c.first;
+    p.clipActions = {{kEventInitialize | kEventConstruct, says("A")},
+                     {kEventInitialize, says("B")},
+                     {kEventConstruct, says("C")},
+                     {kEventLoad, says("L")}};
+    p.clipEventsAll = c.second;
+    swfw::PlaceObject(tags, p);
+  }
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"all A", "all B", "init A", "init B",  // initialize
+                               "all A", "all C",                      // construct
+                               "root", "all L", "all frame 1", "init frame 1", "none frame 1"}));
+}
+
+TEST(SwfClips, ScriptDepthsWrapExportsComeWithTheirFrameAndTheRootLoadsLast) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  // Frame 1: a clip at depth 0, then another at 2^32, which wraps onto it;
+  // attachMovie at the highest depth and one past it; a name exported in
+  // frame 2 is not there yet.
+  Actions one;
+  one.push("_root").getVariable().push("onLoad");
+  one.defineFunction("", {}, Actions().push("root load").trace()).op(kSetMember);
+  EmptyClip(one, "a", 0);
+  EmptyClip(one, "b", 4294967296.0);
+  Call(one, "this", "getInstanceAtDepth", {0.0}).push("_name").op(kGetMember).trace();
+  Trace(one, "a");
+  Call(one, "this", "attachMovie", {"Late", "late1", 1.0}).trace();
+  swfw::DoAction(tags, one);
+  swfw::ShowFrame(tags);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Late");
+  swfw::Tag(tags, 56, exports.b);
+  Actions two;
+  Call(two, "this", "attachMovie", {"Late", "top", 2130690044.0}).trace();
+  Call(two, "this", "attachMovie", {"Late", "over", 2130690045.0}).trace();
+  Call(two, "this", "attachMovie", {"Late", "late2", 1.0}).trace();
+  two.stop();
+  swfw::DoAction(tags, two);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"b", "undefined", "undefined", "root load", "_level0.top",
+                               "undefined", "_level0.late2"}));
+}
+
+TEST(SwfClips, AClipActionRecordCutShortKeepsTheHandlersBeforeTheCut) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  std::vector<uint8_t> code = Actions().push("loaded").trace().bytes();
+  swfw::Bytes place;
+  place.u8(0x82);  // clip actions, character
+  place.u16(1);
+  place.u16(1);
+  place.u16(0);
+  place.u32(kEventLoad);
+  place.u32(kEventLoad);
+  place.u32(static_cast<uint32_t>(code.size()));
+  place.add(code);
+  place.u16(0);  // three bytes of the four that end the list
+  place.u8(0);
+  swfw::Tag(tags, 26, place.b);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"loaded"}));
+}
+
+TEST(SwfClips, AMovieClipLoaderTellsItsListenersAndEmptyBoundsWidenFromVersion8) {
+  // The child (version 8) measures itself: the value before its call,
+  // which widens the empty bounds from then on.
+  Actions child;
+  child.push("child").trace();
+  child.push("this").getVariable().push(1).push("this").getVariable().push("getBounds");
+  child.op(kCallMethod).push("xMin").op(kGetMember).trace();
+  swfw::Bytes childTags;
+  swfw::DoAction(childTags, child);
+  swfw::ShowFrame(childTags);
+  std::vector<uint8_t> childMovie = MakeMovie(childTags, 1, 8);
+  Actions a;
+  EmptyClip(a, "mc", 1);
+  EmptyClip(a, "other", 2);
+  Call(a, "mc", "getBounds", {}).push("xMin").op(kGetMember).trace();
+  a.push("l").push(0).push("MovieClipLoader").op(0x40).setVariable();
+  auto on = [&](const std::string& event, Actions body) {
+    Path(a, "l").push(event).defineFunction("", {"t", "e"}, body).op(kSetMember);
+  };
+  on("onLoadStart", Actions().push("start").trace());
+  on("onLoadComplete", Actions().push("complete").trace());
+  Actions init;
+  init.push("init ").push("t").getVariable().op(0x47).trace();
+  Call(init, "mc", "getBounds", {}).push("xMin").op(kGetMember).trace();
+  on("onLoadInit", init);
+  on("onLoadError", Actions().push("error ").push("e").getVariable().op(0x47).trace());
+  Do(a, "l", "loadClip", {"child.swf", "mc"});
+  Do(a, "l", "loadClip", {"missing.swf", "_root.other"});
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 7));
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    if (url != "child.swf") throw SwfError("no such file");
+    return LoadedMovie{childMovie, url};
+  };
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"6710886.35", "start", "complete", "error URLNotFound", "child",
+                               "6710886.35", "init _level0.mc", "6710886.4"}));
+}
+
+TEST(SwfClips, ARemovedClipWithAnUnloadHandlerStaysBelowUntilTheNextFrame) {
+  Actions a;
+  EmptyClip(a, "a", 0);
+  EmptyClip(a, "b", 1);
+  EmptyClip(a, "c", 2130690032.0);
+  Path(a, "a").push("onUnload");
+  a.defineFunction("", {}, Actions().push("unload").trace()).op(kSetMember);
+  for (const char* name : {"a", "b", "c"}) Do(a, name, "removeMovieClip");
+  Trace(a, "a");
+  Call(a, "a", "getDepth", {}).trace();
+  Trace(a, "b");
+  Trace(a, "c");  // too deep to be removed
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  Actions two;
+  Trace(two, "a");
+  two.stop();
+  swfw::DoAction(tags, two);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2));
+  run.frames(2);
+  EXPECT_EQ(run.traces,
+            (Lines{"_level0.a", "-32769", "undefined", "_level0.c", "unload", "undefined"}));
+}
+
+TEST(SwfClips, AFunctionOfARemovedClipRunsOnTheClipAtItsPathOrOnItsThis) {
+  Actions a;
+  EmptyClip(a, "a", 1);
+  EmptyClip(a, "b", 2);
+  a.setTarget("a");
+  Actions body;
+  body.push("").push(11).op(0x22).trace();  // _target
+  a.push("_global").getVariable().push("f").defineFunction("", {}, body).op(kSetMember);
+  a.setTarget("");
+  Set(a, "b", "g", 0.0);
+  Path(a, "b").push("g").push("f").getVariable().op(kSetMember);
+  auto callF = [&] { a.push(0).push("f").op(0x3D).op(kPop); };
+  callF();
+  Do(a, "a", "removeMovieClip");
+  callF();          // nothing at its path: the caller's timeline
+  Do(a, "b", "g");  // called on a clip: that clip
+  EmptyClip(a, "a", 3);
+  callF();  // a clip at its path again
+  // A clip's _global, and its prototype.
+  a.push("this").getVariable().push("_global").op(kGetMember).push("_global").getVariable();
+  a.op(0x66).trace();
+  Path(a, "a.__proto__").push("MovieClip").getVariable().push("prototype").op(kGetMember);
+  a.op(0x66).trace();
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"/a", "/", "/b", "/a", "true", "true"}));
+}
+
+TEST(SwfClips, ClipsAtTheSamePathAreTheSameToScripts) {
+  Actions a;
+  EmptyClip(a, "twin", 1);
+  EmptyClip(a, "twin", 2);
+  EmptyClip(a, "other", 3);
+  for (double other : {2.0, 3.0}) {
+    Call(a, "this", "getInstanceAtDepth", {1.0});
+    Call(a, "this", "getInstanceAtDepth", {other});
+    a.op(0x66).trace();
+  }
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"true", "false"}));
+}
+
+TEST(SwfClips, BytesCountedPerTimelineAndAClassClipKnowsItsConstructor) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);  // 2 bytes, and the End tag 2 more
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("Ball");
+  swfw::Tag(tags, 56, exports.b);
+  Actions a;
+  a.defineFunction("Ball", {}, Actions());
+  a.push("Ball").getVariable().push("MovieClip").getVariable().op(0x69);  // extends
+  a.push("Ball").getVariable().push("Ball").push(2).push("Object").getVariable();
+  a.push("registerClass").op(kCallMethod).op(kPop);
+  Do(a, "this", "attachMovie", {"Ball", "b", 1.0});
+  EmptyClip(a, "e", 2);
+  for (const char* clip : {"b", "e"}) Call(a, clip, "getBytesTotal", {}).trace();
+  Path(a, "b.__constructor__").push("Ball").getVariable().op(0x66).trace();
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  std::vector<uint8_t> movie = MakeMovie(tags, 1);
+  MovieRun run(movie);
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"4", "0", "true"}));
+}
+
+TEST(SwfClips, OnConstructRunsAtOnceAndAnUncaughtThrowIsReported) {
+  // MovieClip.prototype.onConstruct = function() { trace(this._name); throw "oops"; }
+  Actions ctor;
+  ctor.push("this").getVariable().push("_name").op(kGetMember).trace();
+  ctor.push("oops").op(0x2A);
+  Actions a;
+  Path(a, "MovieClip.prototype").push("onConstruct").defineFunction("", {}, ctor);
+  a.op(kSetMember);
+  EmptyClip(a, "made", 1);
+  a.push("after").trace();
+  a.push("again").op(0x2A);
+  a.push("never").trace();
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"made", "Warning: Uncaught exception, oops", "after",
+                                         "Warning: Uncaught exception, again"}));
+}
+
+TEST(SwfClips, LockRootMakesAClipTheRootOfItsSubtree) {
+  Actions a;
+  EmptyClip(a, "outer", 1);
+  Do(a, "outer", "createEmptyMovieClip", {"inner", 1.0});
+  Trace(a, "outer._lockroot");
+  Trace(a, "outer.inner._root");
+  Set(a, "outer", "_lockroot", 1.0);
+  Trace(a, "outer._lockroot");
+  Trace(a, "outer.inner._root");
+  Trace(a, "outer._root");
+  Trace(a, "_root");
+  EXPECT_EQ(fixtures::TraceOf(a),
+            (Lines{"false", "_level0", "true", "_level0.outer", "_level0.outer", "_level0"}));
+}
+
+TEST(SwfClips, PositionsAreWholeTwipsAndSoundMethodsNeedASound) {
+  Actions a;
+  EmptyClip(a, "c", 1);
+  Set(a, "c", "_x", 5.52);
+  Set(a, "c", "_y", -5.52);
+  Trace(a, "c._x");
+  Trace(a, "c._y");
+  // Sound.prototype.getVolume.call({})
+  a.push(0).push(0).op(kInitObject).push(1);
+  Path(a, "Sound.prototype.getVolume").push("call").op(kCallMethod).trace();
+  EXPECT_EQ(fixtures::TraceOf(a), (Lines{"5.5", "-5.5", "undefined"}));
+}
+
+TEST(SwfClips, AScriptWhoseTargetOrClipLeavesTheStage) {
+  Actions script;  // the frame script of clip "s"
+  script.push("x").push("mine").setVariable();
+  script.setTarget("/t");
+  script.push("x").push("t's").setVariable();
+  script.push("x").getVariable().trace();
+  Do(script, "_root.t", "removeMovieClip");
+  script.push("x").getVariable().trace();     // the target went: names are s's again
+  script.push("this").getVariable().trace();  // under tellTarget, still s
+  script.setTarget("");
+  Do(script, "this", "removeMovieClip");  // s itself: the script ends here
+  script.push("never").trace();
+  swfw::Bytes inner;
+  swfw::DoAction(inner, script);
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Bytes exports;
+  exports.u16(1);
+  exports.u16(1);
+  exports.str("S");
+  swfw::Tag(tags, 56, exports.b);
+  Actions a;
+  EmptyClip(a, "t", 1);
+  Do(a, "this", "attachMovie", {"S", "s", 2.0});
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"t's", "mine", "_level0.s"}));
+}
+
+TEST(SwfClips, DuplicatesTakeAnInitObjectAndTheActionCountsDepthsFromTheTimeline) {
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, inner.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "src";
+  swfw::PlaceObject(tags, p);
+  Actions a;
+  // src.duplicateMovieClip("copy", 5, {tag: "given"})
+  a.push("tag").push("given").push(1).op(kInitObject).push(5).push("copy").push(3);
+  Path(a, "src").push("duplicateMovieClip").op(kCallMethod).trace();
+  Trace(a, "copy.tag");
+  Call(a, "copy", "getDepth", {}).trace();
+  // The action's depth 16390 is depth 6; the highest depth is 2130706428.
+  const std::pair<const char*, double> dups[] = {
+      {"d1", 16390.0}, {"d2", 2130706428.0}, {"d3", 2130706429.0}};
+  for (const auto& d : dups) {
+    a.push("src").push(d.first).push(d.second).op(0x24);
+    Call(a, d.first, "getDepth", {}).trace();
+  }
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"_level0.copy", "given", "5", "6", "2130690044", "undefined"}));
+}
+
+TEST(SwfClips, ALevelReplacedWhileItsClipUnloadsLetsThatClipGo) {
+  Actions child;
+  EmptyClip(child, "k", 1);
+  Path(child, "k").push("onUnload");
+  child.defineFunction("", {}, Actions().push("gone").trace()).op(kSetMember);
+  swfw::Bytes childTags;
+  swfw::DoAction(childTags, child);
+  swfw::ShowFrame(childTags);
+  std::vector<uint8_t> childMovie = MakeMovie(childTags, 1);
+  swfw::Bytes tags;
+  for (int i = 0; i < 2; ++i) {
+    swfw::DoAction(tags, Actions().getUrl("c.swf", "_level1"));
+    swfw::ShowFrame(tags);
+  }
+  swfw::DoAction(tags, Actions().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3));
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    return LoadedMovie{childMovie, url};
+  };
+  // The second load ends frame 2 and queues the unload for frame 3; a
+  // collection between them keeps the clip and its handler.
+  run.frames(2);
+  run.player.collectGarbage();
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"gone"}));
 }
 
 // Handlers that run every frame make objects on every call; those no
@@ -1168,6 +1576,8 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 2));
   run.frames(2);
+  // The sprites are placed between the root's two actions and run their
+  // first frames there; later frames run newest first, the root last.
   EXPECT_EQ(run.traces, (Lines{"root 0", "1.1", "2.1", "root 1", "2.2", "1.2", "root 2"}));
 }
 

@@ -552,7 +552,18 @@ TEST(SwfLanguage, PrototypesExtendsAndSuper) {
   New(a, "B").setVariable();
   a.push(0).push("b").getVariable().push("hello").op(kCallMethod).trace();
   a.push("b").getVariable().push("A").getVariable().op(kInstanceOf).trace();
-  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true"}));
+  // function C() { super(); } C.prototype = new B(): super() written as a call of
+  // the name finds the B that made C's prototype, and B's own super() A.
+  a.defineFunction("C", {}, Actions().push(0).push("super").op(kCallFunction).op(kPop));
+  a.push("C").getVariable().push("prototype").push(0);
+  New(a, "B").op(kSetMember);
+  a.push(0);
+  New(a, "C").op(kPop);
+  // function D() { super(8); } as a plain call of "super"; D extends A.
+  a.defineFunction("D", {}, Actions().push(8).push(1).push("super").op(kCallFunction).op(kPop));
+  a.push("D").getVariable().push("A").getVariable().op(kExtends);
+  a.push(0).push("D").op(kNewObject).op(kPop);
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true", "A 7", "A 7", "A 8"}));
 }
 
 TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
@@ -568,6 +579,168 @@ TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"a", "2", "undefined"}));
 }
 
+TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
+  // function f() { this = 5; g(); trace(this); } function g() { trace(typeof this); }
+  // this = "frame"; f(); trace(this): `this` is a local of each function.
+  Actions f, g;
+  f.push("this").push(5).setVariable().push(0).push("g").op(kCallFunction).op(kPop);
+  f.push("this").getVariable().trace();
+  g.push("this").getVariable().op(kTypeOf).trace();
+  Actions a;
+  a.defineFunction("f", {}, f).defineFunction("g", {}, g);
+  a.push("this").push("frame").setVariable().push(0).push("f").op(kCallFunction).op(kPop);
+  a.push("this").getVariable().trace();
+  // A root has no _parent, so preloading _parent and _global puts _global in r1.
+  a.defineFunction2("p", {}, 2, 0x0080 | 0x0100 | 0x0002 | 0x0008 | 0x0020,
+                    Actions().pushRegister(1).op(kTypeOf).trace());
+  a.push(0).push("p").op(kCallFunction).op(kPop);
+  // _root = "fake" makes a variable of that name; _parent too.
+  a.push("_root").push("fake").setVariable().push("_root").getVariable().trace();
+  // Level names: _flashN too, N from the leading digits wrapped to 32 bits.
+  for (const char* n : {"_flash0", "_level4294967296", "_level0a", "_level-1", "_level2"})
+    a.push(n).getVariable().op(kTypeOf).trace();
+  // addProperty needs a setter or null, and keeps the value the watcher sees as old.
+  a.push("o").push("v").push(1).push(1).op(0x43).setVariable();
+  a.defineFunction("", {}, Actions().push("getter").op(kReturn)).push("v").push(2);
+  a.push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.pushNull().defineFunction("", {}, Actions().push("getter").op(kReturn)).push("v").push(3);
+  a.push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.defineFunction("", {"n", "old"}, Actions().push("old").getVariable().trace());
+  a.push("v").push(2).push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("v").push(7).op(kSetMember);
+  // A prototype chain without end stops the whole script.
+  a.push("o").getVariable().push("__proto__").push("o").getVariable().op(kSetMember);
+  a.push("o").getVariable().push("missing").op(kGetMember).trace();
+  a.push("never").trace();
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"movieclip", "5", "frame", "object", "fake", "movieclip", "movieclip",
+                   "movieclip", "undefined", "undefined", "false", "true", "1"}));
+
+  // The four registers of the timeline's scripts start empty in each block.
+  swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push(42).storeRegister(0).op(kPop).pushRegister(0).trace());
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().pushRegister(0).trace());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 7));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"42", "undefined"}));
+}
+
+TEST(SwfLanguage, CallsKnowTheirCallerConstructorAndThis) {
+  // function inner() { trace(arguments.caller == outer); } function outer() { inner(); }
+  Actions inner, outer;
+  inner.push("arguments").getVariable().push("caller").op(kGetMember);
+  inner.push("outer").getVariable().op(kEquals2).trace();
+  outer.push(0).push("inner").op(kCallFunction).op(kPop);
+  Actions a;
+  a.defineFunction("inner", {}, inner).defineFunction("outer", {}, outer);
+  a.push(0).push("outer").op(kCallFunction).op(kPop);
+  // From a frame script the caller is null.
+  a.push(0).push("inner").op(kCallFunction).op(kPop);
+  // o = {name: "o", f: function() { trace(this.name); }}; with (o) f();
+  a.push("o").push("name").push("o").push("f");
+  a.defineFunction("", {},
+                   Actions().push("this").getVariable().push("name").op(kGetMember).trace());
+  a.push(2).op(0x43).setVariable();
+  a.push("o").getVariable().withBlock(Actions().push(0).push("f").op(kCallFunction).op(kPop));
+  // A missing member is asked of __resolve: o.__resolve = function(n) { return n + "!"; }
+  a.push("o").getVariable().push("__resolve");
+  a.defineFunction("", {"n"}, Actions().push("n").getVariable().push("!").op(kAdd2).op(kReturn));
+  a.op(kSetMember).push("o").getVariable().push("x").op(kGetMember).trace();
+  // Function(v) is v; Function() a bare object.
+  a.push(7).push(1).push("Function").op(kCallFunction).trace();
+  a.push(0).push("Function").op(kCallFunction).op(kTypeOf).trace();
+  // new F() has F as its own constructor up to version 6 only.
+  a.defineFunction("F", {}, Actions());
+  a.push("constructor").push(1);
+  New(a.push(0), "F").push("hasOwnProperty").op(kCallMethod).trace();
+  Lines common{"true", "false", "o", "x!", "7", "object"};
+  Lines v6 = common, v7 = common;
+  v6.push_back("true");
+  v7.push_back("false");
+  EXPECT_EQ(TraceOf(a, 6), v6);
+  EXPECT_EQ(TraceOf(a, 7), v7);
+}
+
+TEST(SwfLanguage, AccessorRecursionAndTheMoviesCallLimit) {
+  // o.addProperty("p", function() { return o.p; }, function(v) { o.p = "f"; }); o.p = "b";
+  // trace(o.p): the setter's own writes stop at the limit, and the outermost
+  // write is the value the too-deep getter gives.
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"v"}, Actions().push("o").getVariable().push("p").push("f").op(kSetMember));
+  a.defineFunction("", {}, Actions().push("o").getVariable().push("p").op(kGetMember).op(kReturn));
+  a.push("p").push(3).push("o").getVariable().push("addProperty").op(kCallMethod).op(kPop);
+  a.push("o").getVariable().push("p").push("b").op(kSetMember);
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"b"}));
+
+  // A movie's ScriptLimits tag of 3: function r() { trace("r"); r(); } runs
+  // twice, and the failing call ends the script.
+  Actions r;
+  r.defineFunction("r", {}, Actions().push("r").trace().push(0).push("r").op(kCallFunction));
+  r.push(0).push("r").op(kCallFunction).push("never").trace();
+  swfw::Bytes tags;
+  swfw::Tag(tags, 65, {3, 0, 10, 0});
+  swfw::DoAction(tags, r);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1, 7));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (Lines{"r", "r"}));
+}
+
+TEST(SwfLanguage, NativeObjectsFlagListsAndPrototypeValues) {
+  // f = new flash.filters.BlurFilter(10, 20); BlurFilter.call(f, 1, 2): a
+  // second constructor call leaves the filter as it was.
+  Actions a;
+  a.push("f").push(20).push(10).push(2).push("flash.filters").getVariable().push("BlurFilter");
+  a.op(0x53).setVariable();
+  a.push(2).push(1).push("f").getVariable().push(3).push("flash.filters.BlurFilter").getVariable();
+  a.push("call").op(kCallMethod).op(kPop);
+  a.push("f").getVariable().push("blurX").op(kGetMember).trace();
+  // ASSetPropFlags(o, {toString: function() { return "a"; }}, 1): the
+  // object's text names the properties.
+  a.push("o").push("a").push(1).push("b").push(2).push(2).op(0x43).setVariable();
+  a.push(1).push("toString").defineFunction("", {}, Actions().push("a").op(kReturn));
+  a.push(1).op(0x43).push("o").getVariable().push(3).push("ASSetPropFlags").op(kCallFunction);
+  a.op(kPop).push("a").push(1).push("o").getVariable().push("isPropertyEnumerable");
+  a.op(kCallMethod).trace();
+  // __proto__ holds any value; delete takes the prototype away.
+  a.push("o").getVariable().push("__proto__").push(5).op(kSetMember);
+  a.push("o").getVariable().push("__proto__").op(kGetMember).trace();
+  a.push("o").getVariable().push("__proto__").pushNull().op(kSetMember);
+  a.push("o").getVariable().push("__proto__").op(kGetMember).trace();
+  a.push("p").push(0).op(0x43).setVariable();
+  a.push("p").getVariable().push("__proto__").op(0x3A).op(kPop);
+  a.push("p").getVariable().push("toString").op(kGetMember).op(kTypeOf).trace();
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"10", "false", "5", "null", "undefined"}));
+}
+
+TEST(SwfLanguage, BuiltInsByNumber) {
+  Actions a;
+  // ASnative(100, 0)("&"): escape; the index wraps to 32 bits, past 16 it names none.
+  a.push("&").push(1).push(0).push(100).push(2).push("ASnative").op(kCallFunction);
+  a.pushUndefined().op(kCallMethod).trace();
+  a.push(4294967296.0).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  a.push(65536).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  // d = new Date(1234); ASSetNative(d, 103, ",t,8hidden", 15): t is getTime
+  // (index 16), and "hidden" is for version 8 movies only.
+  a.push("d").push(1234).push(1);
+  New(a, "Date").setVariable();
+  a.push(15).push(",t,8hidden").push(103).push("d").getVariable().push(4);
+  a.push("ASSetNative").op(kCallFunction).op(kPop);
+  a.push(0).push("d").getVariable().push("t").op(kCallMethod).trace();
+  a.push("d").getVariable().push("hidden").op(kGetMember).op(kTypeOf).trace();
+  // ASnew(): true in a function run by new only.
+  a.push("ASnew").push(0).push(2).push(2).push("ASnative").op(kCallFunction).setVariable();
+  a.defineFunction("F", {}, Actions().push(0).push("ASnew").op(kCallFunction).trace());
+  a.push(0).push("F").op(kCallFunction).op(kPop).push(0);
+  New(a, "F").op(kPop);
+  EXPECT_EQ(TraceOf(a, 7),
+            (Lines{"%26", "function", "undefined", "1234", "undefined", "false", "true"}));
+}
+
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions body;
   body.push("thrown").op(kThrow).push("not reached").trace();
@@ -578,7 +751,7 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   Actions a;
   a.tryBlock(body, "e", onCatch, onFinally);
   a.push("after").trace();
-  // An uncaught throw ends the script, not the movie, and the log tells it.
+  // An uncaught throw ends the script, not the movie, and the log tells of it.
   Actions rethrow;
   rethrow.push("again").op(kThrow);
   a.tryBlock(Actions().push(1).op(kThrow), "e", rethrow, Actions().push("finally 2").trace());
@@ -822,9 +995,12 @@ TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 3, 7));
   run.frames(3);
-  EXPECT_EQ(run.traces, (Lines{"sprite 1", "root 1", "clip load",              //
+  // Tags run in their order: the clip placed before the frame's actions
+  // loads and runs its first frame before them, and the one removed
+  // before them unloads first.
+  EXPECT_EQ(run.traces, (Lines{"clip load", "sprite 1", "root 1",              //
                                "clip enterFrame", "onEnterFrame", "sprite 2",  //
-                               "root 3", "clip unload"}));
+                               "clip unload", "root 3"}));
 }
 
 }  // namespace
@@ -883,6 +1059,8 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
   a.push("id").push(100).defineFunction("", {}, tick).push(2).push("setInterval");
   a.op(kCallFunction).setVariable();
   a.push(150).defineFunction("", {}, once).push(2).push("setTimeout").op(kCallFunction).op(kPop);
+  // Without a delay there is no timer.
+  a.defineFunction("", {}, once).push(1).push("setInterval").op(kCallFunction).op(kTypeOf).trace();
   swfw::Bytes tags;
   swfw::DoAction(tags, a);
   swfw::ShowFrame(tags);
@@ -891,7 +1069,25 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
     run.player.setTimeMs(i * 100.0);
     run.player.advance();
   }
-  EXPECT_EQ(run.traces, (Lines{"tick 1", "tick 2", "once"}));
+  // Timers due before the next frame run in the order they fall due.
+  EXPECT_EQ(run.traces, (Lines{"undefined", "tick 1", "once", "tick 2"}));
+
+  // An interval shorter than a frame runs several times in it.
+  Actions fast;
+  fast.push("k").push("k").getVariable().op(0x50).setVariable().push("k").getVariable().trace();
+  fast.push("k").getVariable().push(3).op(kEquals2).op(0x12).branchIfTrue("end");
+  fast.push("id").getVariable().push(1).push("clearInterval").op(kCallFunction).op(kPop);
+  fast.label("end");
+  Actions b;
+  b.push("k").push(0).setVariable();
+  b.push("id").push(10).defineFunction("", {}, fast).push(2).push("setInterval");
+  b.op(kCallFunction).setVariable();
+  swfw::Bytes tags2;
+  swfw::DoAction(tags2, b);
+  swfw::ShowFrame(tags2);
+  MovieRun run2(MakeMovie(tags2, 1, 7));
+  run2.player.advance();
+  EXPECT_EQ(run2.traces, (Lines{"1", "2", "3"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "core/swf/player.h"
@@ -149,7 +150,7 @@ TEST(SwfTimeline, BackwardGotoRebuildsAndRunsOnlyTheTargetFrame) {
   // Forwards, the frames between are passed through without their actions.
   swfw::Bytes fwd;
   swfw::Actions jump;
-  jump.gotoFrame(3);
+  jump.gotoFrame(2);  // frame 3
   swfw::DoAction(fwd, jump);
   swfw::ShowFrame(fwd);
   swfw::DoAction(fwd, Trace("skipped"));
@@ -160,6 +161,110 @@ TEST(SwfTimeline, BackwardGotoRebuildsAndRunsOnlyTheTargetFrame) {
   f.frames(2);
   EXPECT_EQ(f.traces, (std::vector<std::string>{"target"}));
   EXPECT_EQ(f.player.currentFrame(), 3);  // stopped there
+}
+
+TEST(SwfTimeline, GotoTakesWrappedNumbersAndLabelsAndIgnoresTheRest) {
+  // A four-frame sprite labelled "Two" and "undefined"; its last frame
+  // traces. Each case starts from frame 1.
+  swfw::Bytes inner;
+  swfw::ShowFrame(inner);
+  swfw::FrameLabel(inner, "Two");
+  swfw::ShowFrame(inner);
+  swfw::FrameLabel(inner, "undefined");
+  swfw::ShowFrame(inner);
+  swfw::DoAction(inner, Trace("four"));
+  swfw::ShowFrame(inner);
+  struct Case {
+    std::function<void(swfw::Actions&)> push;
+    int frame;
+  };
+  const Case cases[] = {
+      {[](swfw::Actions& a) { a.push(3); }, 3},
+      {[](swfw::Actions& a) { a.push(0); }, 1},              // before the first: ignored
+      {[](swfw::Actions& a) { a.push(-99); }, 1},            // ignored
+      {[](swfw::Actions& a) { a.push(4294967298.0); }, 2},   // wraps to 2
+      {[](swfw::Actions& a) { a.push(-2147483648.0); }, 4},  // wraps past the end: the last
+      {[](swfw::Actions& a) { a.push(99); }, 4},             // the last, without its actions
+      {[](swfw::Actions& a) { a.push(2.5); }, 1},            // no such label
+      {[](swfw::Actions& a) { a.push("3"); }, 3},
+      {[](swfw::Actions& a) { a.push("two"); }, 2},      // labels without case
+      {[](swfw::Actions& a) { a.pushUndefined(); }, 3},  // its text as a label
+      {[](swfw::Actions& a) { a.push("nowhere"); }, 1},
+  };
+  swfw::Actions a;
+  std::vector<std::string> want;
+  for (const Case& c : cases) {
+    a.push(1).push(1).push("clip").getVariable().push("gotoAndStop").op(0x52).op(0x17);
+    c.push(a);
+    a.push(1).push("clip").getVariable().push("gotoAndStop").op(0x52).op(0x17);
+    a.push("clip").getVariable().push("_currentframe").op(0x4E).trace();
+    want.push_back(std::to_string(c.frame));
+  }
+  // Frame 4 is reached (its actions run after this script); then an
+  // ignored goto leaves the clip playing.
+  a.push(4).push(1).push("clip").getVariable().push("gotoAndPlay").op(0x52).op(0x17);
+  a.push(0).push(1).push("clip").getVariable().push("gotoAndStop").op(0x52).op(0x17);
+  want.push_back("four");
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 10, 4, inner.b);
+  swfw::Place p;
+  p.depth = 1;
+  p.id = 10;
+  p.name = "clip";
+  swfw::PlaceObject(tags, p);
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  EXPECT_EQ(run.traces, want);
+  EXPECT_TRUE(run.player.level(0)->childAt(1)->asClip()->playing);
+}
+
+TEST(SwfTimeline, AGotoMakesOnlyWhatItsLastFrameShowsAndGoingBackKeepsThatPlacement) {
+  // Sprite 10 traces its name when made. Frame 2 places "a" at depth 1;
+  // frame 3 removes it, places "b" at depth 2 and then "x" there too,
+  // which fails; frame 4 traces, then places "c" at depth 1.
+  swfw::Bytes inner;
+  swfw::DoAction(inner, swfw::Actions().push("this").getVariable().push("_name").op(0x4E).trace());
+  swfw::ShowFrame(inner);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 10, 1, inner.b);
+  auto place = [&](uint16_t depth, const std::string& name) {
+    swfw::Place p;
+    p.depth = depth;
+    p.id = 10;
+    p.name = name;
+    swfw::PlaceObject(tags, p);
+  };
+  swfw::DoAction(tags, swfw::Actions().gotoFrame(3));
+  swfw::ShowFrame(tags);
+  place(1, "a");
+  swfw::ShowFrame(tags);
+  swfw::RemoveObject2(tags, 1);
+  place(2, "b");
+  place(2, "x");
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Trace("four"));
+  place(1, "c");
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 4));
+  run.frames(1);
+  EXPECT_EQ(run.traces, (std::vector<std::string>{"Warning: Failed to place object at depth 2.",
+                                                  "b", "four", "c"}));
+  MovieClip& root = *run.player.level(0);
+  DisplayObject* b = root.childAt(2);
+  // Back to frame 3: "c" goes, "b" is the instance frame 3 placed.
+  run.traces.clear();
+  run.player.gotoFrame(3, false);
+  EXPECT_EQ(root.childAt(1), nullptr);
+  EXPECT_EQ(root.childAt(2), b);
+  // Back to frame 2: "a" is made anew, "b" goes.
+  run.player.gotoFrame(2, false);
+  EXPECT_EQ(root.childAt(2), nullptr);
+  ASSERT_NE(root.childAt(1), nullptr);
+  EXPECT_EQ(root.childAt(1)->name, "a");
+  EXPECT_EQ(run.traces,
+            (std::vector<std::string>{"Warning: Failed to place object at depth 2.", "a"}));
 }
 
 TEST(SwfTimeline, LabelsAndScenes) {
