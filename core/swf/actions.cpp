@@ -940,9 +940,10 @@ struct Interp {
           Value dummy;
           // A property that cannot be set is left alone; version 4 makes a
           // variable of that name instead, and so do versions from 6 for
-          // _root and _parent, which are names more than properties there.
+          // _root, _parent and _global, which are names more than properties
+          // there.
           std::string low = Lower(name);
-          bool named = act.version >= 6 && (low == "_root" || low == "_parent");
+          bool named = act.version >= 6 && (low == "_root" || low == "_parent" || low == "_global");
           if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
               (setClipProperty(*c, name, v) || (act.version >= 5 && !named)))
             return;
