@@ -232,8 +232,9 @@ struct Interp {
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
       // The pointer in the clip's own pixels, in whole twips, as the
-      // reference finds it: through the clip's matrix moved to whole pixels,
-      // and a clip that cannot be inverted reads the stage's pixels as twips.
+      // reference finds it: through the inverse of the clip's matrix moved
+      // to whole pixels, that inverse's move in whole twips too; a clip that
+      // cannot be inverted reads the stage's pixels as twips.
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
       double mx = vm.player().mouseX(), my = vm.player().mouseY();
@@ -242,8 +243,11 @@ struct Interp {
       } else {
         m2.tx = std::round(m2.tx / 20) * 20;
         m2.ty = std::round(m2.ty / 20) * 20;
-        Point p = m2.inverted().apply(mx, my);
-        out = std::round(n == "_xmouse" ? p.x : p.y) / 20;
+        Matrix inv = m2.inverted();
+        inv.tx = std::floor(inv.tx + 0.5);
+        inv.ty = std::floor(inv.ty + 0.5);
+        Point p = inv.apply(mx, my);
+        out = std::floor((n == "_xmouse" ? p.x : p.y) + 0.5) / 20;
       }
     } else if (n == "_droptarget")
       out = Value(c.dropTarget);
@@ -254,7 +258,8 @@ struct Interp {
     return true;
   }
 
-  void bounds(const DisplayObject& o, const Matrix& m, Rect& acc, bool& any, int depth) {
+  void bounds(const DisplayObject& o, const Matrix& m, Rect& acc, bool& any, int depth,
+              bool edges = false) {
     if (depth > kMaxClipNesting) return;
     auto add = [&](const Rect& r, const Matrix& mm) {
       if (r.xMin == 0 && r.xMax == 0 && r.yMin == 0 && r.yMax == 0) return;
@@ -274,12 +279,14 @@ struct Interp {
       }
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
-      if (Rect r; c->drawing && c->drawing->bounds(r)) add(r, m);
+      if (Rect r; c->drawing && c->drawing->bounds(r, edges)) add(r, m);
       if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
       for (const auto& ch : c->children)
-        bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1);
+        bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1, edges);
     } else if (o.movie) {
-      add(o.movie->graphics().bounds(o.characterId, o.ratio), m);
+      add(o.movie->graphics().bounds(o.characterId, o.boundsRatio(vm.player().framesAdvanced()),
+                                     edges),
+          m);
     }
   }
 
@@ -933,9 +940,10 @@ struct Interp {
           Value dummy;
           // A property that cannot be set is left alone; version 4 makes a
           // variable of that name instead, and so do versions from 6 for
-          // _root and _parent, which are names more than properties there.
+          // _root, _parent and _global, which are names more than properties
+          // there.
           std::string low = Lower(name);
-          bool named = act.version >= 6 && (low == "_root" || low == "_parent");
+          bool named = act.version >= 6 && (low == "_root" || low == "_parent" || low == "_global");
           if (name.size() > 1 && name[0] == '_' && getClipProperty(*c, name, dummy) &&
               (setClipProperty(*c, name, v) || (act.version >= 5 && !named)))
             return;
@@ -2537,13 +2545,13 @@ void Vm::runMethod(const std::shared_ptr<MovieClip>& clip, const std::string& na
   }
 }
 
-bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out) {
+bool Vm::clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges) {
   Activation a;
   a.vm = this;
   std::vector<Value> st;
   Interp in{*this, a, st};
   bool any = false;
-  in.bounds(obj, m, out, any, 0);
+  in.bounds(obj, m, out, any, 0, edges);
   return any;
 }
 
@@ -2950,7 +2958,8 @@ void Vm::setupGlobals() {
                                 {"clear", 0x80},
                                 {"getNextHighestDepth", 0x180},
                                 {"getInstanceAtDepth", 0x180},
-                                {"lineGradientStyle", 0x1180}};
+                                {"lineGradientStyle", 0x1180},
+                                {"getRect", 0x1180}};
   for (const Since& s : since)
     if (Object::Property* p = clipProto_->findOwn(s.name, false)) p->versionBits = s.bits;
   setupStage();

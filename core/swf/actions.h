@@ -117,7 +117,8 @@ class Vm {
   Heap& heap();
 
   // The clip's bounds in twips under m; false when it draws nothing.
-  bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out);
+  // `edges`: without the lines' widths (getRect).
+  bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges = false);
   // A new clip of the character (0: empty) at the internal depth of parent,
   // replacing what stood there. Null when the parent is full.
   MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth);

@@ -100,9 +100,8 @@ void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
   } catch (const ScriptLimit&) {
     throw;
   } catch (const ScriptThrow& t) {
-    uncaught(a, t.value);
+    uncaught(a, t.value);  // it ends the constructor; the clip plays on
   } catch (...) {
-    // A constructor's error ends it; the clip plays on.
   }
 }
 
@@ -245,41 +244,43 @@ void Vm::setupClipMethods() {
     }
     return Value(m->object);
   });
-  // getBounds and getRect (the same here: strokes are not told apart), in
-  // the space of a target clip given as a clip or a path. A clip that draws
+  // getBounds and getRect (the same without the lines' widths), in the
+  // space of a target clip given as a clip or a path. A clip that draws
   // nothing has the reference's empty bounds, 0x7FFFFFF twips, or from the
   // first call made by a script of version 8 or later (or in a movie whose
   // first level is), 0x8000000.
-  for (const char* name : {"getBounds", "getRect"})
-    native(clipProto_, name, [this](Activation& a, Object* self, const auto& args) {
-      MovieClip* c = ThisClip(self);
-      if (!c) return Value();
-      Matrix m;
-      MovieClip* t = c;
-      if (!args.empty()) {
-        t = ThisClip(args[0].object());
-        if (!t && args[0].isString() && !args[0].string().empty())
-          t = resolveTarget(a, a.target ? a.target->asClip() : c, args[0].string());
-        if (!t) return Value();
-        m = ToStage(*t).inverted() * ToStage(*c);
-      }
-      // A clip measured in its own space sees the value before the call.
-      bool wideAfter = a.version >= 8 && t == c;
-      if (a.version >= 8 && t != c) player_.wideEmptyBounds_ = true;
-      Rect r;
-      Object* o = heap().make(objectProto_);
-      if (!clipBounds(*c, m, r)) {
-        int32_t empty =
-            player_.wideEmptyBounds_ || player_.movie().version() >= 8 ? 134217728 : 134217727;
-        r = {empty, empty, empty, empty};
-      }
-      if (wideAfter) player_.wideEmptyBounds_ = true;
-      o->set("xMin", Value(r.xMin / 20.0), false);
-      o->set("xMax", Value(r.xMax / 20.0), false);
-      o->set("yMin", Value(r.yMin / 20.0), false);
-      o->set("yMax", Value(r.yMax / 20.0), false);
-      return Value(o);
-    });
+  for (bool edges : {false, true})
+    native(clipProto_, edges ? "getRect" : "getBounds",
+           [this, edges](Activation& a, Object* self, const auto& args) {
+             MovieClip* c = ThisClip(self);
+             if (!c) return Value();
+             Matrix m;
+             MovieClip* t = c;
+             if (!args.empty()) {
+               t = ThisClip(args[0].object());
+               if (!t && args[0].isString() && !args[0].string().empty())
+                 t = resolveTarget(a, a.target ? a.target->asClip() : c, args[0].string());
+               if (!t) return Value();
+               m = ToStage(*t).inverted() * ToStage(*c);
+             }
+             // A clip measured in its own space sees the value before the call.
+             bool wideAfter = a.version >= 8 && t == c;
+             if (a.version >= 8 && t != c) player_.wideEmptyBounds_ = true;
+             Rect r;
+             Object* o = heap().make(objectProto_);
+             if (!clipBounds(*c, m, r, edges)) {
+               int32_t empty = player_.wideEmptyBounds_ || player_.movie().version() >= 8
+                                   ? 134217728
+                                   : 134217727;
+               r = {empty, empty, empty, empty};
+             }
+             if (wideAfter) player_.wideEmptyBounds_ = true;
+             o->set("xMin", Value(r.xMin / 20.0), false);
+             o->set("xMax", Value(r.xMax / 20.0), false);
+             o->set("yMin", Value(r.yMin / 20.0), false);
+             o->set("yMax", Value(r.yMax / 20.0), false);
+             return Value(o);
+           });
   for (bool toGlobal : {true, false}) {
     native(clipProto_, toGlobal ? "localToGlobal" : "globalToLocal",
            [toGlobal](Activation& a, Object* self, const auto& args) {

@@ -15,6 +15,17 @@ namespace glimmer::swf {
 using namespace builtins;
 
 namespace {
+// A volume or pan: none is 0; otherwise truncated to a 32-bit integer, the
+// lowest one standing for NaN and anything out of range, as the reference
+// converts them.
+double Level(Activation& a, const std::vector<Value>& args) {
+  if (args.empty()) return 0;
+  double d = Vm::ToNumber(a, args[0]);
+  return std::isnan(d) || d >= 2147483648.0 || d <= -2147483649.0 ? -2147483648.0 : std::trunc(d);
+}
+}  // namespace
+
+namespace {
 
 double Hidden(const Object* o, const char* name, double fallback) {
   const Value* v = o ? o->lookup(name, false) : nullptr;
@@ -119,9 +130,9 @@ void Vm::setupSound() {
          });
   native(soundProto_, "setVolume",
          [this, global, state](Activation& a, Object* self, const auto& args) {
-           double v = ToNumber(a, Arg(args, 0));
+           double v = Level(a, args);
            Object* st = state(a, self);
-           if (!std::isfinite(v) || !st) return Value();
+           if (!st) return Value();
            if (global(self)) player_.volume_ = static_cast<int>(std::clamp(v, 0.0, 100.0));
            st->setHidden("__volume", Value(v));
            return Value();
@@ -139,10 +150,9 @@ void Vm::setupSound() {
     return Value(Hidden(st, "__volume", 100));
   });
   native(soundProto_, "setPan", [state](Activation& a, Object* self, const auto& args) {
-    double p = ToNumber(a, Arg(args, 0));
-    // The pan is a transform that turns one side down.
-    if (Object* st = state(a, self); st && std::isfinite(p)) {
-      p = std::clamp(p, -100.0, 100.0);
+    double p = Level(a, args);
+    // The pan is a transform that turns one side down, past silence too.
+    if (Object* st = state(a, self)) {
       st->setHidden("__ll", Value(p > 0 ? 100 - p : 100));
       st->setHidden("__rr", Value(p < 0 ? 100 + p : 100));
       st->setHidden("__lr", Value(0));
@@ -153,19 +163,19 @@ void Vm::setupSound() {
   native(soundProto_, "getPan", [state](Activation& a, Object* self, const auto&) {
     Object* st = state(a, self);
     if (!st) return Value();
+    // Read back from the sizes of the straight parts, as the reference does.
     double ll = Hidden(st, "__ll", 100);
-    return Value(ll != 100 ? 100 - ll : Hidden(st, "__rr", 100) - 100);
+    return Value(ll != 100 ? 100 - std::fabs(ll) : std::fabs(Hidden(st, "__rr", 100)) - 100);
   });
   // ll and rr are kept; the cross-channel parts (lr, rl) are not mixed.
   native(soundProto_, "setTransform", [state](Activation& a, Object* self, const auto& args) {
     Object* t = Arg(args, 0).object();
     Object* st = state(a, self);
     if (!st || !t) return Value();
+    // The object's own parts only, each a 32-bit integer.
     for (const char* f : {"ll", "lr", "rr", "rl"})
-      if (const Value* v = t->lookup(f, a.caseless())) {
-        double d = ToNumber(a, *v);
-        if (std::isfinite(d)) st->setHidden((std::string("__") + f).c_str(), Value(d));
-      }
+      if (const Object::Property* v = t->findOwn(f, a.caseless()))
+        st->setHidden((std::string("__") + f).c_str(), Value(ToInt32(ToNumber(a, v->value))));
     return Value();
   });
   native(soundProto_, "getTransform", [this, state](Activation& a, Object* self, const auto&) {
@@ -227,9 +237,8 @@ void Vm::pollSounds() {
     } catch (const ScriptLimit& e) {
       player_.warn(e.message);
     } catch (const ScriptThrow& t) {
-      uncaught(a, t.value);
+      uncaught(a, t.value);  // and ends the handler
     } catch (...) {
-      // The handler's error ends it.
     }
   }
 }

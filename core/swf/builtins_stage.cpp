@@ -32,9 +32,8 @@ void Vm::broadcast(Object* on, const std::string& message, const std::vector<Val
   } catch (const ScriptLimit& e) {
     player_.warn(e.message);
   } catch (const ScriptThrow& t) {
-    uncaught(a, t.value);
+    uncaught(a, t.value);  // it ends its script; the others were told already
   } catch (...) {
-    // A listener's error ends its script; the others were told already.
   }
 }
 

@@ -60,6 +60,16 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Matrix matrix;
   ColorTransform colorTransform;
   uint16_t ratio = 0;
+  // A morph's bounds keep the ratio last shown until a frame shows the new
+  // one, as the reference reads them after a goto.
+  uint16_t shownRatio = 0;
+  uint64_t ratioTick = 0;
+  void setRatio(uint16_t r, uint64_t tick, bool fresh) {
+    shownRatio = fresh ? r : ratioTick == tick ? shownRatio : ratio;
+    ratio = r;
+    ratioTick = tick;
+  }
+  uint16_t boundsRatio(uint64_t tick) const { return ratioTick == tick ? shownRatio : ratio; }
   std::string name;
   int clipDepth = 0;  // non-zero: a mask for the depths above it up to this
   BlendMode blendMode = BlendMode::Normal;

@@ -506,6 +506,7 @@ void Player::gotoClipFrame(MovieClip& clip, int frame, bool play) {
       s.p.move = true;
       s.p.hasChar = false;
       placeObject(clip, s.p, s.frame);
+      keep.shownRatio = keep.ratio;  // it stays, so its bounds follow at once
     } else {
       placeObject(clip, s.p, s.frame);
     }
@@ -576,7 +577,7 @@ void Player::placeObject(MovieClip& clip, const Placement& p, int frame) {
   auto apply = [&](DisplayObject& o, bool fresh) {
     if (p.hasMatrix && (fresh || !o.scriptTransformed)) o.matrix = p.matrix;
     if (p.hasCx && (fresh || !o.scriptTransformed)) o.colorTransform = p.cx;
-    if (p.hasRatio) o.ratio = p.ratio;
+    if (p.hasRatio) o.setRatio(p.ratio, tick_, fresh);
     if (p.hasName && o.name != p.name) {
       o.name = p.name;
       if (o.parent) o.parent->children.touch();
@@ -613,7 +614,7 @@ void Player::placeObject(MovieClip& clip, const Placement& p, int frame) {
     obj->colorTransform = existing->colorTransform;
     obj->name = existing->name;
     obj->clipDepth = existing->clipDepth;
-    obj->ratio = existing->ratio;
+    obj->setRatio(existing->ratio, tick_, true);
   }
   apply(*obj, true);
   if (existing) unlink(*clip.children[p.depth]);

@@ -214,14 +214,15 @@ class ShapeBuilder {
     putRecords(out, 1, fillBits, lineBits, false);
     return out.b;
   }
-  // The body of DefineShape `version` (1..4).
+  // The body of DefineShape `version` (1..4); DefineShape4's edge bounds are
+  // `edges` if given, else the bounds.
   std::vector<uint8_t> defineShape(uint16_t id, const swf::Rect& bounds, int version,
-                                   bool nonZero = false) const {
+                                   bool nonZero = false, const swf::Rect* edges = nullptr) const {
     Bytes out;
     out.u16(id);
     PutRectBytes(out, bounds);
     if (version == 4) {
-      PutRectBytes(out, bounds);
+      PutRectBytes(out, edges ? *edges : bounds);
       out.u8(nonZero ? 0x04 : 0);
     }
     out.add(withStyles(version));

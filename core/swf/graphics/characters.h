@@ -74,6 +74,7 @@ struct Layer {
 
 struct Shape {
   Rect bounds;
+  Rect edgeBounds;       // without the lines' widths, where the tag gives them
   bool nonZero = false;  // DefineShape4's flag; glyphs are always non-zero
   std::vector<Layer> layers;
 };
@@ -85,7 +86,7 @@ bool ShapeContains(const Shape& shape, double x, double y, bool glyph = false);
 // Start and end forms of a morph; the layers have the same styles and edges
 // one for one, so any ratio interpolates them.
 struct MorphShape {
-  Rect startBounds, endBounds;
+  Rect startBounds, endBounds, startEdges, endEdges;
   Shape start, end;
   // The last interpolated form, since a placed morph usually draws at one
   // ratio for several frames.

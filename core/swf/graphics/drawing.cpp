@@ -164,7 +164,7 @@ const Shape& Drawing::shape() const {
   return shape_;
 }
 
-bool Drawing::bounds(Rect& out) const {
+bool Drawing::bounds(Rect& out, bool edgesOnly) const {
   bool any = false;
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   auto add = [&](double x, double y, double pad) {
@@ -197,7 +197,7 @@ bool Drawing::bounds(Rect& out) const {
     if (f.edges.empty()) continue;
     edges(f.edges, 0);
   }
-  for (const LinePath& l : lines_) edges(l.edges, l.line.width / 2.0);
+  for (const LinePath& l : lines_) edges(l.edges, edgesOnly ? 0 : l.line.width / 2.0);
   if (!any) return false;
   out = {static_cast<int32_t>(std::floor(x0)), static_cast<int32_t>(std::ceil(x1)),
          static_cast<int32_t>(std::floor(y0)), static_cast<int32_t>(std::ceil(y1))};

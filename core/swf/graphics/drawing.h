@@ -31,8 +31,8 @@ class Drawing {
   // Fills first, each closed, then the lines on top; edges of an open fill
   // are closed back to their start as the reference does when it draws.
   const Shape& shape() const;
-  // Twips; false while nothing is drawn.
-  bool bounds(Rect& out) const;
+  // Twips; false while nothing is drawn. `edges`: without the lines' widths.
+  bool bounds(Rect& out, bool edges = false) const;
   bool empty() const { return fills_.empty() && lines_.empty() && !open_; }
 
  private:

@@ -56,8 +56,9 @@ class GraphicsLibrary {
   void define(uint16_t tagCode, const uint8_t* body, std::size_t size);
 
   bool has(uint16_t id) const;
-  // Bounds in the character's own twips, at the morph ratio for morphs.
-  Rect bounds(uint16_t id, uint16_t ratio = 0) const;
+  // Bounds in the character's own twips, at the morph ratio for morphs;
+  // `edges`: a shape's without its lines' widths.
+  Rect bounds(uint16_t id, uint16_t ratio = 0, bool edges = false) const;
   // The point, in the character's own twips, is on what it draws: inside a
   // shape's fills or on its lines, within a text's or bitmap's bounds.
   bool hitTest(uint16_t id, uint16_t ratio, double x, double y) const;

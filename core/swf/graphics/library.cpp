@@ -45,14 +45,15 @@ enum TagCode : uint16_t {
 }
 
 Shape ReadDefineShape(Reader& r, int tag) {
-  Rect bounds = ReadRect(r);
+  Rect bounds = ReadRect(r), edges = bounds;
   bool nonZero = false;
   if (tag == 4) {
-    ReadRect(r);  // edge bounds
+    edges = ReadRect(r);
     nonZero = r.u8() & 0x04;
   }
   Shape s = ReadShape(r, tag, true);
   s.bounds = bounds;
+  s.edgeBounds = edges;
   s.nonZero = nonZero;
   return s;
 }
@@ -433,11 +434,12 @@ bool GraphicsLibrary::has(uint16_t id) const {
   return impl_->characters.count(id) || impl_->fonts.count(id);
 }
 
-Rect GraphicsLibrary::bounds(uint16_t id, uint16_t ratio) const {
+Rect GraphicsLibrary::bounds(uint16_t id, uint16_t ratio, bool edges) const {
   const Character* c = impl_->find(id);
   if (!c) return {};
-  if (auto* s = std::get_if<Shape>(c)) return s->bounds;
-  if (auto* m = std::get_if<MorphShape>(c)) return m->at(ratio).bounds;
+  if (auto* s = std::get_if<Shape>(c)) return edges ? s->edgeBounds : s->bounds;
+  if (auto* m = std::get_if<MorphShape>(c))
+    return edges ? m->at(ratio).edgeBounds : m->at(ratio).bounds;
   if (auto* t = std::get_if<Text>(c)) return t->bounds;
   if (auto* e = std::get_if<EditText>(c)) return e->bounds;
   if (auto* b = std::get_if<std::shared_ptr<const BitmapData>>(c))

@@ -285,9 +285,11 @@ MorphShape ReadMorphShape(Reader& r, int version) {
   MorphShape m;
   m.startBounds = ReadRect(r);
   m.endBounds = ReadRect(r);
+  m.startEdges = m.startBounds;
+  m.endEdges = m.endBounds;
   if (version >= 2) {
-    ReadRect(r);
-    ReadRect(r);
+    m.startEdges = ReadRect(r);
+    m.endEdges = ReadRect(r);
     r.u8();
   }
   uint32_t offset = r.u32();
@@ -392,9 +394,12 @@ const Shape& MorphShape::at(uint16_t ratio) const {
   const Layer& a = start.layers[0];
   const Layer& b = end.layers[0];
   cached.nonZero = false;
-  cached.bounds = {
-      Lerp(startBounds.xMin, endBounds.xMin, t), Lerp(startBounds.xMax, endBounds.xMax, t),
-      Lerp(startBounds.yMin, endBounds.yMin, t), Lerp(startBounds.yMax, endBounds.yMax, t)};
+  auto lerp = [t](const Rect& s, const Rect& e) {
+    return Rect{Lerp(s.xMin, e.xMin, t), Lerp(s.xMax, e.xMax, t), Lerp(s.yMin, e.yMin, t),
+                Lerp(s.yMax, e.yMax, t)};
+  };
+  cached.bounds = lerp(startBounds, endBounds);
+  cached.edgeBounds = lerp(startEdges, endEdges);
   cached.layers.resize(1);
   Layer& l = cached.layers[0];
   l.fills.resize(a.fills.size());

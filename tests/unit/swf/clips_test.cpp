@@ -603,6 +603,76 @@ TEST(SwfInput, HitTestsWithTheShapeFlagFollowTheDrawing) {
                                  "false", "true", "false", "false", "true", "true", "false"}));
 }
 
+// getRect leaves out the lines' widths (DefineShape4's edge bounds, the
+// drawing's line widths) and is there from SWF 8. A morph's bounds keep
+// the ratio last shown until a frame has shown the new one.
+TEST(SwfInput, BoundsOfMorphsAndRectsWithoutLines) {
+  swfw::Bytes tags;
+  swfw::MorphBuilder morph;
+  morph.fills.push_back({swfw::FillStyle::Solid(kRed), swfw::FillStyle::Solid(kBlue)});
+  morph.start.fill1(1).rect(0, 0, 200, 200);
+  morph.end.rect(0, 0, 1200, 1200);
+  swfw::Tag(tags, 46, morph.body(1, {0, 200, 0, 200}, {0, 1200, 0, 1200}, 1));
+  swfw::ShapeBuilder square;
+  square.fills.push_back(swfw::FillStyle::Solid(kRed));
+  square.fill1(1).rect(40, 40, 360, 360);
+  const swf::Rect edges{40, 360, 40, 360};
+  swfw::Tag(tags, 83, square.defineShape(2, {0, 400, 0, 400}, 4, false, &edges));
+  swfw::Bytes sprite;
+  swfw::Place p;
+  p.id = 1;
+  swfw::PlaceObject(sprite, p);
+  swfw::ShowFrame(sprite);
+  swfw::Place grow;
+  grow.move = true;
+  grow.ratio = 65535;
+  swfw::PlaceObject(sprite, grow);
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 3, 2, sprite.b);
+  swfw::Bytes holder;
+  p.id = 2;
+  swfw::PlaceObject(holder, p);
+  swfw::ShowFrame(holder);
+  swfw::DefineSprite(tags, 4, 1, holder.b);
+  for (auto [id, name] : {std::pair{3, "m"}, {4, "s"}}) {
+    swfw::Place c;
+    c.id = id;
+    c.depth = static_cast<uint16_t>(id);
+    c.name = name;
+    swfw::PlaceObject(tags, c);
+  }
+  auto xMax = [](Actions& a, const std::string& clip, const std::string& method) {
+    Call(a, clip, method, {}).push("xMax").op(kGetMember).trace();
+  };
+  Actions a;
+  Do(a, "m", "stop");
+  xMax(a, "m", "getBounds");
+  Do(a, "m", "gotoAndStop", {2.0});
+  xMax(a, "m", "getBounds");
+  xMax(a, "s", "getBounds");
+  xMax(a, "s", "getRect");
+  EmptyClip(a, "d", 5);
+  Do(a, "d", "lineStyle", {4.0, 0.0, 100.0});
+  Rectangle(a, "d", 0, 0, 10, 10);
+  xMax(a, "d", "getBounds");
+  xMax(a, "d", "getRect");
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  Actions later;
+  xMax(later, "m", "getBounds");
+  Do(later, "this", "stop");
+  swfw::DoAction(tags, later);
+  swfw::ShowFrame(tags);
+  for (int version : {8, 7}) {
+    MovieRun run(MakeMovie(tags, 2, version));
+    run.frames(2);
+    if (version == 8)
+      EXPECT_EQ(run.traces, (Lines{"10", "10", "20", "18", "12", "10", "60"}));
+    else
+      EXPECT_EQ(run.traces, (Lines{"10", "10", "20", "undefined", "12", "undefined", "60"}));
+  }
+}
+
 // Pressed elsewhere (on nothing, even), the pointer dragged onto a clip
 // that tracks as a menu presses it; other clips stay quiet while the button
 // is down. A clip taken off the stage hears no listener messages.
@@ -748,6 +818,56 @@ TEST(SwfSound, TargetsAreFoundByPathAndKeepTheirSettings) {
   }
 }
 
+// Volume and pan are truncated to 32-bit integers, NaN and anything out of
+// range the lowest; setTransform wraps its own parts to 32 bits. The pan
+// reads back from the sizes of the straight parts.
+TEST(SwfSound, VolumeAndPanConvertAndReadBack) {
+  const double nan = std::nan("");
+  struct Case {
+    const char* method;
+    std::vector<Arg> args;
+    Lines traces;  // getVolume, getPan, ll, rr
+  };
+  const Case cases[] = {
+      {"setVolume", {}, {"0", "0", "100", "100"}},
+      {"setVolume", {50.5}, {"50", "0", "100", "100"}},
+      {"setVolume", {-999.0}, {"-999", "0", "100", "100"}},
+      {"setVolume", {nan}, {"-2147483648", "0", "100", "100"}},
+      {"setVolume", {2147483648.0}, {"-2147483648", "0", "100", "100"}},
+      {"setPan", {-50.0}, {"100", "-50", "100", "50"}},
+      {"setPan", {200.2}, {"100", "0", "-100", "100"}},
+      {"setPan", {-3e9}, {"100", "2147483448", "100", "-2147483548"}},
+      {"setTransform", {3e9, 100.0}, {"100", "-1294967196", "-1294967296", "100"}},
+      {"setTransform", {-100.0, 50.0}, {"100", "0", "-100", "50"}},
+      {"setTransform", {100.0, -150.0}, {"100", "50", "100", "-150"}},
+      {"setTransform", {nan, 100.0}, {"100", "100", "0", "100"}},
+  };
+  for (const Case& c : cases) {
+    Actions a;
+    EmptyClip(a, "mc", 1);
+    a.push("s").push("mc").getVariable().push(1).push("Sound").op(0x40).setVariable();
+    if (std::string(c.method) == "setTransform") {
+      a.push("ll");
+      Push(a, c.args[0]).push("rr");
+      Push(a, c.args[1]).push(2).op(kInitObject);
+      a.push(1).push("s").getVariable().push("setTransform").op(kCallMethod).op(kPop);
+    } else {
+      Do(a, "s", c.method, c.args);
+    }
+    // Parts that are only inherited are not read.
+    a.push("p").push("ll").push(7).push(1).op(kInitObject).setVariable();
+    a.push("o").push(0).op(kInitObject).setVariable();
+    Path(a, "o").push("__proto__").push("p").getVariable().op(kSetMember);
+    a.push("o").getVariable().push(1).push("s").getVariable().push("setTransform");
+    a.op(kCallMethod).op(kPop);
+    Call(a, "s", "getVolume", {}).trace();
+    Call(a, "s", "getPan", {}).trace();
+    for (const char* f : {"ll", "rr"})
+      Call(a, "s", "getTransform", {}).push(f).op(kGetMember).trace();
+    EXPECT_EQ(TraceOf(a), c.traces) << c.method;
+  }
+}
+
 // _xmouse and _ymouse: whole twips, through the clip's position moved to
 // whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
 TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
@@ -757,12 +877,18 @@ TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   Set(a, "fp", "_y", 20.25);
   EmptyClip(a, "zs", 2);
   Set(a, "zs", "_xscale", 0.0);
+  // Scaled: the inverse matrix moves by whole twips before the pointer
+  // goes through it (209.5 through the exact inverse).
+  EmptyClip(a, "s42", 3);
+  Set(a, "s42", "_x", 61.7);
+  Set(a, "s42", "_xscale", 42.0);
   Actions moved;
-  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse"}) Trace(moved, p);
+  for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse", "s42._xmouse"})
+    Trace(moved, p);
   a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
   Drawn d(a);
   d.run.player.mouseMove(150, 40);
-  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2"}));
+  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2", "209.55"}));
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
@@ -1387,7 +1513,9 @@ TEST(SwfClips, RemovingAClipUnloadsItsChildrenFirstWithTheirPaths) {
 // A clip plays the frames its ShowFrame tags make, whatever its header
 // says; on the last it stops, running once the tags that follow that
 // ShowFrame, and it loops only when it has two frames or more and an End
-// tag. Clips run most recently made first, their parent after them.
+// tag. Clips run most recently made first, their parent after them; the
+// first frame of a clip the timeline places runs where its tag stands among
+// the frame's actions.
 TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   auto frame = [](int n) {
     swfw::Bytes b;
@@ -1429,6 +1557,7 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   }
 
   swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push("root 0").trace());
   for (uint16_t id : {1, 2}) {
     swfw::Bytes sprite;
     for (int f = 1; f <= 2; ++f) {
@@ -1447,9 +1576,9 @@ TEST(SwfClips, SpritesLoopByTheirShowFramesAndEndTag) {
   swfw::ShowFrame(tags);
   MovieRun run(MakeMovie(tags, 2));
   run.frames(2);
-  // The sprites are placed before the root's actions, and run their first
-  // frames before them; later frames run newest first, the root last.
-  EXPECT_EQ(run.traces, (Lines{"1.1", "2.1", "root 1", "2.2", "1.2", "root 2"}));
+  // The sprites are placed between the root's two actions and run their
+  // first frames there; later frames run newest first, the root last.
+  EXPECT_EQ(run.traces, (Lines{"root 0", "1.1", "2.1", "root 1", "2.2", "1.2", "root 2"}));
 }
 
 }  // namespace

@@ -594,8 +594,9 @@ TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
   a.defineFunction2("p", {}, 2, 0x0080 | 0x0100 | 0x0002 | 0x0008 | 0x0020,
                     Actions().pushRegister(1).op(kTypeOf).trace());
   a.push(0).push("p").op(kCallFunction).op(kPop);
-  // _root = "fake" makes a variable of that name; _parent too.
+  // _root = "fake" makes a variable of that name; _parent and _global too.
   a.push("_root").push("fake").setVariable().push("_root").getVariable().trace();
+  a.push("_global").push("fake2").setVariable().push("_global").getVariable().trace();
   // Level names: _flashN too, N from the leading digits wrapped to 32 bits.
   for (const char* n : {"_flash0", "_level4294967296", "_level0a", "_level-1", "_level2"})
     a.push(n).getVariable().op(kTypeOf).trace();
@@ -613,7 +614,7 @@ TEST(SwfLanguage, ThisRegistersAndNamesAsTheReferenceHasThem) {
   a.push("o").getVariable().push("missing").op(kGetMember).trace();
   a.push("never").trace();
   EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"movieclip", "5", "frame", "object", "fake", "movieclip", "movieclip",
+            (Lines{"movieclip", "5", "frame", "object", "fake", "fake2", "movieclip", "movieclip",
                    "movieclip", "undefined", "undefined", "false", "true", "1"}));
 
   // The four registers of the timeline's scripts start empty in each block.
@@ -758,6 +759,9 @@ TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
   a.push("never").trace();
   EXPECT_EQ(TraceOf(a, 7), (Lines{"caught thrown", "finally", "after", "finally 2",
                                   "Warning: Uncaught exception, again"}));
+  Actions error;
+  error.push("oops").push(1).push("Error").op(kNewObject).op(kThrow);
+  EXPECT_EQ(TraceOf(error, 7), (Lines{"Warning: Uncaught exception, oops"}));
 }
 
 TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
@@ -961,7 +965,9 @@ TEST(SwfLanguage, AScriptCannotGrowAnArrayWithoutBound) {
 }
 
 // A sprite of two frames, each tracing its number, placed with clip event
-// handlers; the root's frame script gives it onEnterFrame.
+// handlers; the root's frame script after it gives it onEnterFrame. The
+// sprite's first frame runs where it is placed, its load event after the
+// frame's actions.
 TEST(SwfLanguage, AFrameRunsInTheReferenceOrder) {
   swfw::Bytes sprite;
   swfw::DoAction(sprite, Actions().push("sprite 1").trace());
