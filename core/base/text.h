@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers the programs share: UTF-8 and UTF-16, path pieces taken apart
 // as text, ASCII case.
+#include <cstdint>
 #include <string>
 
 namespace glimmer {
@@ -10,6 +11,8 @@ namespace glimmer {
 std::u16string Utf8ToUtf16(const std::string& s);
 std::string Utf16ToUtf8(const std::u16string& s);
 bool IsValidUtf8(const std::string& s);
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, uint32_t cp);
 
 // Path pieces on text, as the programs build paths by concatenation.
 std::string ExtractFileName(const std::string& path);  // after the last \ or /

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "core/base/text.h"
 #include "core/swf/player.h"
 
 namespace glimmer::swf {
@@ -140,24 +141,6 @@ class JsonReader {
     return u;
   }
 
-  static void Utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | cp >> 6);
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | cp >> 12);
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | cp >> 18);
-      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   std::string string() {
     if (i_ >= s_.size() || s_[i_] != '"') fail("string expected");
     ++i_;
@@ -188,7 +171,7 @@ class JsonReader {
         } else if (cp >= 0xDC00 && cp < 0xE000) {
           fail("lone surrogate");
         }
-        Utf8(out, cp);
+        AppendUtf8(out, cp);
       } else {
         fail("bad escape");
       }
