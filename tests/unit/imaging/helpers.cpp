@@ -4,6 +4,8 @@
 #include <jpeglib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,19 @@ Rgb PixelAt(const Bitmap& b, int x, int y) {
 void SetPixel(Bitmap& b, int x, int y, Rgb c) {
   uint8_t* p = b.at(x, y);
   p[0] = c.b, p[1] = c.g, p[2] = c.r;
+}
+
+Bitmap PhotoLike(int w, int h) {
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double t = std::sin(x * 0.37) * std::cos(y * 0.23) * 40;
+      SetPixel(b, x, y,
+               {uint8_t(std::clamp(100 + 100 * x / w + t, 0.0, 255.0)),
+                uint8_t(std::clamp(60 + 150.0 * y / h - t, 0.0, 255.0)),
+                uint8_t(std::clamp(128 + t * 2, 0.0, 255.0))});
+    }
+  return b;
 }
 
 Bitmap Solid(int w, int h, Rgb c) {

@@ -23,6 +23,8 @@ struct Rgb {
 Rgb PixelAt(const Bitmap& b, int x, int y);
 void SetPixel(Bitmap& b, int x, int y, Rgb c);
 Bitmap Solid(int w, int h, Rgb c);
+// A photo-like picture: smooth shading with fine texture on top.
+Bitmap PhotoLike(int w, int h);
 // Largest channel difference between two bitmaps of one size.
 int MaxDiff(const Bitmap& a, const Bitmap& b);
 double MeanDiff(const Bitmap& a, const Bitmap& b);

@@ -11,6 +11,7 @@ namespace {
 
 using test::Bytes;
 using test::JpegKind;
+using test::PhotoLike;
 using test::PixelAt;
 using test::Rgb;
 
@@ -131,20 +132,6 @@ TEST(ChooseDctScale, LargestFastReductionThatStillCoversTheTarget) {
       {8000, 6000, 1000, 750, 1}, {1600, 1200, 1024, 768, 8}, {4000, 3000, 1000, 750, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(ChooseDctScale(c.w, c.h, c.tw, c.th), c.m) << c.w << "x" << c.h;
-}
-
-// A photo-like picture: smooth shading with fine texture on top.
-Bitmap PhotoLike(int w, int h) {
-  Bitmap b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double t = std::sin(x * 0.37) * std::cos(y * 0.23) * 40;
-      test::SetPixel(b, x, y,
-                     {uint8_t(std::clamp(100 + 100 * x / w + t, 0.0, 255.0)),
-                      uint8_t(std::clamp(60 + 150.0 * y / h - t, 0.0, 255.0)),
-                      uint8_t(std::clamp(128 + t * 2, 0.0, 255.0))});
-    }
-  return b;
 }
 
 TEST(DecodeJpeg, ShrinkingWhileDecodingGivesTheCarefulResult) {

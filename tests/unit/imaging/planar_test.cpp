@@ -67,18 +67,7 @@ TEST(PlaneResampler, GivesTheValuesOfTheRgbResamplerAtEverySimdLevel) {
   }
 }
 
-Bitmap Photo(int w, int h) {
-  Bitmap b(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const double t = std::sin(x * 0.37) * std::cos(y * 0.23) * 40;
-      test::SetPixel(b, x, y,
-                     {uint8_t(std::clamp(100 + 100 * x / w + t, 0.0, 255.0)),
-                      uint8_t(std::clamp(60 + 150.0 * y / h - t, 0.0, 255.0)),
-                      uint8_t(std::clamp(128 + t * 2, 0.0, 255.0))});
-    }
-  return b;
-}
+Bitmap Photo(int w, int h) { return test::PhotoLike(w, h); }
 
 TEST(ChoosePlanarDctScale, TakesAHalfWhereTheBitmapRoadTakesThreeEighths) {
   struct Case {
