@@ -232,17 +232,22 @@ struct Interp {
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
       // The pointer in the clip's own pixels, in whole twips, as the
-      // reference finds it: through the inverse of the clip's matrix moved
-      // to whole pixels, that inverse's move in whole twips too; a clip that
-      // cannot be inverted reads the stage's pixels as twips.
+      // reference finds it: from the view's device pixels (in twips) through
+      // the inverse of the clip's matrix to them moved to whole pixels (half
+      // to even), that inverse's move in whole twips too; a clip that cannot
+      // be inverted reads the device pixels as twips.
+      Matrix view = vm.player().toView();
+      for (double* v : {&view.a, &view.b, &view.c, &view.d, &view.tx, &view.ty}) *v *= 20;
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
-      double mx = vm.player().mouseX(), my = vm.player().mouseY();
+      m2 = view * m2;
+      Point at = view.apply(vm.player().mouseX(), vm.player().mouseY());
+      double mx = at.x, my = at.y;
       if (!m2.invertible()) {
         out = (n == "_xmouse" ? mx : my) / 400;
       } else {
-        m2.tx = std::round(m2.tx / 20) * 20;
-        m2.ty = std::round(m2.ty / 20) * 20;
+        m2.tx = std::nearbyint(m2.tx / 20) * 20;
+        m2.ty = std::nearbyint(m2.ty / 20) * 20;
         Matrix inv = m2.inverted();
         inv.tx = std::floor(inv.tx + 0.5);
         inv.ty = std::floor(inv.ty + 0.5);

@@ -397,6 +397,97 @@ TEST(SwfStage, SizeScaleModeAndResizeListeners) {
                                  "WIN 10,0,45,2", "800"}));
 }
 
+// The host's view in device pixels at a DPI scale: Stage under "noScale"
+// and the screen report logical pixels; a scale mode or view that changes
+// Stage's size tells the listeners, the view the movie starts in does not.
+TEST(SwfStage, ViewAndScreenInLogicalPixels) {
+  const struct {
+    int width, height;  // the view from the start; 0 for none
+    double scale;
+    int screenWidth, screenHeight;  // 0: the view's
+    std::vector<const char*> modes;
+    int laterWidth, laterHeight;  // the host's view after the frame; 0 for none
+    Lines traces;
+  } kCases[] = {
+      {0, 0, 1, 0, 0, {"noScale", "showAll"}, 0, 0, {"200", "150", "200", "150", "200", "150"}},
+      {900,
+       900,
+       1,
+       0,
+       0,
+       {"noScale", "exactFit", "noBorder"},
+       1000,
+       1000,
+       {"resize", "900", "900", "900", "900", "resize", "200", "150", "200", "150", "200", "150",
+        "900", "900"}},
+      {1920,
+       1080,
+       1.25,
+       0,
+       0,
+       {"noScale"},
+       0,
+       0,
+       {"resize", "1536", "864", "1536", "864", "1536", "864"}},
+      // Twice the movie at 200 %: the same size, no news.
+      {400,
+       300,
+       2,
+       0,
+       0,
+       {"noScale"},
+       800,
+       600,
+       {"200", "150", "200", "150", "resize", "400", "300"}},
+      // A preview window on a larger monitor.
+      {152, 112, 1.5, 2880, 1620, {"showAll"}, 0, 0, {"200", "150", "1920", "1080"}},
+  };
+  for (const auto& c : kCases) {
+    Actions a;
+    a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+    Actions told;
+    told.push("resize").trace();
+    Trace(told, "Stage.width");
+    Trace(told, "Stage.height");
+    a.push("l").getVariable().push("onResize").defineFunction("", {}, told).op(kSetMember);
+    a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+    a.op(kCallMethod).op(kPop);
+    for (const char* m : c.modes) {
+      Set(a, "Stage", "scaleMode", std::string(m));
+      Trace(a, "Stage.width");
+      Trace(a, "Stage.height");
+    }
+    Trace(a, "System.capabilities.screenResolutionX");
+    Trace(a, "System.capabilities.screenResolutionY");
+    MovieRun run(Drawn::Movie(a, 1));
+    if (c.width) run.player.setViewSize(c.width, c.height, c.scale);
+    if (c.screenWidth) run.player.setScreenSize(c.screenWidth, c.screenHeight);
+    run.frames(1);
+    if (c.laterWidth) run.player.setViewSize(c.laterWidth, c.laterHeight, c.scale);
+    EXPECT_EQ(run.traces, c.traces) << c.width << "x" << c.height << "@" << c.scale;
+  }
+}
+
+// Stage.displayState takes "normal" and "fullScreen" in any case, and
+// onFullScreen hears each change.
+TEST(SwfStage, DisplayStateTellsItsListeners) {
+  Actions a;
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  Actions told;
+  told.push("full").getVariable().trace();
+  a.push("l").getVariable().push("onFullScreen").defineFunction("", {"full"}, told);
+  a.op(kSetMember);
+  a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "Stage.displayState");
+  for (const char* v : {"A", "FULLSCREEN", "fullScreen", "Normal", "full"}) {
+    Set(a, "Stage", "displayState", std::string(v));
+    Trace(a, "Stage.displayState");
+  }
+  EXPECT_EQ(TraceOf(a), (Lines{"normal", "normal", "true", "fullScreen", "fullScreen", "false",
+                               "normal", "normal"}));
+}
+
 // A 40 x 40 button-like clip at (50, 50) with handlers of every kind, and
 // listeners of Mouse and Key; the pointer and keys go through the player.
 TEST(SwfInput, PointerAndKeysReachHandlersInOrder) {
@@ -869,7 +960,8 @@ TEST(SwfSound, VolumeAndPanConvertAndReadBack) {
 }
 
 // _xmouse and _ymouse: whole twips, through the clip's position moved to
-// whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
+// whole device pixels (half to even); a clip scaled to nothing reads the
+// device pixels as twips. The pointer comes in the view's device pixels.
 TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   Actions a;
   EmptyClip(a, "fp", 1);
@@ -886,9 +978,24 @@ TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse", "s42._xmouse"})
     Trace(moved, p);
   a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
-  Drawn d(a);
-  d.run.player.mouseMove(150, 40);
-  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2", "209.55"}));
+  const struct {
+    int width, height;  // the view; 0 for none
+    double scale, x, y;
+    Lines traces;
+  } kCases[] = {
+      {0, 0, 1, 150, 40, {"24", "20", "7.5", "2", "209.55"}},
+      // The same point on a view twice as large at 200 %: fp's 20.25 px
+      // is 40.5 device pixels, taken as 40.
+      {400, 300, 2, 300, 80, {"24.5", "20", "15", "4", "210.7"}},
+      {400, 300, 1, 300, 80, {"24.5", "20", "15", "4", "210.7"}},
+  };
+  for (const auto& c : kCases) {
+    MovieRun run(Drawn::Movie(a, 1));
+    if (c.width) run.player.setViewSize(c.width, c.height, c.scale);
+    run.frames(1);
+    run.player.mouseMove(c.x, c.y);
+    EXPECT_EQ(run.traces, c.traces) << c.width << "@" << c.scale;
+  }
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
