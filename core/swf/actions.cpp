@@ -361,7 +361,8 @@ struct Interp {
     std::string n = Lower(rawName);
     if (n.empty() || n[0] != '_') return false;
     Matrix& m = c.matrix;
-    double d = num(v);
+    // undefined and null leave the numbers as they are.
+    double d = v.isNullish() ? NAN : num(v);
     bool finite = std::isfinite(d);
     // Positions are whole twips.
     if (n == "_x") {
@@ -386,9 +387,9 @@ struct Interp {
       }
     } else if (n == "_alpha") {
       if (finite) c.colorTransform.am = d / 100;
-    } else if (n == "_visible")
-      c.visible = boolean(v);
-    else if (n == "_name") {
+    } else if (n == "_visible") {
+      if (!std::isnan(d)) c.visible = d != 0;  // "false" and {} are NaN: no change
+    } else if (n == "_name") {
       c.name = str(v);
       if (c.parent) c.parent->children.touch();
     } else if (n == "_width" || n == "_height") {
@@ -618,8 +619,15 @@ struct Interp {
     if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
-        if (MovieClip* c = d->asClip())
+        if (MovieClip* c = d->asClip()) {
           if (setClipProperty(*c, name, v)) return;
+          // The clip's read-only properties (_currentframe, _url...) stay.
+          std::string low = Lower(name);
+          Value dummy;
+          if (name.size() > 1 && name[0] == '_' && act.version >= 5 && low != "_root" &&
+              low != "_parent" && low != "_global" && getClipProperty(*c, name, dummy))
+            return;
+        }
     }
     if (isProtoName(name)) {
       writeProperty(o, name, v, true);

@@ -348,6 +348,41 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
              "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
 }
 
+// A clip's properties take what converts to a number: undefined and null
+// change nothing (version 6 included, where they are 0 elsewhere), nor
+// does NaN make a clip hidden; read-only properties stay as they are.
+TEST(SwfClips, PropertyWritesKeepWhatIsNoNumber) {
+  using Push = std::function<void(Actions&)>;
+  const struct {
+    const char* property;
+    Push value;
+    const char* after;  // from _x 100, visible
+  } kCases[] = {
+      {"_x", [](Actions& a) { a.pushUndefined(); }, "100"},
+      {"_x", [](Actions& a) { a.pushNull(); }, "100"},
+      {"_x", [](Actions& a) { a.push("7.5"); }, "7.5"},
+      {"_visible", [](Actions& a) { a.pushUndefined(); }, "true"},
+      {"_visible", [](Actions& a) { a.pushNull(); }, "true"},
+      {"_visible", [](Actions& a) { a.push("false"); }, "true"},
+      {"_visible", [](Actions& a) { a.push(0).op(kInitObject); }, "true"},
+      {"_visible", [](Actions& a) { a.push("0000"); }, "false"},
+      {"_visible", [](Actions& a) { a.pushBool(false); }, "false"},
+      {"_currentframe", [](Actions& a) { a.push(20); }, "1"},
+      {"_totalframes", [](Actions& a) { a.push(9); }, "1"},
+  };
+  for (int version : {6, 8})
+    for (const auto& c : kCases) {
+      Actions a;
+      EmptyClip(a, "c", 1);
+      Set(a, "c", "_x", 100.0);
+      Path(a, "c").push(c.property);
+      c.value(a);
+      a.op(kSetMember);
+      Trace(a, std::string("c.") + c.property);
+      EXPECT_EQ(TraceOf(a, version), (Lines{c.after})) << c.property << " v" << version;
+    }
+}
+
 TEST(SwfClips, AttachMovieAppliesItsInitObjectThroughSetters) {
   // MovieClip.prototype.addProperty("w", getter, function(v) { trace("w=" + v); });
   // attachMovie("box", "b", 1, {w: 1, _x: 5}); trace(b._x);
