@@ -139,16 +139,22 @@ void FlashControl::Tick() {
 
 void FlashControl::TellView() {
   swf::Player* p = player_ && player_->loaded() ? player_->player() : nullptr;
-  RECT rc;
-  if (!p || !hwnd() || !GetClientRect(hwnd(), &rc) || rc.right <= 0 || rc.bottom <= 0) return;
+  if (!p || !hwnd()) return;
   // The movie sees its monitor and that monitor's DPI scale: the saver runs
   // on each monitor at its own.
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;
-  if (GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &mi))
-    p->setScreenSize(mi.rcMonitor.right - mi.rcMonitor.left,
-                     mi.rcMonitor.bottom - mi.rcMonitor.top);
-  p->setViewSize(rc.right, rc.bottom, DpiOf(hwnd()) / 96.0);
+  const bool monitor =
+      GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &mi) != 0;
+  const int sw = mi.rcMonitor.right - mi.rcMonitor.left,
+            sh = mi.rcMonitor.bottom - mi.rcMonitor.top;
+  if (monitor) p->setScreenSize(sw, sh);
+  RECT rc{};
+  GetClientRect(hwnd(), &rc);
+  // The show starts its first movie before it lays the control out over
+  // the monitor: until then the monitor is the view.
+  if (rc.right <= 0 || rc.bottom <= 0) rc = RECT{0, 0, monitor ? sw : 0, monitor ? sh : 0};
+  if (rc.right > 0 && rc.bottom > 0) p->setViewSize(rc.right, rc.bottom, DpiOf(hwnd()) / 96.0);
 }
 
 void FlashControl::Redraw() {
