@@ -432,6 +432,89 @@ TEST(SwfStage, SizeScaleModeAndResizeListeners) {
                                  "WIN 10,0,45,2", "800"}));
 }
 
+// getBounds in another clip's space: the clip's own box, then the box of
+// that box's corners there (rounded to whole twips); a target that is no
+// clip is a path from the clip itself, as text.
+TEST(SwfClips, BoundsInAnotherSpaceBoxTheOwnBox) {
+  Actions a;
+  EmptyClip(a, "o", 1);
+  Do(a, "o", "createEmptyMovieClip", {std::string("i"), 1.0});
+  Do(a, "o.i", "createEmptyMovieClip", {std::string("s"), 1.0});
+  Do(a, "o.i.s", "beginFill", {0.0, 100.0});
+  Rectangle(a, "o.i.s", 0, 0, 100, 100);
+  Set(a, "o.i.s", "_rotation", 45.0);
+  Set(a, "o", "_x", 10.0);
+  const struct {
+    std::string call;  // clip, then the target as actions push it
+    std::function<void(Actions&)> target;
+    Lines box;  // xMin xMax yMin yMax, or "undefined"
+  } kCases[] = {
+      // Own box: the rotated square's (corners down to whole twips); in s's
+      // space that box turned back, not the square.
+      {"o.i", {}, {"-70.75", "70.7", "0", "141.4"}},
+      {"o.i", [](Actions& t) { Path(t, "o.i.s"); }, {"-50.05", "150", "-50", "150"}},
+      {"o.i", [](Actions& t) { Path(t, "_root"); }, {"-60.75", "80.7", "0", "141.4"}},
+      // Paths from o, not from the script's timeline.
+      {"o", [](Actions& t) { t.push("i"); }, {"-70.75", "70.7", "0", "141.4"}},
+      {"o", [](Actions& t) { t.push("i.s"); }, {"-50.05", "150", "-50", "150"}},
+      {"o", [](Actions& t) { t.push(""); }, {"undefined"}},
+      {"o", [](Actions& t) { t.pushUndefined(); }, {"undefined"}},
+  };
+  for (const auto& c : kCases) {
+    Actions t = a;
+    if (c.target) c.target(t);
+    t.push(c.target ? 1 : 0);
+    Path(t, c.call).push("getBounds").op(kCallMethod);
+    t.push("b").op(0x4D).op(kDefineLocal);  // b = the result
+    if (c.box.size() == 1) {
+      Trace(t, "b");
+    } else {
+      for (const char* f : {"xMin", "xMax", "yMin", "yMax"}) Trace(t, std::string("b.") + f);
+    }
+    EXPECT_EQ(TraceOf(t), c.box) << c.call;
+  }
+}
+
+// localToGlobal and globalToLocal go through the root's transform too and
+// land on whole twips; a point whose own x and y are not both numbers stays.
+TEST(SwfClips, PointsBetweenSpaces) {
+  using Push = std::function<void(Actions&)>;
+  const struct {
+    const char* method;
+    Push point;
+    Lines xy;
+  } kCases[] = {
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").push(2.01).push(2); },
+       {"16", "2"}},
+      {"globalToLocal",
+       [](Actions& a) { a.push("x").push(16).push("y").push(2).push(2); },
+       {"1", "2"}},
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").pushNull().push(2); },
+       {"1", "null"}},
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").push("2").push(2); },
+       {"1", "2"}},
+      {"globalToLocal", [](Actions& a) { a.push("x").push(1).push(1); }, {"1", "10"}},
+  };
+  for (const auto& c : kCases) {
+    Actions a;
+    EmptyClip(a, "c", 1);
+    Set(a, "c", "_x", 10.0);
+    Set(a, "_root", "_x", 5.0);
+    Set(a, "Object.prototype", "y", 10.0);  // inherited, not the point's own
+    a.push("p");
+    c.point(a);
+    a.op(kInitObject).op(kDefineLocal);
+    a.push("p").getVariable().push(1).push("c").getVariable().push(c.method);
+    a.op(kCallMethod).op(kPop);
+    Trace(a, "p.x");
+    Trace(a, "p.y");
+    EXPECT_EQ(TraceOf(a), c.xy) << c.method;
+  }
+}
+
 // The host's view in device pixels at a DPI scale: Stage under "noScale"
 // and the screen report logical pixels; a scale mode or view that changes
 // Stage's size tells the listeners, the view the movie starts in does not.
