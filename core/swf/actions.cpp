@@ -697,10 +697,8 @@ struct Interp {
     if (!o || !proto) return false;
     std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
       if (depth > 16) return false;
-      for (Object* iface : p->interfaces) {
-        Object* ip = getMember(Value(iface), "prototype").object();
-        if (ip == proto || (ip && implements(ip, depth + 1))) return true;
-      }
+      for (Object* ip : p->interfaces)
+        if (ip == proto || implements(ip, depth + 1)) return true;
       return false;
     };
     int links = 0;
@@ -2096,12 +2094,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
-        Value ctor = pop();
-        double n = num(pop());
-        Object* proto = getMember(ctor, "prototype").object();
-        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) {
-          Object* iface = pop().object();
-          if (proto && iface && proto->interfaces.size() < 256) proto->interfaces.push_back(iface);
+        // Each prototype is read as stored, its getter aside; a second
+        // implementing, even after one of nothing valid, changes nothing.
+        auto ownPrototype = [&](const Value& v) -> Object* {
+          Object* o = vm.live(v.object());
+          const Object::Property* p = o ? o->findOwn("prototype", caseless()) : nullptr;
+          return p ? p->value.object() : nullptr;
+        };
+        Object* proto = ownPrototype(pop());
+        long n = Whole(num(pop()), 0, 1L << 20);
+        bool first = proto && !proto->implemented && n > 0;
+        if (first) proto->implemented = true;
+        for (long i = 0; i < n && !stack.empty(); ++i) {
+          Object* ip = ownPrototype(pop());
+          if (first && ip && proto->interfaces.size() < 256) proto->interfaces.push_back(ip);
         }
         break;
       }
@@ -2249,6 +2255,7 @@ Object* Vm::box(const Value& v) {
 
 void Vm::beginFrame() {
   actions_ = 0;
+  sharedStack_.clear();
   frameStartWall_ = player_.wallClock ? player_.wallClock() : 0;
 }
 
@@ -2497,11 +2504,12 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
                    const std::shared_ptr<const MovieDef>& def, std::size_t offset,
                    std::size_t size) {
   Activation a = clipActivation(*clip, def, def->version());
-  std::vector<Value> stack;
-  Interp in{*this, a, stack};
-  // Each block of actions the timeline runs starts with empty registers.
+  std::vector<Value> own;
+  // Each block of actions the timeline runs starts with empty registers,
+  // but with the values the last one left on the stack.
   if (!stackBase_)
     for (Value& r : globalRegisters_) r = Value();
+  Interp in{*this, a, stackBase_ ? own : sharedStack_};
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);

@@ -191,6 +191,9 @@ class Vm {
   // The registers of frame scripts and DefineFunction functions.
   static constexpr std::size_t kGlobalRegisters = 4;
   Value globalRegisters_[kGlobalRegisters];
+  // What a frame's scripts leave on the stack: the next one of the frame
+  // finds it there.
+  std::vector<Value> sharedStack_;
   // The _xscale, _yscale and _rotation scripts gave a clip, with the matrix
   // they made (a, b, c, d), so reading them back gives the same numbers.
   struct ClipTransform {

@@ -162,8 +162,10 @@ class Object {
   // A Date: its time in ms since 1970 UTC (NaN when invalid).
   bool isDate = false;
   double dateTime = 0;
-  // The interfaces a class's prototype implements (ImplementsOp).
+  // The prototypes of the interfaces a class's prototype implements
+  // (ImplementsOp), as they were then; a class implements only once.
   std::vector<Object*> interfaces;
+  bool implemented = false;
   // A flash.filters object's settings (builtins_filters.cpp).
   std::shared_ptr<Filter> filter;
   // Sound objects and others that carry a primitive.
