@@ -40,6 +40,7 @@ enum : uint8_t {
   kPop = 0x17,
   kUrShift = 0x65,
   kPushDup = 0x4C,
+  kImplementsOp = 0x2C,
 };
 
 // new Name(args...) with the arguments given in source order.
@@ -428,6 +429,63 @@ TEST(SwfLanguage, ScopesRegistersAndTheStack) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"global", "timeline", "frame", "function", "kept"}));
 }
 
+// What one script of a frame leaves on the stack, the next one of that
+// frame pops; a new frame starts with none.
+TEST(SwfLanguage, AFramesScriptsShareOneStack) {
+  swfw::Bytes sprite;
+  swfw::DoAction(sprite, Actions().trace().push("from the sprite"));
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push("from the root"));
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Place p;
+  p.id = 1;
+  swfw::PlaceObject(tags, p);
+  swfw::DoAction(tags, Actions().trace());
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().trace().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 8));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"from the root", "from the sprite", "undefined"}));
+}
+
+// C implements the interfaces pushed before it: instanceof finds their
+// prototypes as they were then, nested ones too, and C implements once.
+TEST(SwfLanguage, ImplementsRecordsPrototypesOnce) {
+  Actions a;
+  for (const char* name : {"C", "I", "J", "K", "N"}) a.defineFunction(name, {}, Actions());
+  a.push("o").push(0);
+  New(a, "C").setVariable();
+  auto implement = [&](const char* cls, std::vector<const char*> ifaces) {
+    for (const char* i : ifaces) a.push(i).getVariable();
+    a.push(static_cast<int>(ifaces.size())).push(cls).getVariable().op(kImplementsOp);
+  };
+  auto check = [&](const char* cls) {
+    a.push("o").getVariable().push(cls).getVariable().op(kInstanceOf).trace();
+  };
+  implement("C", {});
+  check("I");
+  implement("C", {"I"});
+  implement("C", {"J"});  // ignored: C has its interfaces
+  implement("I", {"N"});
+  check("I");
+  check("J");
+  check("N");
+  // K gets a new prototype after D implements it: D still has the old one,
+  // which G = {prototype: old} names.
+  a.defineFunction("D", {}, Actions());
+  a.push("o").push(0);
+  New(a, "D").setVariable();
+  implement("D", {"K"});
+  a.push("G").push("prototype").push("K").getVariable().push("prototype").op(kGetMember);
+  a.push(1).op(0x43).setVariable();
+  a.push("K").getVariable().push("prototype").push(0).push("Object").op(kNewObject).op(kSetMember);
+  check("K");
+  check("G");
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"false", "true", "false", "true", "false", "true"}));
+}
+
 TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
   // P = {}; P.c = 3; o = {}; o.__proto__ = P; o.a = 1; o.b = 2; for (k in o) trace(k);
   Actions a;
@@ -725,6 +783,13 @@ TEST(SwfLanguage, BuiltInsByNumber) {
   a.pushUndefined().op(kCallMethod).trace();
   a.push(4294967296.0).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
   a.push(65536).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  // A Math number past its methods converts two arguments and gives NaN.
+  a.push("noisy").push("valueOf");
+  a.defineFunction("", {}, Actions().push("valueOf").trace().push(2).op(kReturn));
+  a.push(1).op(0x43).setVariable();
+  a.push("noisy").getVariable().push("noisy").getVariable().push("noisy").getVariable();
+  a.push(3).push(50).push(200).push(2).push("ASnative").op(kCallFunction);
+  a.pushUndefined().op(kCallMethod).trace();
   // d = new Date(1234); ASSetNative(d, 103, ",t,8hidden", 15): t is getTime
   // (index 16), and "hidden" is for version 8 movies only.
   a.push("d").push(1234).push(1);
@@ -738,8 +803,8 @@ TEST(SwfLanguage, BuiltInsByNumber) {
   a.defineFunction("F", {}, Actions().push(0).push("ASnew").op(kCallFunction).trace());
   a.push(0).push("F").op(kCallFunction).op(kPop).push(0);
   New(a, "F").op(kPop);
-  EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"%26", "function", "undefined", "1234", "undefined", "false", "true"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"%26", "function", "undefined", "valueOf", "valueOf", "NaN",
+                                  "1234", "undefined", "false", "true"}));
 }
 
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
@@ -794,8 +859,12 @@ TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
   a.push("d").getVariable().push("_root").op(kGetMember).trace();
   a.push("c").getVariable().push("_lockroot").pushBool(true).op(kSetMember);
   a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  // System.IME broadcasts with AsBroadcaster's own methods.
+  a.push("System").getVariable().push("IME").op(kGetMember).push("addListener").op(kGetMember);
+  a.push("AsBroadcaster").getVariable().push("addListener").op(kGetMember);
+  a.op(kStrictEquals).trace();
   EXPECT_EQ(TraceOf(a, 8), (Lines{"true", "false", "object", "f", "[type Object]", "caught oops",
-                                  "_level0", "_level0.c"}));
+                                  "_level0", "_level0.c", "true"}));
 }
 
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
