@@ -462,15 +462,17 @@ struct Interp {
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
-  // nested for the same property the call is left out, as the reference
-  // player does, so a watcher that sets its own property ends.
+  // nested for the same property (up to version 6, past one) the call is
+  // left out, as the reference player does, so a watcher that sets its own
+  // property ends.
   struct PropertyCall {
     Vm& vm;
     std::pair<const Object*, std::string> key;
     bool allowed;
-    PropertyCall(Vm& v, const Object* o, const std::string& name) : vm(v), key(o, Lower(name)) {
+    PropertyCall(Interp& in, const Object* o, const std::string& name)
+        : vm(in.vm), key(o, Lower(name)) {
       int& n = vm.propertyCalls_[key];
-      allowed = n < 65;
+      allowed = n < (in.act.version <= 6 ? 1 : 65);
       if (allowed) ++n;
     }
     ~PropertyCall() {
@@ -504,7 +506,7 @@ struct Interp {
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
-      PropertyCall guard(vm, holder, AccessorKey(*p));
+      PropertyCall guard(*this, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
       return vm.call(act, Value(getter), self, {}, const_cast<Object*>(holder));
     }
@@ -557,25 +559,22 @@ struct Interp {
   void writeProperty(Object* o, const std::string& name, Value v, bool toProto = false) {
     bool thrown = false;
     Value thrownValue;
-    for (const auto& w : o->watchers) {
-      if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+    if (const Object::Watcher* w = o->watcherOf(name, caseless())) {
       const Object::Property* stored =
           toProto ? nullptr : o->lookupProperty(name, caseless(), act.version);
       Value old = toProto ? protoOf(o) : stored ? stored->value : Value();
-      Value callback = w.callback, data = w.data;
+      Value callback = w->callback, data = w->data;
       // A watcher of an own getter/setter pair shares their count.
       bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
-      PropertyCall guard(vm, o, accessor ? AccessorKey(*stored) : name);
-      if (!guard.allowed) break;
-      try {
-        v = vm.call(act, callback, o, {Value(name), old, v, data});
-      } catch (ScriptThrow& t) {
-        // A watcher that throws leaves the property undefined.
-        v = Value();
-        thrown = true;
-        thrownValue = t.value;
-      }
-      break;
+      PropertyCall guard(*this, o, accessor ? AccessorKey(*stored) : name);
+      if (guard.allowed) try {
+          v = vm.call(act, callback, o, {Value(name), old, v, data});
+        } catch (ScriptThrow& t) {
+          // A watcher that throws leaves the property undefined.
+          v = Value();
+          thrown = true;
+          thrownValue = t.value;
+        }
     }
     if (toProto)
       setProtoValue(o, v);
@@ -594,7 +593,7 @@ struct Interp {
       while (holder && !holder->findVisible(name, caseless(), act.version))
         holder = holder->proto();
       if (setter) {
-        PropertyCall guard(vm, holder, AccessorKey(*p));
+        PropertyCall guard(*this, holder, AccessorKey(*p));
         if (guard.allowed) vm.call(act, Value(setter), o, {v}, const_cast<Object*>(holder));
       }
       // What a getter too deep in recursion gives: stored after the setter

@@ -143,6 +143,7 @@ class Object {
     Value data;
   };
   std::vector<Watcher> watchers;
+  const Watcher* watcherOf(const std::string& name, bool caseless) const;
 
   // What kind of object this is, for typeof and conversions.
   std::function<Value(Activation&, Object*, const std::vector<Value>&)> native;

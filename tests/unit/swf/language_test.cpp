@@ -550,7 +550,7 @@ TEST(SwfLanguage, ClipScalesRotationAndSize) {
   EXPECT_EQ(run.traces, (Lines{"-178", "-98", "200", "100", "10", "50"}));
 }
 
-TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
+TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAtTheNestingLimit) {
   // n = 0; o.watch("p", function(name, old, v) { n++; o.p = v; return v; }); o.p = 1; trace(n)
   Actions watcher;
   watcher.push("n").push("n").getVariable().op(0x50).setVariable();
@@ -564,7 +564,29 @@ TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
   a.push("o").getVariable().push("p").push(1).op(kSetMember);
   a.push("n").getVariable().trace();
   a.push("o").getVariable().push("p").op(kGetMember).trace();
+  // Up to version 6 nothing nests: the watcher's own write is plain.
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"1", "1"}));
   EXPECT_EQ(TraceOf(a, 7), (Lines{"65", "1"}));
+}
+
+// o.watch("p", w); o.addProperty("p", g, null): the watcher hears of the
+// change to undefined, its answer is what the pair holds, and the pair
+// keeps its watcher.
+TEST(SwfLanguage, AddPropertyTellsTheWatcher) {
+  Actions watcher;
+  watcher.push("old").getVariable().push("->").op(kAdd2).push("v").getVariable().op(kAdd2).trace();
+  watcher.push("from the watcher").op(kReturn);
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"name", "old", "v"}, watcher).push("p").push(2);
+  a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  // The getter reads its own property: too deep, so the value kept.
+  a.pushNull();
+  a.defineFunction("", {}, Actions().push("o").getVariable().push("p").op(kGetMember).op(kReturn));
+  a.push("p").push(3).push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  a.push("p").push(1).push("o").getVariable().push("unwatch").op(kCallMethod).trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"->", "true", "from the watcher", "false"}));
 }
 
 TEST(SwfLanguage, ClosuresFromVersion6Only) {
