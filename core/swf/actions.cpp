@@ -422,6 +422,11 @@ struct Interp {
   // ---- members -------------------------------------------------------------
   // `resolve`: a member the object lacks is asked of its __resolve.
   Value getMember(const Value& target, const std::string& name, bool resolve = true) {
+    if (target.isString() || target.isNumber() || target.isBoolean()) {
+      bool plain = false;
+      Value o = vm.toObject(act, target, &plain);
+      if (!plain) return o.isObject() ? getMember(o, name, resolve) : Value();
+    }
     if (target.isString()) {
       if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
@@ -675,11 +680,7 @@ struct Interp {
   // prototypes there implements.
   // A primitive as an object, made by the global String, Number or Boolean
   // of the moment (a script may have replaced them); others are themselves.
-  Value asObject(const Value& v) {
-    if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
-    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
-    return construct(getMember(Value(vm.global_), name), {v});
-  }
+  Value asObject(const Value& v) { return vm.toObject(act, v); }
   // The prototype instanceof and casts test against: the class's own
   // property as stored, its getter and version bits aside (a primitive one
   // is made an object, which nothing derives from).
@@ -1059,10 +1060,13 @@ struct Interp {
   }
 
   Value construct(const Value& ctor, const std::vector<Value>& args) {
+    asObject(ctor);  // a primitive is made an object, for nothing
     Object* c = ctor.object();
     if (!c || !c->isFunction()) return Value();
     Value protoV = getMember(ctor, "prototype");
     Object* obj = vm.heap().make(protoV.object() ? protoV.object() : vm.objectProto_);
+    // A primitive prototype is the new object's __proto__, and no prototype.
+    if (protoV.isString() || protoV.isNumber() || protoV.isBoolean()) setProtoValue(obj, protoV);
     obj->setHidden("__constructor__", ctor);
     // Up to version 6 an object also has its constructor as its own.
     if (act.version <= 6) obj->setHidden("constructor", ctor);
@@ -1826,13 +1830,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                        args, from));
           break;
         }
-        Value fn = getMember(target, n);
-        Object* self = target.object();
-        if (self)
-          self = vm.live(self);
-        else if (!target.isNullish())
-          self = vm.box(target);
-        push(vm.call(act, fn, self, args));
+        // A primitive's method runs on the object it stands for.
+        Value on = asObject(target);
+        Object* self = vm.live(on.object());
+        push(vm.call(act, on.isObject() ? getMember(on, n) : Value(), self, args));
         if (target.isObject() && baseGone()) {
           returnValue = Value();
           return Flow::Return;
@@ -2145,9 +2146,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (size > end - next) return Flow::Normal;
         pc = next + size;
         // A primitive is boxed; with null or undefined the block is skipped.
-        Object* o = target.isNullish()  ? nullptr
-                    : target.isObject() ? target.object()
-                                        : vm.box(target);
+        Object* o = asObject(target).object();
         if (!o) break;
         if (act.scope.size() > 64) break;
         act.scope.push_back(o);
@@ -2237,6 +2236,27 @@ void Vm::setMember(Activation& act, Object* o, const std::string& name, const Va
   std::vector<Value> st;
   Interp in{*this, act, st};
   in.setMember(Value(o), name, v);
+}
+
+Value Vm::toObject(Activation& act, const Value& v, bool* plain) {
+  if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
+  Object* proto = v.isString() ? stringProto_ : v.isNumber() ? numberProto_ : booleanProto_;
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  // Read as scripts read it, but __resolve is not asked.
+  Value ctor = in.getMember(Value(global_),
+                            v.isString()   ? "String"
+                            : v.isNumber() ? "Number"
+                                           : "Boolean",
+                            false);
+  Object* c = ctor.object();
+  if (!c) return Value();
+  const Object::Property* p = c && c->native ? c->findOwn("prototype", false) : nullptr;
+  if (p && p->value.object() == proto) {
+    if (plain) *plain = true;
+    return plain ? Value() : Value(box(v));
+  }
+  return in.construct(ctor, {v});
 }
 
 Object* Vm::box(const Value& v) {
@@ -2350,6 +2370,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   bool constructing = constructNext_;
   constructNext_ = false;
   Object* fn = fnValue.object();
+  if (!fn) toObject(caller, fnValue);  // a primitive is made an object, for nothing
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
     throw ScriptLimit{"A script called functions too deeply (more than " +
@@ -2762,15 +2783,15 @@ void Vm::setupGlobals() {
         return Value(constructing ? self : heap().make(nullptr));
       });
   functionCtor->setHidden("prototype", Value(functionProto_));
-  // call and apply: `this` is the first argument as an object (a primitive
-  // boxed), or the global object when it is undefined or null.
-  auto thisArg = [this](const Value& v) {
-    if (v.isObject()) return v.object();
-    return v.isNullish() ? global_ : box(v);
+  // call and apply: `this` is the first argument as an object, or the
+  // global object when it is undefined, null or a primitive that makes none.
+  auto thisArg = [this](Activation& a, const Value& v) {
+    Object* o = toObject(a, v).object();
+    return o ? o : global_;
   };
   native(functionProto_, "call", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
+    return call(a, Value(self), thisArg(a, Arg(args, 0)), rest);
   });
   native(functionProto_, "apply", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest;
@@ -2789,7 +2810,7 @@ void Vm::setupGlobals() {
           rest.push_back(in.getMember(Value(arr), std::to_string(i)));
       }
     }
-    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
+    return call(a, Value(self), thisArg(a, Arg(args, 0)), rest);
   });
 
   setupArray();

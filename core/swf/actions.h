@@ -111,6 +111,11 @@ class Vm {
   void setMember(Activation& act, Object* o, const std::string& name, const Value& v);
   // A String, Number or Boolean object holding the primitive.
   Object* box(const Value& v);
+  // The object a primitive stands for, made by the global String, Number
+  // or Boolean of the moment (a script may replace them, getters and all);
+  // undefined when that is no constructor. Others are themselves. With
+  // `plain`, the built-in with its own prototype makes nothing and sets it.
+  Value toObject(Activation& act, const Value& v, bool* plain = nullptr);
   Object* arrayProto() const { return arrayProto_; }
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }

@@ -486,6 +486,33 @@ TEST(SwfLanguage, ImplementsRecordsPrototypesOnce) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"false", "true", "false", "true", "false", "true"}));
 }
 
+// A primitive's members and `this` come from an object the global String,
+// Number or Boolean of the moment makes; one that is no constructor makes
+// none, and a call's `this` is then the global object.
+TEST(SwfLanguage, PrimitivesBecomeObjectsOfTheGlobalConstructors) {
+  Actions a;
+  // function S(v) { trace("S " + v); } S.prototype.tag = "mine"; _global.String = S;
+  a.defineFunction("S", {"v"}, Actions().push("S ").push("v").getVariable().op(kAdd2).trace());
+  a.push("S").getVariable().push("prototype").op(kGetMember).push("tag").push("mine");
+  a.op(kSetMember);
+  a.push("_global").getVariable().push("String").push("S").getVariable().op(kSetMember);
+  a.push("abc").push("tag").op(kGetMember).trace();
+  a.push("abc").push("length").op(kGetMember).trace();
+  // _global.Number = "x"; f.call(1) finds this === _global.
+  a.push("_global").getVariable().push("Number").push("x").op(kSetMember);
+  a.defineFunction(
+      "f", {},
+      Actions().push("this").getVariable().push("_global").getVariable().op(kStrictEquals).trace());
+  a.push(1).push(1).push("f").getVariable().push("call").op(kCallMethod).op(kPop);
+  a.push(2).push("valueOf").op(kGetMember).trace();
+  // P.prototype = true: a new P's __proto__ is that boolean.
+  a.defineFunction("P", {}, Actions());
+  a.push("P").getVariable().push("prototype").pushBool(true).op(kSetMember);
+  a.push(0).push("P").op(kNewObject).push("__proto__").op(kGetMember).op(kTypeOf).trace();
+  EXPECT_EQ(TraceOf(a, 8),
+            (Lines{"S abc", "mine", "S abc", "undefined", "true", "undefined", "boolean"}));
+}
+
 TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
   // P = {}; P.c = 3; o = {}; o.__proto__ = P; o.a = 1; o.b = 2; for (k in o) trace(k);
   Actions a;
