@@ -1661,17 +1661,15 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x27: {  // StartDrag
-        // Converted in the order popped, the flags as numbers.
+        // Converted in the order popped, the flags as numbers; only a 1
+        // (what compilers write) asks for the box.
         Value target = pop();
         MovieClip* c = clipOf(target);
         if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
-        auto flag = [&] {
-          double d = num(pop());
-          return d != 0 && !std::isnan(d);
-        };
-        bool lock = flag();
+        double lockNumber = num(pop());
+        bool lock = lockNumber != 0 && !std::isnan(lockNumber);
         double box[4];
-        bool constrained = flag();
+        bool constrained = num(pop()) == 1;
         if (constrained)
           for (int i = 3; i >= 0; --i) box[i] = num(pop());
         if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
