@@ -586,6 +586,32 @@ TEST(SwfStage, ViewAndScreenInLogicalPixels) {
   }
 }
 
+// A listener that flips the scale mode back each time it hears of a resize
+// is stopped by the engine's limits, and the frame goes on.
+TEST(SwfStage, AResizeListenerFlippingTheModeEnds) {
+  Actions a;
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  // Stage.scaleMode = ["showAll", "noScale"][Number(Stage.scaleMode == "showAll")]
+  Actions flip;
+  Path(flip, "Stage").push("scaleMode");
+  flip.push("noScale").push("showAll").push(2).op(kInitArray);
+  Path(flip, "Stage.scaleMode").push("showAll").op(0x49).op(0x4A).op(kGetMember);
+  flip.op(kSetMember);
+  flip.push("flip").trace();
+  a.push("l").getVariable().push("onResize").defineFunction("", {}, flip).op(kSetMember);
+  a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Set(a, "Stage", "scaleMode", std::string("noScale"));
+  a.push("done").trace();
+  MovieRun run(Drawn::Movie(a, 1));
+  run.player.setViewSize(900, 900, 1);
+  run.frames(1);
+  // It flipped the mode again and again until stopped.
+  ASSERT_GT(run.traces.size(), 3u);
+  EXPECT_EQ(run.traces[1], "flip");
+  EXPECT_EQ(run.traces.back(), "done");
+}
+
 // Stage.displayState takes "normal" and "fullScreen" in any case, and
 // onFullScreen hears each change.
 TEST(SwfStage, DisplayStateTellsItsListeners) {
