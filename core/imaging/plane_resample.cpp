@@ -315,7 +315,10 @@ PlaneResampler::PlaneResampler(int srcWidth, int srcHeight, const LanczosAxis& x
   // Rows still wanted plus a batch being written (the taps of later output
   // rows start at or after those of earlier ones).
   ringRows_ = y_.maxCount + batch;
-  ringStride_ = (rowCapacity + 32 + 31) / 32 * 32;
+  // Rows an odd number of cache lines apart: rows a power of two apart
+  // fall into the same few sets of the first-level cache, and the pass down
+  // reads some 24 of them side by side for a 4:1 reduction.
+  ringStride_ = (rowCapacity + 32 + 127) / 128 * 128 + 64;
   ring_.assign(ringStride_ * std::size_t(ringRows_), 0);
   scratch_.assign(ringStride_, 0);
   rowPtrs_.resize(std::size_t(y_.maxCount) + 1);
