@@ -203,15 +203,17 @@ LanczosAxis BuildLanczosAxis(int src, int dst) {
 LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst,
                              const LanczosKernel& kernel) {
   // A build's photos mostly share a size, and a JPEG's planes often do: the
-  // last few axes of this thread are kept, as their sines cost more than
-  // the copy.
+  // last axes of this thread are kept, as their sines cost more than the
+  // copy (about 1 ms for the four of a 12-MP photo). The planar road takes
+  // four per picture size, so sixteen hold the sizes of a few cameras, and
+  // a phone's landscape and portrait photos, at some 30 KB each.
   struct Entry {
     int src = 0, dst = 0;
     double scale = 0, offset = 0;
     LanczosKernel kernel;
     LanczosAxis axis;
   };
-  constexpr int kKept = 6;
+  constexpr int kKept = 16;
   thread_local Entry kept[kKept];
   thread_local int nextSlot = 0;
   for (const Entry& e : kept)
