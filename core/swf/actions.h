@@ -31,9 +31,9 @@ class Activation {
  public:
   int version = 0;
   std::shared_ptr<const MovieDef> def;
-  std::vector<std::string> constants;
-  std::vector<Value> registers;  // a DefineFunction2 function's own
-  std::vector<Object*> scope;    // outermost first: global, timeline, locals, with
+  std::shared_ptr<const std::vector<std::string>> constants;  // the constant pool
+  std::vector<Value> registers;                               // a DefineFunction2 function's own
+  std::vector<Object*> scope;  // outermost first: global, timeline, locals, with
   // Which entry of scope is the timeline, which tellTarget replaces; -1
   // when there is none.
   int timelineScope = -1;
