@@ -407,18 +407,28 @@ struct Interp {
   // __resolve), run on this with the prototype above where it was found as
   // its home.
   Value callSuper(Object* sup, const std::vector<Value>& args) {
-    Object* from = sup->superHome->isDisplay ? nullptr : sup->superHome;
+    Object* home = SuperHome(sup);
+    Object* from = home && !home->isDisplay ? home : nullptr;
     for (int i = 0; from && i < 256 && !from->findVisible("__constructor__", false, act.version);
          ++i)
       from = from->proto();
     Value ctor = from ? readProperty(from, sup->superThis, "__constructor__") : Value();
+    vm.superNext_ = true;
     return vm.call(act, ctor, sup->superThis, args, from ? from->proto() : nullptr);
   }
 
+  // A super's home, as far up this's prototypes as when it was made: a
+  // prototype replaced since (this.__proto__ = ...) takes its place.
+  static Object* SuperHome(Object* sup) {
+    if (sup->superDepth < 0) return sup->superHome;
+    Object* h = sup->superThis->proto();
+    for (int i = 0; h && i < sup->superDepth; ++i) h = h->proto();
+    return h;
+  }
   // Where a super's lookups start: the prototype above its function's
   // home. A clip there ends them.
   static Object* superStart(Object* sup) {
-    Object* home = sup->superHome;
+    Object* home = SuperHome(sup);
     Object* p = home && !home->isDisplay ? home->proto() : nullptr;
     return p && !p->isDisplay ? p : nullptr;
   }
@@ -2378,13 +2388,19 @@ Object* Vm::makeSuper(Object* self, Object* home) {
   Object* s = heap().make(home->proto());
   s->superThis = self;
   s->superHome = home;
+  Object* p = self ? self->proto() : nullptr;
+  for (int i = 0; p && i < 256; ++i, p = p->proto())
+    if (p == home) {
+      s->superDepth = i;
+      break;
+    }
   return s;
 }
 
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
-  bool constructing = constructNext_;
-  constructNext_ = false;
+  bool constructing = constructNext_, initing = constructing || superNext_;
+  constructNext_ = superNext_ = false;
   Object* fn = fnValue.object();
   if (!fn) toObject(caller, fnValue);  // a primitive is made an object, for nothing
   if (!fn || !fn->isFunction()) return Value();
@@ -2396,8 +2412,14 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     // the caller's.
     struct Depth {
       int& d;
-      ~Depth() { --d; }
-    } depth{++caller.callDepth};
+      Object*& init;
+      Object* saved;
+      ~Depth() {
+        --d;
+        init = saved;
+      }
+    } depth{++caller.callDepth, initThis_, initThis_};
+    initThis_ = initing ? thisObject : nullptr;
     return fn->native(caller, thisObject, args);
   }
   const ScriptFunction& f = *fn->script;

@@ -187,6 +187,7 @@ class Object {
   // superThis.
   Object* superThis = nullptr;
   Object* superHome = nullptr;
+  int superDepth = -1;  // how far up superThis's prototypes superHome was
   // A Date: its time in ms since 1970 UTC (NaN when invalid).
   bool isDate = false;
   double dateTime = 0;
