@@ -126,7 +126,7 @@ void PictureQueue::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();
@@ -138,7 +138,7 @@ void PictureQueue::Work() {
     std::size_t index;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] {
+      room_.wait(lock, [this] {
         return stop_ || (started_ < paths_.size() && started_ < taken_ + window_);
       });
       if (stop_) return;
@@ -155,7 +155,7 @@ void PictureQueue::Work() {
       std::lock_guard<std::mutex> lock(mutex_);
       done_.emplace(index, std::move(slot));
     }
-    changed_.notify_all();
+    ready_.notify_one();
   }
 }
 
@@ -166,13 +166,13 @@ PreparedPicture PictureQueue::Next() {
   Slot slot;
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return done_.count(taken_) != 0; });
+    ready_.wait(lock, [this] { return done_.count(taken_) != 0; });
     auto it = done_.find(taken_);
     slot = std::move(it->second);
     done_.erase(it);
     ++taken_;
   }
-  changed_.notify_all();
+  room_.notify_one();
   if (slot.error) std::rethrow_exception(slot.error);
   return std::move(slot.picture);
 }

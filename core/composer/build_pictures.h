@@ -84,9 +84,12 @@ class PictureQueue {
   std::size_t window_;  // pictures started but not yet taken, at most
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t started_ = 0;  // next index a worker takes
-  std::size_t taken_ = 0;    // next index Next hands out
+  // Apart, so that a finished picture wakes only Next and a taken one only
+  // one worker, not every thread each time.
+  std::condition_variable room_;   // a worker may start a picture, or stop
+  std::condition_variable ready_;  // a picture is done
+  std::size_t started_ = 0;        // next index a worker takes
+  std::size_t taken_ = 0;          // next index Next hands out
   bool stop_ = false;
   std::map<std::size_t, Slot> done_;
   std::vector<std::thread> workers_;
