@@ -221,8 +221,20 @@ wait_window() {
     fi
     sleep 0.05
   done
-  echo "no window named '$name' in time" >&2
+  echo "no window named '$name' in time ($(_program_state))" >&2
   return 1
+}
+# What became of the program started last, for a failure's message.
+_program_state() {
+  if [ -z "${WINE_PID:-}" ]; then
+    echo "no program started"
+  elif kill -0 "$WINE_PID" 2>/dev/null; then
+    echo "the program started last is still running"
+  else
+    local rc=0
+    wait "$WINE_PID" 2>/dev/null || rc=$?
+    echo "the program started last has ended, code $rc"
+  fi
 }
 
 # gone_window NAME SECONDS: waits until no visible window matches.
