@@ -231,9 +231,7 @@ _program_state() {
   elif kill -0 "$WINE_PID" 2>/dev/null; then
     echo "the program started last is still running"
   else
-    local rc=0
-    wait "$WINE_PID" 2>/dev/null || rc=$?
-    echo "the program started last has ended, code $rc"
+    echo "the program started last has ended"
   fi
 }
 
