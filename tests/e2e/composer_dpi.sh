@@ -27,15 +27,25 @@ set_dpi() {
 }
 
 # open_window NAME TITLE PROGRAM ARGS...: starts it, waits for its window
-# and sets W and H to the window's size; the screenshot is NAME.png.
+# to be laid out, drawn and given the keyboard, and sets W and H to the
+# window's size; the screenshot is NAME.png.
 open_window() {
   local name=$1 title=$2
   shift 2
   wine_start "$E2E_DIR/$name.txt" "$@"
-  WID=$(wait_window "$title" 120) || fail "$name: no window"
-  sleep 1.5
-  eval "$(xdotool getwindowgeometry --shell "$WID")"
-  W=$WIDTH H=$HEIGHT
+  # A program that ends before its window shows is a failure of its own.
+  _shown() {
+    WID=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1)
+    [ -n "$WID" ] || ! kill -0 "$WINE_PID" 2>/dev/null
+  }
+  wait_until 120 _shown || fail "$name: no window"
+  if [ -z "$WID" ]; then
+    wine_wait 10
+    fail "$name: the program ended (code $WINE_RC) before its window showed"
+  fi
+  window_settled "$WID" 120 || fail "$name: the window did not settle"
+  wait_focus "$WID" || fail "$name: the window has no keyboard"
+  read -r _ _ W H <<<"$(window_geometry "$WID")"
   shot "$E2E_OUT/$name.png"
   echo "$name: ${W} x ${H}"
 }
@@ -48,6 +58,7 @@ close_window() {
     local q
     q=$(wait_window '^Save\?$' 120) || fail "no question about the project"
     xdotool windowactivate --sync "$q" 2>/dev/null || true
+    wait_focus "$q" || fail "the question has no keyboard"
     xdotool key n
   fi
   wine_wait 60
@@ -60,19 +71,20 @@ ratio() {
     fail "$4: $1 / $2 is not $3"
 }
 
-# page KEY NAME: a wizard page by its View item, and its screenshot.
+# page KEY NAME: a wizard page by its View item (another page than the one
+# showing), and its screenshot once the window has drawn it.
 page() {
-  xdotool key alt+v
-  sleep 0.4
-  xdotool key "$1"
-  sleep 0.8
+  local before
+  before=$(window_hash "$WID")
+  open_menu alt+v
+  menu_item "$1"
+  window_changed "$WID" "$before" 120 || fail "$2: the page did not show"
   shot "$E2E_OUT/$2.png"
 }
 # at X Y: a click at the place (X, Y) of the 96-DPI window, scaled.
 at() {
-  xdotool mousemove $((X + $1 * dpi / 96)) $((Y + $2 * dpi / 96))
-  sleep 0.2
-  xdotool click 1
+  read -r X Y _ <<<"$(window_geometry "$WID")"
+  xdotool mousemove --sync $((X + $1 * dpi / 96)) $((Y + $2 * dpi / 96)) click 1
 }
 
 declare -A CW CH SW SH FW FH IW IH
@@ -86,9 +98,10 @@ for dpi in 96 144 192; do
   # The Options page, where the resolution's label has the most text.
   page o "composer-options-$dpi"
   # The track bar's top end: this computer's screen, with its size.
+  before=$(window_hash "$main")
   at 330 133
   xdotool key End
-  sleep 0.5
+  window_changed "$main" "$before" 120 || fail "the track bar did not move at $dpi DPI"
   shot "$E2E_OUT/composer-screen-choice-$dpi.png"
   page e "composer-effects-$dpi"
   page b "composer-build-$dpi"
@@ -96,24 +109,25 @@ for dpi in 96 144 192; do
   # The frame chooser from "More frames ...".
   at 165 163
   fid=$(wait_window '^Preview frames$' 120) || fail "no frame chooser at $dpi DPI"
-  sleep 1
-  eval "$(xdotool getwindowgeometry --shell "$fid")"
-  FW[$dpi]=$WIDTH FH[$dpi]=$HEIGHT
+  window_settled "$fid" 120 || fail "the frame chooser did not settle at $dpi DPI"
+  read -r _ _ FW[$dpi] FH[$dpi] <<<"$(window_geometry "$fid")"
   shot "$E2E_OUT/frames-$dpi.png"
+  wait_focus "$fid" || fail "the frame chooser has no keyboard"
   xdotool key Escape
   gone_window '^Preview frames$' 10 || fail "the frame chooser stayed open"
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  # The about box: a second window of the title.
-  xdotool key alt+h
-  sleep 0.4
-  xdotool key a
-  about() { xdotool search --onlyvisible --name '^Glimmerdeck$' >/dev/null 2>&1; }
-  wait_until 120 about || fail "no about box at $dpi DPI"
-  sleep 0.8
+  wait_focus "$main" || fail "the composer has no keyboard after the frame chooser"
+  open_menu alt+h
+  menu_item a
+  # The about box: the window of the title that is not the composer's.
+  about_box() { xdotool search --onlyvisible --name '^Glimmerdeck$' 2>/dev/null | grep -vx "$main" | head -1; }
+  has_about() { [ -n "$(about_box)" ]; }
+  wait_until 120 has_about || fail "no about box at $dpi DPI"
+  about=$(about_box)
+  window_settled "$about" 120 || fail "the about box did not settle at $dpi DPI"
   shot "$E2E_OUT/about-$dpi.png"
+  wait_focus "$about" || fail "the about box has no keyboard"
   xdotool key Return
-  sleep 0.5
-  WID=$main
+  wait_until 60 eval '! has_about' || fail "the about box stayed open at $dpi DPI"
   close_window ask
   open_window "settings-$dpi" '^Config$' 'C:\Savers\Dpi.scr' /c
   SW[$dpi]=$W SH[$dpi]=$H
@@ -140,10 +154,13 @@ set_dpi 96
 cp "$E2E_BIN/dpisend.exe" "$C_DRIVE/"
 open_window "composer-moved-96" '^Glimmerdeck' 'C:\Glimmerdeck\composer.exe'
 page o "composer-moved-options-96"
+old=$(window_geometry "$WID")
 wine_run 120 'C:\dpisend.exe' Glimmerdeck 144 >/dev/null
 [ "$WINE_RC" = 0 ] || fail "dpisend failed ($WINE_RC)"
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$WID")"
+resized() { [ "$(window_geometry "$WID")" != "$old" ]; }
+wait_until 120 resized || fail "the composer kept its size after WM_DPICHANGED"
+window_settled "$WID" 120 || fail "the composer did not settle after WM_DPICHANGED"
+read -r _ _ WIDTH HEIGHT <<<"$(window_geometry "$WID")"
 shot "$E2E_OUT/composer-moved-144.png"
 echo "composer moved to 144 DPI: ${WIDTH} x ${HEIGHT}"
 ratio "$WIDTH" "${CW[96]}" 1.5 "composer width after WM_DPICHANGED"

@@ -16,25 +16,23 @@ mkdir -p "$C_DRIVE/movies"
 
 wine_start "$E2E_DIR/composer.txt" 'C:\Glimmerdeck\composer.exe'
 id=$(wait_window '^Glimmerdeck' 30) || fail "composer showed no window"
-sleep 1
+window_settled "$id" 120 || fail "composer's window did not settle"
+wait_focus "$id" || fail "composer has no keyboard"
 eval "$(xdotool getwindowgeometry --shell "$id")"
 # The page's origin on the screen: frame (4, 28), page control (16, 40),
 # sheet (4, 24).
 px=$((X + 24)) py=$((Y + 92))
 # The kind Flash: the second radio button at (48, 100) on the Saver Type page.
-xdotool mousemove $((px + 48 + 40)) $((py + 100 + 10)) click 1
-sleep 0.5
-xdotool key alt+v
-sleep 0.4
-xdotool key f
-sleep 0.6
+before=$(window_hash "$id")
+xdotool mousemove --sync $((px + 48 + 40)) $((py + 100 + 10)) click 1
+window_changed "$id" "$before" 120 || fail "the kind Flash was not chosen"
+before=$(window_hash "$id")
+open_menu alt+v
+menu_item f
+window_changed "$id" "$before" 120 || fail "the Select Files page did not show"
 # "Add a new item" at (16, 16), then the animation through the open dialog.
 xdotool mousemove $((px + 16 + 20)) $((py + 16 + 20)) click 1
-wait_window "^Open" 30 >/dev/null || fail "no open dialog"
-sleep 0.5
-xdotool type --delay 20 'C:\movies\first.swf'
-xdotool key Return
-gone_window "^Open" 30 || fail "the open dialog stayed"
+open_file_dialog 'C:\movies\first.swf'
 
 # The preview's middle shows the stage's blue.
 cx=$((px + 225 + 83)) cy=$((py + 73 + 68))
@@ -42,23 +40,20 @@ wait_colour 30 $cx $cy 0 0 128 || fail "the preview does not show the movie ($(p
 cp "$E2E_DIR/poll.png" "$E2E_OUT/preview-a.png"
 convert "$E2E_OUT/preview-a.png" -crop "167x136+$((px + 225))+$((py + 73))" +repage "$E2E_OUT/preview-a-crop.png"
 # The square moves: the preview's pixels change within a few seconds.
-moved=0
-for ((i = 0; i < 100; i++)); do
-  sleep 0.1
+moved() {
   shot "$E2E_OUT/preview-b.png"
+  local ae
   ae=$(compare -metric AE -crop "167x136+$((px + 225))+$((py + 73))" \
     "$E2E_OUT/preview-a.png" "$E2E_OUT/preview-b.png" null: 2>&1 || true)
-  if [ "${ae%% *}" != 0 ]; then
-    moved=1
-    break
-  fi
-done
-[ $moved = 1 ] || fail "the preview does not animate"
+  [ "${ae%% *}" != 0 ]
+}
+wait_until 120 moved || fail "the preview does not animate"
 red=$(convert "$E2E_OUT/preview-b.png" -crop "167x136+$((px + 225))+$((py + 73))" +repage txt:- |
   grep -c '#FF0000' || true)
 [ "$red" -ge 100 ] || fail "no red square in the preview ($red red pixels)"
 # A right click on the preview opens no menu.
 xdotool mousemove $cx $cy click 3
+# Nothing shows when all is well: give a menu the time it takes to open.
 sleep 1
 [ -z "$(xdotool search --onlyvisible --class '#32768' 2>/dev/null)" ] || fail "a menu opened over the Flash preview"
 kill "$WINE_PID" 2>/dev/null || true

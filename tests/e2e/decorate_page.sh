@@ -13,9 +13,7 @@ wait_focus "$id" || fail "composer has no keyboard"
 settle
 eval "$(xdotool getwindowgeometry --shell "$id")"
 at() {
-  xdotool mousemove $((X + $1)) $((Y + $2))
-  sleep 0.2
-  xdotool click 1
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
 }
 at 338 74 # "Decorate"
 settle
@@ -43,7 +41,7 @@ settle
 shot "$E2E_OUT/chooser.png"
 eval "$(xdotool getwindowgeometry --shell "$cid")"
 wide=$WIDTH
-xdotool mousemove $((X + 55)) $((Y + 30 + 2 * 94 + 30)) sleep 0.2 click 1
+xdotool mousemove --sync $((X + 55)) $((Y + 30 + 2 * 94 + 30)) click 1
 settle
 shot "$E2E_OUT/chooser_third.png"
 xdotool key Return

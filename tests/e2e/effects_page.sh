@@ -34,9 +34,7 @@ shot "$E2E_OUT/start.png"
 echo "window $X,$Y ${WIDTH}x$HEIGHT"
 # A click at (x, y) of the window.
 at() {
-  xdotool mousemove $((X + $1)) $((Y + $2))
-  sleep 0.2
-  xdotool click 1
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
 }
 at 121 74 # "Select Files"
 settle
@@ -58,7 +56,7 @@ settle
 shot "$E2E_OUT/effects.png"
 # The tree at (32, 102) of the window, rows of 17 pixels: open "Wipes" by
 # a double click, then focus "Wipe left" and catch its transition midway.
-xdotool mousemove $((X + 87)) $((Y + 112)) sleep 0.2 click --repeat 2 --delay 80 1
+xdotool mousemove --sync $((X + 87)) $((Y + 112)) click --repeat 2 --delay 80 1
 settle
 at 107 146
 # Mid-transition the panel shows part old (black) and part new picture;

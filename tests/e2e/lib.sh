@@ -221,8 +221,18 @@ wait_window() {
     fi
     sleep 0.05
   done
-  echo "no window named '$name' in time" >&2
+  echo "no window named '$name' in time ($(_program_state))" >&2
   return 1
+}
+# What became of the program started last, for a failure's message.
+_program_state() {
+  if [ -z "${WINE_PID:-}" ]; then
+    echo "no program started"
+  elif kill -0 "$WINE_PID" 2>/dev/null; then
+    echo "the program started last is still running"
+  else
+    echo "the program started last has ended"
+  fi
 }
 
 # gone_window NAME SECONDS: waits until no visible window matches.
@@ -318,6 +328,55 @@ settle() {
     if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
     last=$now
   done
+}
+
+# Waiting for one window's picture. window_hash ID: a digest of what the
+# window shows now (its place on the screen, overlapping windows included).
+window_hash() { xwd -id "$1" -silent 2>/dev/null | md5sum | cut -c1-32; }
+# window_geometry ID: "X Y WIDTH HEIGHT" of the window now.
+window_geometry() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+  [ -n "${WIDTH:-}" ] && echo "$X $Y $WIDTH $HEIGHT"
+}
+# window_settled ID [SECONDS]: waits until the window's place, size and
+# picture stay the same over three readings in a row (about half a second),
+# so that it is laid out and drawn. A picture that keeps moving (a caret)
+# is taken as is once the place and size have held for 15 seconds; fails
+# only when the window keeps moving or resizing, or has gone.
+window_settled() {
+  local id=$1 end start=$SECONDS last now same=0 since
+  end=$(_deadline "${2:-60}")
+  since=$SECONDS
+  _reading() { local g; g=$(window_geometry "$id") && echo "$g/$(window_hash "$id")"; }
+  last=$(_reading) || return 1
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.15
+    now=$(_reading) || return 1
+    if [ "$now" = "$last" ]; then
+      same=$((same + 1))
+      [ "$same" -lt 2 ] || { _slow "$start" "window $id to settle"; return 0; }
+    elif [ "${now%/*}" != "${last%/*}" ]; then
+      same=0 since=$SECONDS
+    else
+      same=0
+      if [ $((SECONDS - since)) -ge 15 ]; then
+        echo "e2e: window $id keeps changing its picture; taken as is" >&2
+        return 0
+      fi
+    fi
+    last=$now
+  done
+  _slow "$start" "window $id to settle (given up)"
+  return 1
+}
+# window_changed ID HASH [SECONDS]: waits until the window's picture differs
+# from HASH (a window_hash taken before the input), then until it settles.
+window_changed() {
+  local id=$1 before=$2 secs=${3:-60}
+  _differs() { [ "$(window_hash "$id")" != "$before" ]; }
+  wait_until "$secs" _differs || return 1
+  window_settled "$id" "$secs"
 }
 
 shot() { import -window root "$1"; }

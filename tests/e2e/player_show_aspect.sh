@@ -51,7 +51,7 @@ wine_start "$E2E_DIR/out1.txt" 'C:\circles.scr' /s
 wait_window '^Glimmerdeck$' 120 >/dev/null || fail "no show window"
 # The wipe comes in from the left; the picture's right edge shows last.
 wait_colour 120 1670 540 90 90 90 || fail "the picture did not arrive ($(pixel "$E2E_DIR/poll.png" 1670 540))"
-sleep 0.5
+settle
 shot "$E2E_OUT/circles.png"
 f="$E2E_OUT/circles.png"
 # 4:3 in 16:9: 1440 x 1080 at x = 240, black bars of 240 pixels each side.
@@ -82,7 +82,7 @@ project full "$E2E_DIR/pics/full.jpg" 1920x1080
 wine_start "$E2E_DIR/out2.txt" 'C:\full.scr' /s
 wait_window '^Glimmerdeck$' 120 >/dev/null || fail "no second show window"
 wait_colour 120 1916 540 255 255 255 || fail "the full-screen picture did not arrive"
-sleep 0.5
+settle
 shot "$E2E_OUT/full.png"
 f="$E2E_OUT/full.png"
 for p in "0 0" "1919 0" "0 1079" "1919 1079" "3 540" "1916 540" "960 3" "960 1076"; do

@@ -10,7 +10,7 @@ close_composer() {
   wait_focus "$1" || true
   settle
   eval "$(xdotool getwindowgeometry --shell "$1")"
-  xdotool mousemove $((X + WIDTH - 14)) $((Y + 11)) sleep 0.2 click 1
+  xdotool mousemove --sync $((X + WIDTH - 14)) $((Y + 11)) click 1
   local ask
   if ask=$(wait_window '^Save\?$' 60); then
     wait_focus "$ask" || true
