@@ -1231,8 +1231,9 @@ struct Interp {
     if (d < 0 || d - 16384 >= 2130690045) return nullptr;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
-    if (c->characterId == 0) {
-      // A clip a script made empty: an empty copy with what it has drawn.
+    if (c->characterId == 0 || c->movie != parent.movie) {
+      // A clip a script made empty, or one a movie was loaded into: an
+      // empty copy with what it has drawn.
       MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
       if (!m) return nullptr;
       m->matrix = c->matrix;
@@ -1813,6 +1814,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             push(callSuper(sup, args));
             break;
           }
+          // A function called through no name has no `this` at all.
+          vm.noThisNext_ = true;
           push(vm.call(act, target, nullptr, args));
           break;
         }
@@ -2341,8 +2344,8 @@ Object* Vm::makeSuper(Object* self, Object* home) {
 
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
-  bool constructing = constructNext_;
-  constructNext_ = false;
+  bool constructing = constructNext_, noThis = noThisNext_;
+  constructNext_ = noThisNext_ = false;
   Object* fn = fnValue.object();
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
@@ -2374,7 +2377,13 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     }
   }
   if (!a.base) a.base = caller.target;
-  if (f.swfVersion < 6) {
+  if (f.swfVersion >= 6 && caller.version == 5 && (!thisObject || thisObject == caller.locals)) {
+    // Called as a plain function from a version 5 script, a later
+    // movie's function runs as that script's own would: on its clip.
+    a.version = 5;
+    a.base = caller.target;
+  }
+  if (a.version < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on
     // the clip it is called on, or the timeline that defined it.
     if (thisObject && thisObject->isDisplay)
@@ -2406,7 +2415,9 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   // changes this function's `this` only.
   auto localThis = [&] {
     MovieClip* c = a.base ? a.base->asClip() : nullptr;
-    locals->setHidden("this", thisObject ? Value(thisObject) : Value(c ? c->object : nullptr));
+    locals->setHidden("this", thisObject ? Value(thisObject)
+                              : noThis   ? Value()
+                                         : Value(c ? c->object : nullptr));
   };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));

@@ -50,7 +50,7 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method,
   bool removed = event == kEventUnload;
   for (const auto& a : clip.clipActions)
     if (a.events & event) {
-      QueuedScript s{self, clip.movie, a.offset, a.size};
+      QueuedScript s{self, clip.actionsMovie(), a.offset, a.size};
       s.evenIfRemoved = removed;
       if (removed) s.keep = self;
       into->push_back(std::move(s));
@@ -105,7 +105,7 @@ void Player::queueEverywhere(uint32_t event, const char* method, int keyCode) {
       // on(keyPress "..."): the handlers of that key alone.
       for (const auto& a : clip.clipActions)
         if ((a.events & kEventKeyPress) && a.keyCode == keyCode)
-          queue_.push_back({c, clip.movie, a.offset, a.size});
+          queue_.push_back({c, clip.actionsMovie(), a.offset, a.size});
     } else {
       queueClipEvent(clip, event, method);
     }
@@ -240,7 +240,7 @@ void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* metho
     }
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
-    if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});
+    if (a.events & event) queue_.push_back({self, clip.actionsMovie(), a.offset, a.size});
   if (clip.object && clip.object->display.lock().get() == &clip) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;

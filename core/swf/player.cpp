@@ -813,10 +813,11 @@ void Player::loadInto(const PendingLoad& l) {
   for (auto& c : kids) unlink(*c.second);
   clip->movie = def;
   clip->timeline = &def->root();
-  clip->characterId = 0;
   clip->currentFrame = 0;
   clip->playing = true;
   clip->lastTick = 0;
+  // The clip's load handlers run before the new movie's first frame.
+  queueClipEvent(*clip, kEventLoad, "onLoad");
   loaded(l, *clip);
 }
 
