@@ -219,9 +219,22 @@ void Player::runInitActions(MovieClip& root, int frame) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].frame != frame || !initRun_.insert({def, i}).second) continue;
     try {
-      vm_->runScript(self, def, all[i].offset, all[i].size);
+      if (all[i].importUrl.empty()) {
+        vm_->runScript(self, def, all[i].offset, all[i].size);
+        continue;
+      }
+      // An import loads the other movie now; its init actions all run on
+      // the importing clip.
+      if (!loader || imports_.size() >= 64) continue;
+      LoadedMovie got = loader(all[i].importUrl, def->url());
+      auto from = std::make_shared<const MovieDef>(got.bytes, got.url);
+      imports_.push_back(from);
+      for (const auto& a : from->initActions())
+        if (a.importUrl.empty()) vm_->runScript(self, from, a.offset, a.size);
     } catch (const ScriptLimit& e) {
       warn(e.message);
+    } catch (const std::exception& e) {
+      warn("Could not import " + all[i].importUrl + ": " + e.what());
     }
   }
 }
