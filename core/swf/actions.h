@@ -62,6 +62,8 @@ class Vm {
   // The class Object.registerClass gave the character's linkage name, or
   // null; and its constructor run on a clip (builtins_clip.cpp).
   Object* registeredClass(const MovieDef& def, uint16_t characterId) const;
+  Object* registeredClass(int version, const std::string& linkageName) const;
+  static std::string ClassKey(int version, const std::string& linkageName);
   void construct(const std::shared_ptr<MovieClip>& clip, Object* cls);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);

@@ -78,17 +78,23 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
   return m;
 }
 
+// Movies up to version 6 share one registry of classes, without case;
+// later ones another, with case, as they have a _global of their own.
+std::string Vm::ClassKey(int version, const std::string& name) {
+  return version >= 7 ? "7" + name : "6" + Lower(name);
+}
+
 Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
   if (registeredClasses_.empty() || characterId == 0) return nullptr;
-  for (const auto& e : def.exports()) {
-    if (e.second != characterId) continue;
-    auto it = registeredClasses_.find(e.first);
-    if (it == registeredClasses_.end())
-      for (auto r = registeredClasses_.begin(); r != registeredClasses_.end(); ++r)
-        if (Lower(r->first) == Lower(e.first)) it = r;
-    if (it != registeredClasses_.end() && it->second) return it->second;
-  }
+  for (const auto& e : def.exports())
+    if (e.second == characterId)
+      if (Object* cls = registeredClass(def.version(), e.first)) return cls;
   return nullptr;
+}
+
+Object* Vm::registeredClass(int version, const std::string& name) const {
+  auto it = registeredClasses_.find(ClassKey(version, name));
+  return it == registeredClasses_.end() ? nullptr : it->second;
 }
 
 void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
@@ -224,9 +230,8 @@ void Vm::setupClipMethods() {
     if (!m) return Value();
     // The class registered for the linkage name: its prototype, then its
     // constructor on the new clip; the init object's properties first.
-    Object* cls = nullptr;
-    auto rc = registeredClasses_.find(it->first);
-    if (rc != registeredClasses_.end()) cls = rc->second;
+    // Buttons take none.
+    Object* cls = m->isButton ? nullptr : registeredClass(c->movie->version(), it->first);
     if (cls)
       if (const Value* p = cls->lookup("prototype", false); p && p->object())
         m->object->setProto(p->object());
