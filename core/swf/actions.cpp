@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/swf/builtins.h"
 #include "core/swf/graphics/drawing.h"
@@ -1070,7 +1071,9 @@ struct Interp {
     // Up to version 6 an object also has its constructor as its own.
     if (act.version <= 6) obj->setHidden("constructor", ctor);
     vm.constructNext_ = true;
+    vm.refuseConstruction_ = false;
     Value r = vm.call(act, ctor, obj, args);
+    if (c->native && std::exchange(vm.refuseConstruction_, false)) return Value();
     if (c->native && r.isObject()) return r;
     return Value(obj);
   }

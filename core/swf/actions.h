@@ -205,8 +205,9 @@ class Vm {
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // The built-ins by number, category << 16 | index.
   std::map<uint32_t, Object*> nativeIds_;
-  bool constructNext_ = false;  // the next call is a construction
-  bool noThisNext_ = false;     // the next call's `this` is undefined, not its clip
+  bool constructNext_ = false;       // the next call is a construction
+  bool noThisNext_ = false;          // the next call's `this` is undefined, not its clip
+  bool refuseConstruction_ = false;  // a native constructor's `new` gives undefined
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).
