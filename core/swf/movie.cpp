@@ -77,6 +77,7 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
     case 77:  // Metadata
     case 78:  // DefineScalingGrid (drawn unscaled by its grid)
     case 93:  // EnableTelemetry
+      return true;
 
     default:
       return false;
