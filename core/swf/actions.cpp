@@ -281,7 +281,8 @@ struct Interp {
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
       if (Rect r; c->drawing && c->drawing->bounds(r, edges)) add(r, m);
-      if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
+      if (c->isTextField && c->movie)
+        add(c->characterId ? c->movie->graphics().bounds(c->characterId) : c->fieldBounds, m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1, edges);
     } else if (o.movie) {
@@ -1237,8 +1238,9 @@ struct Interp {
     if (c->characterId == 0 || c->movie != parent.movie) {
       // A clip a script made empty, or one a movie was loaded into: an
       // empty copy with what it has drawn.
-      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
+      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d), c->isTextField);
       if (!m) return nullptr;
+      m->fieldBounds = c->fieldBounds;
       m->matrix = c->matrix;
       m->colorTransform = c->colorTransform;
       m->visible = c->visible;
@@ -2962,6 +2964,7 @@ void Vm::setupGlobals() {
   static const Since since[] = {{"getDepth", 0x80},
                                 {"setMask", 0x80},
                                 {"createEmptyMovieClip", 0x80},
+                                {"createTextField", 0x80},
                                 {"lineStyle", 0x80},
                                 {"beginFill", 0x80},
                                 {"beginGradientFill", 0x80},

@@ -123,7 +123,8 @@ class Vm {
   bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges = false);
   // A new clip of the character (0: empty) at the internal depth of parent,
   // replacing what stood there. Null when the parent is full.
-  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth);
+  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth,
+                        bool textField = false);
 
   // Clip paths.
   MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);

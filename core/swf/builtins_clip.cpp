@@ -47,7 +47,8 @@ void ForgetMask(MovieClip& tree, MovieClip& mask) {
 
 }  // namespace
 
-MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth) {
+MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth,
+                          bool textField) {
   if (parent.children.size() >= kMaxChildren && !parent.childAt(depth))
     throw ScriptLimit{"A script made more clips than a clip can hold."};
   std::shared_ptr<DisplayObject> obj;
@@ -56,12 +57,13 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
     clip->depth = depth;
     clip->parent = &parent;
     clip->movie = parent.movie;
+    clip->isTextField = textField;
     obj = clip;
   } else {
     obj = player_.instantiate(parent, id, depth);
   }
   MovieClip* m = obj ? obj->asClip() : nullptr;
-  if (!m || m->isVideo || m->isTextField) return nullptr;
+  if (!m || m->isVideo || m->isTextField != textField) return nullptr;
   m->name = name;
   m->scriptTransformed = true;
   if (DisplayObject* old = parent.childAt(depth)) player_.unlink(*old);
@@ -209,6 +211,22 @@ void Vm::setupClipMethods() {
     auto made = std::static_pointer_cast<MovieClip>(m->shared_from_this());
     runMethod(made, "onConstruct");
     return Value(made->object);
+  });
+  // An empty text field of that place and size, returned from version 8.
+  native(clipProto_, "createTextField", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    int depth = 0;
+    if (!c || args.size() < 6 || !ScriptDepth(ToNumber(a, args[1]), depth)) return Value();
+    int32_t v[4];
+    for (int i = 0; i < 4; ++i) {
+      double d = ToNumber(a, args[2 + i]) * 20;
+      v[i] = std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -1e8, 1e8)) : 0;
+    }
+    MovieClip* m = attachClip(*c, 0, ToString(a, args[0]), depth, true);
+    if (!m) return Value();
+    m->matrix = Matrix::Translate(v[0], v[1]);
+    m->fieldBounds = {0, std::max(0, v[2]), 0, std::max(0, v[3])};
+    return a.version >= 8 ? Value(m->object) : Value();
   });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);

@@ -180,6 +180,10 @@ bool Player::hitsPoint(const DisplayObject& o, const Matrix& m, double x, double
         }
     return false;
   }
+  if (c->isTextField && !c->characterId) {
+    const Rect& r = c->fieldBounds;
+    return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
+  }
   if (c->isTextField) return lib.hitTest(c->characterId, 0, p.x, p.y);
   if (c->drawing && !c->drawing->empty() && gfx::ShapeContains(c->drawing->shape(), p.x, p.y))
     return true;

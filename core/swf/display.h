@@ -155,6 +155,7 @@ class MovieClip : public DisplayObject {
   Object* object = nullptr;
   DisplayList children;
   std::vector<ClipAction> clipActions;
+  Rect fieldBounds;  // a text field a script made: its box (it has no character)
   // Those actions lie in the movie whose timeline placed the clip, which a
   // movie loaded into the clip does not replace.
   const std::shared_ptr<const MovieDef>& actionsMovie() const {

@@ -65,6 +65,11 @@ Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : lim
   };
   vm_ = std::make_unique<Vm>(*this);
   levels_[0] = {movie, makeRoot(movie, 0)};
+  // Until a frame is drawn, a pixel is 20 twips from the stage's corner.
+  if (movie) {
+    const Rect& s = movie->file().stage;
+    toPixels_ = Matrix::Scale(0.05, 0.05) * Matrix::Translate(-s.xMin, -s.yMin);
+  }
 }
 
 Player::~Player() = default;
@@ -916,7 +921,8 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
   // What the drawing methods drew lies beneath the children.
   if (clip.drawing && !clip.drawing->empty())
     canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
-  if (clip.isTextField) canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
+  if (clip.isTextField && clip.characterId)
+    canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;
