@@ -1431,6 +1431,51 @@ TEST(SwfClips, ABitmapThatCannotBeReadIsStillPlacedAndShowsNothing) {
   EXPECT_TRUE(Same(At(image, 5, 5), kWhite));
 }
 
+// The stage runs from (-100, -100) to (100, 100) px.
+std::vector<uint8_t> CenteredMovie(const Actions& a, int version) {
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  return swfw::Movie(version, Rect{-2000, 2000, -2000, 2000}, 12, 1, tags.b);
+}
+
+TEST(SwfClips, ScriptTextFieldsHaveTheirBoxAndDuplicateAsTextFields) {
+  for (int version : {7, 8}) {
+    SCOPED_TRACE(version);
+    Actions a;
+    a.push("r");
+    Call(a, "this", "createTextField", {"t", 5.0, -50.0, -40.0, 20.0, 10.0}).op(kDefineLocal);
+    a.push("r").getVariable().op(0x44).trace();  // typeof
+    for (const char* p : {"_x", "_y", "_width", "_height"}) Trace(a, std::string("t.") + p);
+    a.push("t").push("u").push(16390).op(0x24);  // duplicateMovieClip(t, "u", 6)
+    Trace(a, "u._width");
+    a.push("u").getVariable().push("TextField").getVariable().op(0x54).trace();  // instanceof
+    // The root's shape test finds the box.
+    Call(a, "_root", "hitTest", {-45.0, -35.0, 1.0}).trace();
+    Call(a, "_root", "hitTest", {0.0, 0.0, 1.0}).trace();
+    MovieRun run(CenteredMovie(a, version));
+    run.frames(1);
+    EXPECT_EQ(run.traces, (Lines{version >= 8 ? "object" : "undefined", "-50", "-40", "20", "10",
+                                 "20", "true", "true", "false"}));
+  }
+}
+
+TEST(SwfInput, BeforeAFrameIsDrawnThePointerCountsFromTheStageCorner) {
+  Actions a;
+  EmptyClip(a, "s", 1);
+  Do(a, "s", "beginFill", {0.0});
+  Rectangle(a, "s", 50, 0, 60, 10);
+  Do(a, "s", "endFill");
+  a.push("s").getVariable().push("onPress");
+  a.defineFunction("", {}, Actions().push("pressed").trace()).op(kSetMember);
+  MovieRun run(CenteredMovie(a, 8));
+  run.frames(1);
+  run.player.mouseMove(155, 105);  // (55, 5) on the stage
+  run.player.mouseButton(true);
+  run.player.mouseButton(false);
+  EXPECT_EQ(run.traces, (Lines{"pressed"}));
+}
+
 TEST(SwfClips, ARemovedClipWithAnUnloadHandlerStaysBelowUntilTheNextFrame) {
   Actions a;
   EmptyClip(a, "a", 0);
