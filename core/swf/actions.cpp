@@ -424,6 +424,11 @@ struct Interp {
   // ---- members -------------------------------------------------------------
   // `resolve`: a member the object lacks is asked of its __resolve.
   Value getMember(const Value& target, const std::string& name, bool resolve = true) {
+    if (target.isString() || target.isNumber() || target.isBoolean()) {
+      bool plain = false;
+      Value o = vm.toObject(act, target, &plain);
+      if (!plain) return o.isObject() ? getMember(o, name, resolve) : Value();
+    }
     if (target.isString()) {
       if (name == "length") return static_cast<double>(UnitCount(target.string()));
       if (const Value* v = vm.stringProto_->lookup(name, caseless())) return *v;
@@ -464,15 +469,17 @@ struct Interp {
   }
 
   // A getter, setter or watcher call of one property. Past 65 of them
-  // nested for the same property the call is left out, as the reference
-  // player does, so a watcher that sets its own property ends.
+  // nested for the same property (up to version 6, past one) the call is
+  // left out, as the reference player does, so a watcher that sets its own
+  // property ends.
   struct PropertyCall {
     Vm& vm;
     std::pair<const Object*, std::string> key;
     bool allowed;
-    PropertyCall(Vm& v, const Object* o, const std::string& name) : vm(v), key(o, Lower(name)) {
+    PropertyCall(Interp& in, const Object* o, const std::string& name)
+        : vm(in.vm), key(o, Lower(name)) {
       int& n = vm.propertyCalls_[key];
-      allowed = n < 65;
+      allowed = n < (in.act.version <= 6 ? 1 : 65);
       if (allowed) ++n;
     }
     ~PropertyCall() {
@@ -506,7 +513,7 @@ struct Interp {
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
-      PropertyCall guard(vm, holder, AccessorKey(*p));
+      PropertyCall guard(*this, holder, AccessorKey(*p));
       if (!guard.allowed) return stored;  // too deep: the stored value
       return vm.call(act, Value(getter), self, {}, const_cast<Object*>(holder));
     }
@@ -559,25 +566,22 @@ struct Interp {
   void writeProperty(Object* o, const std::string& name, Value v, bool toProto = false) {
     bool thrown = false;
     Value thrownValue;
-    for (const auto& w : o->watchers) {
-      if (!(caseless() ? Lower(w.name) == Lower(name) : w.name == name)) continue;
+    if (const Object::Watcher* w = o->watcherOf(name, caseless())) {
       const Object::Property* stored =
           toProto ? nullptr : o->lookupProperty(name, caseless(), act.version);
       Value old = toProto ? protoOf(o) : stored ? stored->value : Value();
-      Value callback = w.callback, data = w.data;
+      Value callback = w->callback, data = w->data;
       // A watcher of an own getter/setter pair shares their count.
       bool accessor = stored && (stored->getter || stored->setter) && o->findOwn(name, caseless());
-      PropertyCall guard(vm, o, accessor ? AccessorKey(*stored) : name);
-      if (!guard.allowed) break;
-      try {
-        v = vm.call(act, callback, o, {Value(name), old, v, data});
-      } catch (ScriptThrow& t) {
-        // A watcher that throws leaves the property undefined.
-        v = Value();
-        thrown = true;
-        thrownValue = t.value;
-      }
-      break;
+      PropertyCall guard(*this, o, accessor ? AccessorKey(*stored) : name);
+      if (guard.allowed) try {
+          v = vm.call(act, callback, o, {Value(name), old, v, data});
+        } catch (ScriptThrow& t) {
+          // A watcher that throws leaves the property undefined.
+          v = Value();
+          thrown = true;
+          thrownValue = t.value;
+        }
     }
     if (toProto)
       setProtoValue(o, v);
@@ -596,7 +600,7 @@ struct Interp {
       while (holder && !holder->findVisible(name, caseless(), act.version))
         holder = holder->proto();
       if (setter) {
-        PropertyCall guard(vm, holder, AccessorKey(*p));
+        PropertyCall guard(*this, holder, AccessorKey(*p));
         if (guard.allowed) vm.call(act, Value(setter), o, {v}, const_cast<Object*>(holder));
       }
       // What a getter too deep in recursion gives: stored after the setter
@@ -678,11 +682,7 @@ struct Interp {
   // prototypes there implements.
   // A primitive as an object, made by the global String, Number or Boolean
   // of the moment (a script may have replaced them); others are themselves.
-  Value asObject(const Value& v) {
-    if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
-    const char* name = v.isString() ? "String" : v.isNumber() ? "Number" : "Boolean";
-    return construct(getMember(Value(vm.global_), name), {v});
-  }
+  Value asObject(const Value& v) { return vm.toObject(act, v); }
   // The prototype instanceof and casts test against: the class's own
   // property as stored, its getter and version bits aside (a primitive one
   // is made an object, which nothing derives from).
@@ -699,10 +699,8 @@ struct Interp {
     if (!o || !proto) return false;
     std::function<bool(Object*, int)> implements = [&](Object* p, int depth) {
       if (depth > 16) return false;
-      for (Object* iface : p->interfaces) {
-        Object* ip = getMember(Value(iface), "prototype").object();
-        if (ip == proto || (ip && implements(ip, depth + 1))) return true;
-      }
+      for (Object* ip : p->interfaces)
+        if (ip == proto || implements(ip, depth + 1)) return true;
       return false;
     };
     int links = 0;
@@ -1064,10 +1062,13 @@ struct Interp {
   }
 
   Value construct(const Value& ctor, const std::vector<Value>& args) {
+    asObject(ctor);  // a primitive is made an object, for nothing
     Object* c = ctor.object();
     if (!c || !c->isFunction()) return Value();
     Value protoV = getMember(ctor, "prototype");
     Object* obj = vm.heap().make(protoV.object() ? protoV.object() : vm.objectProto_);
+    // A primitive prototype is the new object's __proto__, and no prototype.
+    if (protoV.isString() || protoV.isNumber() || protoV.isBoolean()) setProtoValue(obj, protoV);
     obj->setHidden("__constructor__", ctor);
     // Up to version 6 an object also has its constructor as its own.
     if (act.version <= 6) obj->setHidden("constructor", ctor);
@@ -1666,17 +1667,15 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x27: {  // StartDrag
-        // Converted in the order popped, the flags as numbers.
+        // Converted in the order popped, the flags as numbers; only a 1
+        // (what compilers write) asks for the box.
         Value target = pop();
         MovieClip* c = clipOf(target);
         if (!c) c = vm.resolveTarget(act, scopeClip(), str(target));
-        auto flag = [&] {
-          double d = num(pop());
-          return d != 0 && !std::isnan(d);
-        };
-        bool lock = flag();
+        double lockNumber = num(pop());
+        bool lock = lockNumber != 0 && !std::isnan(lockNumber);
         double box[4];
-        bool constrained = flag();
+        bool constrained = num(pop()) == 1;
         if (constrained)
           for (int i = 3; i >= 0; --i) box[i] = num(pop());
         if (c) vm.player().startDrag(*c, lock, constrained ? box : nullptr);
@@ -1837,13 +1836,10 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
                        args, from));
           break;
         }
-        Value fn = getMember(target, n);
-        Object* self = target.object();
-        if (self)
-          self = vm.live(self);
-        else if (!target.isNullish())
-          self = vm.box(target);
-        push(vm.call(act, fn, self, args));
+        // A primitive's method runs on the object it stands for.
+        Value on = asObject(target);
+        Object* self = vm.live(on.object());
+        push(vm.call(act, on.isObject() ? getMember(on, n) : Value(), self, args));
         if (target.isObject() && baseGone()) {
           returnValue = Value();
           return Flow::Return;
@@ -2104,12 +2100,20 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         break;
       }
       case 0x2C: {  // ImplementsOp: the class's prototype records its interfaces
-        Value ctor = pop();
-        double n = num(pop());
-        Object* proto = getMember(ctor, "prototype").object();
-        for (long i = 0; i < Whole(n, 0, 1L << 20) && !stack.empty(); ++i) {
-          Object* iface = pop().object();
-          if (proto && iface && proto->interfaces.size() < 256) proto->interfaces.push_back(iface);
+        // Each prototype is read as stored, its getter aside; a second
+        // implementing, even after one of nothing valid, changes nothing.
+        auto ownPrototype = [&](const Value& v) -> Object* {
+          Object* o = vm.live(v.object());
+          const Object::Property* p = o ? o->findOwn("prototype", caseless()) : nullptr;
+          return p ? p->value.object() : nullptr;
+        };
+        Object* proto = ownPrototype(pop());
+        long n = Whole(num(pop()), 0, 1L << 20);
+        bool first = proto && !proto->implemented && n > 0;
+        if (first) proto->implemented = true;
+        for (long i = 0; i < n && !stack.empty(); ++i) {
+          Object* ip = ownPrototype(pop());
+          if (first && ip && proto->interfaces.size() < 256) proto->interfaces.push_back(ip);
         }
         break;
       }
@@ -2148,9 +2152,7 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
         if (size > end - next) return Flow::Normal;
         pc = next + size;
         // A primitive is boxed; with null or undefined the block is skipped.
-        Object* o = target.isNullish()  ? nullptr
-                    : target.isObject() ? target.object()
-                                        : vm.box(target);
+        Object* o = asObject(target).object();
         if (!o) break;
         if (act.scope.size() > 64) break;
         act.scope.push_back(o);
@@ -2242,6 +2244,27 @@ void Vm::setMember(Activation& act, Object* o, const std::string& name, const Va
   in.setMember(Value(o), name, v);
 }
 
+Value Vm::toObject(Activation& act, const Value& v, bool* plain) {
+  if (!v.isString() && !v.isNumber() && !v.isBoolean()) return v;
+  Object* proto = v.isString() ? stringProto_ : v.isNumber() ? numberProto_ : booleanProto_;
+  std::vector<Value> st;
+  Interp in{*this, act, st};
+  // Read as scripts read it, but __resolve is not asked.
+  Value ctor = in.getMember(Value(global_),
+                            v.isString()   ? "String"
+                            : v.isNumber() ? "Number"
+                                           : "Boolean",
+                            false);
+  Object* c = ctor.object();
+  if (!c) return Value();
+  const Object::Property* p = c && c->native ? c->findOwn("prototype", false) : nullptr;
+  if (p && p->value.object() == proto) {
+    if (plain) *plain = true;
+    return plain ? Value() : Value(box(v));
+  }
+  return in.construct(ctor, {v});
+}
+
 Object* Vm::box(const Value& v) {
   Object* o = heap().make(v.isString()   ? stringProto_
                           : v.isNumber() ? numberProto_
@@ -2257,6 +2280,7 @@ Object* Vm::box(const Value& v) {
 
 void Vm::beginFrame() {
   actions_ = 0;
+  sharedStack_.clear();
   frameStartWall_ = player_.wallClock ? player_.wallClock() : 0;
 }
 
@@ -2352,6 +2376,7 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   bool constructing = constructNext_, noThis = noThisNext_;
   constructNext_ = noThisNext_ = false;
   Object* fn = fnValue.object();
+  if (!fn) toObject(caller, fnValue);  // a primitive is made an object, for nothing
   if (!fn || !fn->isFunction()) return Value();
   if (caller.callDepth + 1 > player_.limits_.callDepth)
     throw ScriptLimit{"A script called functions too deeply (more than " +
@@ -2513,11 +2538,12 @@ void Vm::runScript(const std::shared_ptr<MovieClip>& clip,
                    const std::shared_ptr<const MovieDef>& def, std::size_t offset,
                    std::size_t size) {
   Activation a = clipActivation(*clip, def, def->version());
-  std::vector<Value> stack;
-  Interp in{*this, a, stack};
-  // Each block of actions the timeline runs starts with empty registers.
+  std::vector<Value> own;
+  // Each block of actions the timeline runs starts with empty registers,
+  // but with the values the last one left on the stack.
   if (!stackBase_)
     for (Value& r : globalRegisters_) r = Value();
+  Interp in{*this, a, stackBase_ ? own : sharedStack_};
   StackMark mark(stackBase_);
   try {
     in.run(def->data() + offset, 0, size);
@@ -2771,15 +2797,15 @@ void Vm::setupGlobals() {
         return Value(constructing ? self : heap().make(nullptr));
       });
   functionCtor->setHidden("prototype", Value(functionProto_));
-  // call and apply: `this` is the first argument as an object (a primitive
-  // boxed), or the global object when it is undefined or null.
-  auto thisArg = [this](const Value& v) {
-    if (v.isObject()) return v.object();
-    return v.isNullish() ? global_ : box(v);
+  // call and apply: `this` is the first argument as an object, or the
+  // global object when it is undefined, null or a primitive that makes none.
+  auto thisArg = [this](Activation& a, const Value& v) {
+    Object* o = toObject(a, v).object();
+    return o ? o : global_;
   };
   native(functionProto_, "call", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
-    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
+    return call(a, Value(self), thisArg(a, Arg(args, 0)), rest);
   });
   native(functionProto_, "apply", [this, thisArg](Activation& a, Object* self, const auto& args) {
     std::vector<Value> rest;
@@ -2798,7 +2824,7 @@ void Vm::setupGlobals() {
           rest.push_back(in.getMember(Value(arr), std::to_string(i)));
       }
     }
-    return call(a, Value(self), thisArg(Arg(args, 0)), rest);
+    return call(a, Value(self), thisArg(a, Arg(args, 0)), rest);
   });
 
   setupArray();

@@ -113,6 +113,11 @@ class Vm {
   void setMember(Activation& act, Object* o, const std::string& name, const Value& v);
   // A String, Number or Boolean object holding the primitive.
   Object* box(const Value& v);
+  // The object a primitive stands for, made by the global String, Number
+  // or Boolean of the moment (a script may replace them, getters and all);
+  // undefined when that is no constructor. Others are themselves. With
+  // `plain`, the built-in with its own prototype makes nothing and sets it.
+  Value toObject(Activation& act, const Value& v, bool* plain = nullptr);
   Object* arrayProto() const { return arrayProto_; }
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
@@ -194,6 +199,9 @@ class Vm {
   // The registers of frame scripts and DefineFunction functions.
   static constexpr std::size_t kGlobalRegisters = 4;
   Value globalRegisters_[kGlobalRegisters];
+  // What a frame's scripts leave on the stack: the next one of the frame
+  // finds it there.
+  std::vector<Value> sharedStack_;
   // The _xscale, _yscale and _rotation scripts gave a clip, with the matrix
   // they made (a, b, c, d), so reading them back gives the same numbers.
   struct ClipTransform {

@@ -175,6 +175,14 @@ uint32_t NativeId(Activation& a, const Value& category, double index) {
   return c > 0xFFFF || i > 0xFFFF ? 0xFFFFFFFFu : c << 16 | i;
 }
 
+// Math's numbers past its own methods still answer: the last one of the
+// category stands for them.
+Object* FindNative(const std::map<uint32_t, Object*>& ids, uint32_t id) {
+  auto it = ids.find(id);
+  if (it == ids.end() && id >> 16 == 200) it = ids.find(200 << 16 | 0xFFFF);
+  return it == ids.end() ? nullptr : it->second;
+}
+
 }  // namespace
 
 void Vm::setupNativeIds() {
@@ -215,6 +223,12 @@ void Vm::setupNativeIds() {
   if (Object* math = member(global_, "Math"))
     add(200, math,
         "abs,min,max,sin,cos,atan2,tan,exp,log,sqrt,round,random,floor,ceil,atan,asin,acos,pow");
+  // A Math number with no method behind it converts two arguments as they do, and gives NaN.
+  make(200 << 16 | 0xFFFF, [](Activation& a, Object*, const std::vector<Value>& args) {
+    ToNumber(a, Arg(args, 0));
+    ToNumber(a, Arg(args, 1));
+    return Value(std::nan(""));
+  });
   // ConvolutionFilter: the constructor, then a getter and a setter for each setting.
   Object* convolution = member(member(member(global_, "flash"), "filters"), "ConvolutionFilter");
   if (Object* proto = member(convolution, "prototype")) {
@@ -232,10 +246,10 @@ void Vm::setupNativeIds() {
   // ASnative(category, index): a new function of that built-in.
   native(global_, "ASnative", [this](Activation& a, Object*, const auto& args) {
     if (args.size() != 2) return Value();
-    auto it = nativeIds_.find(NativeId(a, args[0], ToNumber(a, args[1])));
-    if (it == nativeIds_.end()) return Value();
+    Object* known = FindNative(nativeIds_, NativeId(a, args[0], ToNumber(a, args[1])));
+    if (!known) return Value();
     Object* f = heap().make(functionProto_);
-    f->native = it->second->native;
+    f->native = known->native;
     return Value(f);
   });
   // ASSetNative(o, category, "name,name", first index) and
@@ -258,10 +272,10 @@ void Vm::setupNativeIds() {
                start = comma + 1;
                if (name.empty()) continue;
                auto fn = [&](double i) -> Object* {
-                 auto it = nativeIds_.find(NativeId(a, args[1], i));
-                 if (it == nativeIds_.end()) return nullptr;
+                 Object* known = FindNative(nativeIds_, NativeId(a, args[1], i));
+                 if (!known) return nullptr;
                  Object* f = heap().make(functionProto_);
-                 f->native = it->second->native;
+                 f->native = known->native;
                  return f;
                };
                // A method keeps the flags of a property already there; an

@@ -51,14 +51,26 @@ Object* Listeners(Object* self) {
 
 void Vm::setupObjectMethods() {
   Object* objectCtor = global_->findOwn("Object", false)->value.object();
-  native(objectProto_, "addProperty", [](Activation& a, Object* self, const auto& args) {
+  native(objectProto_, "addProperty", [this](Activation& a, Object* self, const auto& args) {
     std::string name = ToString(a, Arg(args, 0));
     Value getter = Arg(args, 1), setter = Arg(args, 2);
     // The setter may be null (a read-only property) but not left out.
     if (!self || name.empty() || !IsFunction(getter) || !(IsFunction(setter) || setter.isNull()))
       return Value(false);
+    // A watcher of the name is told of the change to undefined, and what it
+    // answers is the value kept under the pair.
+    Value kept;
+    const Object::Watcher* w = self->watcherOf(name, a.caseless());
+    bool watched = w != nullptr;  // the call may change the watchers
+    if (watched) {
+      const Object::Property* own = self->findOwn(name, a.caseless());
+      Value callback = w->callback, data = w->data;
+      kept = call(a, callback, self, {Value(name), own ? own->value : Value(), Value(), data});
+    }
     self->setAccessor(name, getter.object(), IsFunction(setter) ? setter.object() : nullptr,
                       a.caseless());
+    Object::Property* p = self->findOwn(name, a.caseless());
+    if (watched && p) p->value = kept;
     return Value(true);
   });
   native(objectProto_, "watch", [](Activation& a, Object* self, const auto& args) {
@@ -77,6 +89,9 @@ void Vm::setupObjectMethods() {
   native(objectProto_, "unwatch", [](Activation& a, Object* self, const auto& args) {
     if (!self) return Value(false);
     std::string name = ToString(a, Arg(args, 0));
+    // A getter/setter pair keeps its watcher.
+    const Object::Property* own = self->findOwn(name, a.caseless());
+    if (own && (own->getter || own->setter)) return Value(false);
     for (auto it = self->watchers.begin(); it != self->watchers.end(); ++it)
       if (it->name == name) {
         self->watchers.erase(it);

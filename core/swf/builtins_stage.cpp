@@ -154,6 +154,10 @@ void Vm::setupStage() {
   }
   Object* caps = heap().make(objectProto_);
   system->setHidden("capabilities", Value(caps));
+  // System.IME tells its listeners of composed text, as the other broadcasters do.
+  Object* ime = heap().make(objectProto_);
+  system->setHidden("IME", Value(ime));
+  call(boot, initialize, broadcaster, {Value(ime)});
   static const std::pair<const char*, bool> kFlags[] = {{"avHardwareDisable", false},
                                                         {"hasAccessibility", true},
                                                         {"hasAudio", true},

@@ -6,7 +6,7 @@
 // Runs between frames only, when no activation holds objects on the C++
 // stack. The roots: the objects of the built-ins (native functions keep
 // some of them in their closures), every clip in the levels, the timers,
-// the registers frame scripts share, the registered classes, the Sound
+// the registers and stack frame scripts share, the registered classes, the Sound
 // objects playing, Stage, Mouse and Key, and the clips the pointer and a
 // drag hold. A clip's object keeps the objects of its whole subtree (a
 // removed clip still answers for its children), and a function keeps the
@@ -77,6 +77,7 @@ void Vm::collect(bool always) {
     if (auto b = t.base.lock()) markClip(b.get());
   }
   for (const Value& v : globalRegisters_) markValue(v);
+  for (const Value& v : sharedStack_) markValue(v);
   for (const auto& c : registeredClasses_) mark(c.second);
   for (const Object* s : playingSounds_) mark(s);
   mark(player_.stageObject_);

@@ -223,6 +223,12 @@ const Object::Property* Object::findOwn(const std::string& name, bool caseless) 
   return nullptr;
 }
 
+const Object::Watcher* Object::watcherOf(const std::string& name, bool caseless) const {
+  for (const Watcher& w : watchers)
+    if (SameName(w.name, name, caseless)) return &w;
+  return nullptr;
+}
+
 Object::Property* Object::findOwn(const std::string& name, bool caseless) {
   for (auto& p : props_)
     if (SameName(p.name, name, caseless)) return &p;

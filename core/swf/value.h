@@ -143,6 +143,7 @@ class Object {
     Value data;
   };
   std::vector<Watcher> watchers;
+  const Watcher* watcherOf(const std::string& name, bool caseless) const;
 
   // What kind of object this is, for typeof and conversions.
   std::function<Value(Activation&, Object*, const std::vector<Value>&)> native;
@@ -162,8 +163,10 @@ class Object {
   // A Date: its time in ms since 1970 UTC (NaN when invalid).
   bool isDate = false;
   double dateTime = 0;
-  // The interfaces a class's prototype implements (ImplementsOp).
+  // The prototypes of the interfaces a class's prototype implements
+  // (ImplementsOp), as they were then; a class implements only once.
   std::vector<Object*> interfaces;
+  bool implemented = false;
   // A flash.filters object's settings (builtins_filters.cpp).
   std::shared_ptr<Filter> filter;
   // Sound objects and others that carry a primitive.

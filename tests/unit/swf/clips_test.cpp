@@ -942,6 +942,21 @@ TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {
   EXPECT_EQ(dragged->dropTarget, "/t/inner");  // kept from where it was dropped
 }
 
+// The StartDrag action takes its box off the stack for a constrain flag of
+// 1 only; another leaves the box there and drags freely.
+TEST(SwfInput, TheStartDragActionTakesItsBoxForAFlagOf1) {
+  const std::pair<double, double> cases[] = {{1, 50}, {2, 80}, {0, 80}};
+  for (const auto& [flag, x] : cases) {
+    Actions a;
+    EmptyClip(a, "d", 1);
+    a.push(0).push(0).push(50).push(50).push(flag).push(1).push("d").op(0x27);
+    Drawn d(a);
+    d.run.player.mouseMove(80, 70);
+    MovieClip* clip = d.run.player.level(0)->childNamed("d", false)->asClip();
+    EXPECT_DOUBLE_EQ(clip->matrix.tx, x * 20) << flag;
+  }
+}
+
 // Scale and rotation read back as a script set them (rotation within
 // -180 .. 180), not as they come out of the matrix again; a matrix the
 // timeline or a Transform sets is read as it is.

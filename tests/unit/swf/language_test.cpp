@@ -40,6 +40,7 @@ enum : uint8_t {
   kPop = 0x17,
   kUrShift = 0x65,
   kPushDup = 0x4C,
+  kImplementsOp = 0x2C,
 };
 
 // new Name(args...) with the arguments given in source order.
@@ -428,6 +429,90 @@ TEST(SwfLanguage, ScopesRegistersAndTheStack) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"global", "timeline", "frame", "function", "kept"}));
 }
 
+// What one script of a frame leaves on the stack, the next one of that
+// frame pops; a new frame starts with none.
+TEST(SwfLanguage, AFramesScriptsShareOneStack) {
+  swfw::Bytes sprite;
+  swfw::DoAction(sprite, Actions().trace().push("from the sprite"));
+  swfw::ShowFrame(sprite);
+  swfw::Bytes tags;
+  swfw::DoAction(tags, Actions().push("from the root"));
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Place p;
+  p.id = 1;
+  swfw::PlaceObject(tags, p);
+  swfw::DoAction(tags, Actions().trace());
+  swfw::ShowFrame(tags);
+  swfw::DoAction(tags, Actions().trace().stop());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 2, 8));
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"from the root", "from the sprite", "undefined"}));
+}
+
+// C implements the interfaces pushed before it: instanceof finds their
+// prototypes as they were then, nested ones too, and C implements once.
+TEST(SwfLanguage, ImplementsRecordsPrototypesOnce) {
+  Actions a;
+  for (const char* name : {"C", "I", "J", "K", "N"}) a.defineFunction(name, {}, Actions());
+  a.push("o").push(0);
+  New(a, "C").setVariable();
+  auto implement = [&](const char* cls, std::vector<const char*> ifaces) {
+    for (const char* i : ifaces) a.push(i).getVariable();
+    a.push(static_cast<int>(ifaces.size())).push(cls).getVariable().op(kImplementsOp);
+  };
+  auto check = [&](const char* cls) {
+    a.push("o").getVariable().push(cls).getVariable().op(kInstanceOf).trace();
+  };
+  implement("C", {});
+  check("I");
+  implement("C", {"I"});
+  implement("C", {"J"});  // ignored: C has its interfaces
+  implement("I", {"N"});
+  check("I");
+  check("J");
+  check("N");
+  // K gets a new prototype after D implements it: D still has the old one,
+  // which G = {prototype: old} names.
+  a.defineFunction("D", {}, Actions());
+  a.push("o").push(0);
+  New(a, "D").setVariable();
+  implement("D", {"K"});
+  a.push("G").push("prototype").push("K").getVariable().push("prototype").op(kGetMember);
+  a.push(1).op(0x43).setVariable();
+  a.push("K").getVariable().push("prototype").push(0).push("Object").op(kNewObject).op(kSetMember);
+  check("K");
+  check("G");
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"false", "true", "false", "true", "false", "true"}));
+}
+
+// A primitive's members and `this` come from an object the global String,
+// Number or Boolean of the moment makes; one that is no constructor makes
+// none, and a call's `this` is then the global object.
+TEST(SwfLanguage, PrimitivesBecomeObjectsOfTheGlobalConstructors) {
+  Actions a;
+  // function S(v) { trace("S " + v); } S.prototype.tag = "mine"; _global.String = S;
+  a.defineFunction("S", {"v"}, Actions().push("S ").push("v").getVariable().op(kAdd2).trace());
+  a.push("S").getVariable().push("prototype").op(kGetMember).push("tag").push("mine");
+  a.op(kSetMember);
+  a.push("_global").getVariable().push("String").push("S").getVariable().op(kSetMember);
+  a.push("abc").push("tag").op(kGetMember).trace();
+  a.push("abc").push("length").op(kGetMember).trace();
+  // _global.Number = "x"; f.call(1) finds this === _global.
+  a.push("_global").getVariable().push("Number").push("x").op(kSetMember);
+  a.defineFunction(
+      "f", {},
+      Actions().push("this").getVariable().push("_global").getVariable().op(kStrictEquals).trace());
+  a.push(1).push(1).push("f").getVariable().push("call").op(kCallMethod).op(kPop);
+  a.push(2).push("valueOf").op(kGetMember).trace();
+  // P.prototype = true: a new P's __proto__ is that boolean.
+  a.defineFunction("P", {}, Actions());
+  a.push("P").getVariable().push("prototype").pushBool(true).op(kSetMember);
+  a.push(0).push("P").op(kNewObject).push("__proto__").op(kGetMember).op(kTypeOf).trace();
+  EXPECT_EQ(TraceOf(a, 8),
+            (Lines{"S abc", "mine", "S abc", "undefined", "true", "undefined", "boolean"}));
+}
+
 TEST(SwfLanguage, ForInOrderAndArrayRewrites) {
   // P = {}; P.c = 3; o = {}; o.__proto__ = P; o.a = 1; o.b = 2; for (k in o) trace(k);
   Actions a;
@@ -492,7 +577,7 @@ TEST(SwfLanguage, ClipScalesRotationAndSize) {
   EXPECT_EQ(run.traces, (Lines{"-178", "-98", "200", "100", "10", "50"}));
 }
 
-TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
+TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAtTheNestingLimit) {
   // n = 0; o.watch("p", function(name, old, v) { n++; o.p = v; return v; }); o.p = 1; trace(n)
   Actions watcher;
   watcher.push("n").push("n").getVariable().op(0x50).setVariable();
@@ -506,7 +591,29 @@ TEST(SwfLanguage, AWatcherThatSetsItsOwnPropertyStopsAt65) {
   a.push("o").getVariable().push("p").push(1).op(kSetMember);
   a.push("n").getVariable().trace();
   a.push("o").getVariable().push("p").op(kGetMember).trace();
+  // Up to version 6 nothing nests: the watcher's own write is plain.
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"1", "1"}));
   EXPECT_EQ(TraceOf(a, 7), (Lines{"65", "1"}));
+}
+
+// o.watch("p", w); o.addProperty("p", g, null): the watcher hears of the
+// change to undefined, its answer is what the pair holds, and the pair
+// keeps its watcher.
+TEST(SwfLanguage, AddPropertyTellsTheWatcher) {
+  Actions watcher;
+  watcher.push("old").getVariable().push("->").op(kAdd2).push("v").getVariable().op(kAdd2).trace();
+  watcher.push("from the watcher").op(kReturn);
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  a.defineFunction("", {"name", "old", "v"}, watcher).push("p").push(2);
+  a.push("o").getVariable().push("watch").op(kCallMethod).op(kPop);
+  // The getter reads its own property: too deep, so the value kept.
+  a.pushNull();
+  a.defineFunction("", {}, Actions().push("o").getVariable().push("p").op(kGetMember).op(kReturn));
+  a.push("p").push(3).push("o").getVariable().push("addProperty").op(kCallMethod).trace();
+  a.push("o").getVariable().push("p").op(kGetMember).trace();
+  a.push("p").push(1).push("o").getVariable().push("unwatch").op(kCallMethod).trace();
+  EXPECT_EQ(TraceOf(a, 6), (Lines{"->", "true", "from the watcher", "false"}));
 }
 
 TEST(SwfLanguage, ClosuresFromVersion6Only) {
@@ -725,6 +832,13 @@ TEST(SwfLanguage, BuiltInsByNumber) {
   a.pushUndefined().op(kCallMethod).trace();
   a.push(4294967296.0).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
   a.push(65536).push(100).push(2).push("ASnative").op(kCallFunction).op(kTypeOf).trace();
+  // A Math number past its methods converts two arguments and gives NaN.
+  a.push("noisy").push("valueOf");
+  a.defineFunction("", {}, Actions().push("valueOf").trace().push(2).op(kReturn));
+  a.push(1).op(0x43).setVariable();
+  a.push("noisy").getVariable().push("noisy").getVariable().push("noisy").getVariable();
+  a.push(3).push(50).push(200).push(2).push("ASnative").op(kCallFunction);
+  a.pushUndefined().op(kCallMethod).trace();
   // d = new Date(1234); ASSetNative(d, 103, ",t,8hidden", 15): t is getTime
   // (index 16), and "hidden" is for version 8 movies only.
   a.push("d").push(1234).push(1);
@@ -738,8 +852,8 @@ TEST(SwfLanguage, BuiltInsByNumber) {
   a.defineFunction("F", {}, Actions().push(0).push("ASnew").op(kCallFunction).trace());
   a.push(0).push("F").op(kCallFunction).op(kPop).push(0);
   New(a, "F").op(kPop);
-  EXPECT_EQ(TraceOf(a, 7),
-            (Lines{"%26", "function", "undefined", "1234", "undefined", "false", "true"}));
+  EXPECT_EQ(TraceOf(a, 7), (Lines{"%26", "function", "undefined", "valueOf", "valueOf", "NaN",
+                                  "1234", "undefined", "false", "true"}));
 }
 
 TEST(SwfLanguage, ExceptionsRunCatchAndFinally) {
@@ -794,8 +908,12 @@ TEST(SwfLanguage, GlobalFunctionsAndSpecialNames) {
   a.push("d").getVariable().push("_root").op(kGetMember).trace();
   a.push("c").getVariable().push("_lockroot").pushBool(true).op(kSetMember);
   a.push("d").getVariable().push("_root").op(kGetMember).trace();
+  // System.IME broadcasts with AsBroadcaster's own methods.
+  a.push("System").getVariable().push("IME").op(kGetMember).push("addListener").op(kGetMember);
+  a.push("AsBroadcaster").getVariable().push("addListener").op(kGetMember);
+  a.op(kStrictEquals).trace();
   EXPECT_EQ(TraceOf(a, 8), (Lines{"true", "false", "object", "f", "[type Object]", "caught oops",
-                                  "_level0", "_level0.c"}));
+                                  "_level0", "_level0.c", "true"}));
 }
 
 TEST(SwfLanguage, AccessorsWatchersAndPropertyFlags) {
