@@ -2371,21 +2371,36 @@ Object* Vm::makeSuper(Object* self, Object* home) {
   return s;
 }
 
+namespace {
+
+// Out of line, so that the frame every script call takes stays small.
+[[noreturn, gnu::noinline]] void ThrowTooDeep(int limit) {
+  throw ScriptLimit{"A script called functions too deeply (more than " + std::to_string(limit) +
+                    " levels) and was stopped."};
+}
+
+[[gnu::noinline]] Value CallNative(Activation& caller, Object* fn, Object* self,
+                                   const std::vector<Value>& args) {
+  Activation a = caller;
+  a.callDepth = caller.callDepth + 1;
+  return fn->native(a, self, args);
+}
+
+}  // namespace
+
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
-  bool constructing = constructNext_, noThis = noThisNext_;
-  constructNext_ = noThisNext_ = false;
+  bool constructing = constructNext_;
+  constructNext_ = false;
   Object* fn = fnValue.object();
+  // noThisNext_ stays up to the `this` local of the script function below;
+  // nothing on the way runs a script.
+  bool tooDeep = caller.callDepth + 1 > player_.limits_.callDepth;
+  if (!fn || !fn->isFunction() || fn->native || tooDeep) noThisNext_ = false;
   if (!fn) toObject(caller, fnValue);  // a primitive is made an object, for nothing
   if (!fn || !fn->isFunction()) return Value();
-  if (caller.callDepth + 1 > player_.limits_.callDepth)
-    throw ScriptLimit{"A script called functions too deeply (more than " +
-                      std::to_string(player_.limits_.callDepth) + " levels) and was stopped."};
-  if (fn->native) {
-    Activation a = caller;
-    a.callDepth = caller.callDepth + 1;
-    return fn->native(a, thisObject, args);
-  }
+  if (tooDeep) ThrowTooDeep(player_.limits_.callDepth);
+  if (fn->native) return CallNative(caller, fn, thisObject, args);
   const ScriptFunction& f = *fn->script;
   Activation a;
   a.vm = this;
@@ -2406,13 +2421,11 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       if (!now && thisObject && thisObject->isDisplay) a.base = thisObject->display.lock();
     }
   }
-  if (!a.base) a.base = caller.target;
-  if (f.swfVersion >= 6 && caller.version == 5 && (!thisObject || thisObject == caller.locals)) {
-    // Called as a plain function from a version 5 script, a later
-    // movie's function runs as that script's own would: on its clip.
+  // Called as a plain function from a version 5 script, a later movie's
+  // function runs as that script's own would: on its clip.
+  if (f.swfVersion >= 6 && caller.version == 5 && (!thisObject || thisObject == caller.locals))
     a.version = 5;
-    a.base = caller.target;
-  }
+  if (!a.base || a.version != f.swfVersion) a.base = caller.target;
   if (a.version < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on
     // the clip it is called on, or the timeline that defined it.
@@ -2444,10 +2457,9 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   // `this` is a local like `arguments`: a script may assign it, and that
   // changes this function's `this` only.
   auto localThis = [&] {
-    MovieClip* c = a.base ? a.base->asClip() : nullptr;
-    locals->setHidden("this", thisObject ? Value(thisObject)
-                              : noThis   ? Value()
-                                         : Value(c ? c->object : nullptr));
+    // Called through no name, it has no `this` at all.
+    MovieClip* c = a.base && !noThisNext_ ? a.base->asClip() : nullptr;
+    locals->setHidden("this", thisObject ? Value(thisObject) : c ? Value(c->object) : Value());
   };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));
@@ -2496,6 +2508,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
   }
+  // Called through no name, its `this` local is undefined, not its clip.
+  noThisNext_ = false;
   std::vector<Value> stack;
   Interp in{*this, a, stack};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
