@@ -233,17 +233,22 @@ struct Interp {
       out = 5;
     else if (n == "_xmouse" || n == "_ymouse") {
       // The pointer in the clip's own pixels, in whole twips, as the
-      // reference finds it: through the inverse of the clip's matrix moved
-      // to whole pixels, that inverse's move in whole twips too; a clip that
-      // cannot be inverted reads the stage's pixels as twips.
+      // reference finds it: from the view's device pixels (in twips) through
+      // the inverse of the clip's matrix to them moved to whole pixels (half
+      // to even), that inverse's move in whole twips too; a clip that cannot
+      // be inverted reads the device pixels as twips.
+      Matrix view = vm.player().toView();
+      for (double* v : {&view.a, &view.b, &view.c, &view.d, &view.tx, &view.ty}) *v *= 20;
       Matrix m2 = c.matrix;
       for (const DisplayObject* p = c.parent; p; p = p->parent) m2 = p->matrix * m2;
-      double mx = vm.player().mouseX(), my = vm.player().mouseY();
+      m2 = view * m2;
+      Point at = view.apply(vm.player().mouseX(), vm.player().mouseY());
+      double mx = at.x, my = at.y;
       if (!m2.invertible()) {
         out = (n == "_xmouse" ? mx : my) / 400;
       } else {
-        m2.tx = std::round(m2.tx / 20) * 20;
-        m2.ty = std::round(m2.ty / 20) * 20;
+        m2.tx = std::nearbyint(m2.tx / 20) * 20;
+        m2.ty = std::nearbyint(m2.ty / 20) * 20;
         Matrix inv = m2.inverted();
         inv.tx = std::floor(inv.tx + 0.5);
         inv.ty = std::floor(inv.ty + 0.5);
@@ -358,7 +363,8 @@ struct Interp {
     std::string n = Lower(rawName);
     if (n.empty() || n[0] != '_') return false;
     Matrix& m = c.matrix;
-    double d = num(v);
+    // undefined and null leave the numbers as they are.
+    double d = v.isNullish() ? NAN : num(v);
     bool finite = std::isfinite(d);
     // Positions are whole twips.
     if (n == "_x") {
@@ -383,9 +389,9 @@ struct Interp {
       }
     } else if (n == "_alpha") {
       if (finite) c.colorTransform.am = d / 100;
-    } else if (n == "_visible")
-      c.visible = boolean(v);
-    else if (n == "_name") {
+    } else if (n == "_visible") {
+      if (!std::isnan(d)) c.visible = d != 0;  // "false" and {} are NaN: no change
+    } else if (n == "_name") {
       c.name = str(v);
       if (c.parent) c.parent->children.touch();
     } else if (n == "_width" || n == "_height") {
@@ -619,8 +625,15 @@ struct Interp {
     if (!o || name.empty()) return;  // a property without a name is never made
     if (o->isDisplay) {
       if (auto d = o->display.lock())
-        if (MovieClip* c = d->asClip())
+        if (MovieClip* c = d->asClip()) {
           if (setClipProperty(*c, name, v)) return;
+          // The clip's read-only properties (_currentframe, _url...) stay.
+          std::string low = Lower(name);
+          Value dummy;
+          if (name.size() > 1 && name[0] == '_' && act.version >= 5 && low != "_root" &&
+              low != "_parent" && low != "_global" && getClipProperty(*c, name, dummy))
+            return;
+        }
     }
     if (isProtoName(name)) {
       writeProperty(o, name, v, true);

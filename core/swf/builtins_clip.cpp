@@ -280,9 +280,12 @@ void Vm::setupClipMethods() {
              Matrix m;
              MovieClip* t = c;
              if (!args.empty()) {
+               // Anything else is a path from the clip, as its text.
                t = ThisClip(args[0].object());
-               if (!t && args[0].isString() && !args[0].string().empty())
-                 t = resolveTarget(a, a.target ? a.target->asClip() : c, args[0].string());
+               if (!t) {
+                 const std::string path = ToString(a, args[0]);
+                 if (!path.empty()) t = resolveTarget(a, c, path);
+               }
                if (!t) return Value();
                m = ToStage(*t).inverted() * ToStage(*c);
              }
@@ -291,11 +294,25 @@ void Vm::setupClipMethods() {
              if (a.version >= 8 && t != c) player_.wideEmptyBounds_ = true;
              Rect r;
              Object* o = heap().make(objectProto_);
-             if (!clipBounds(*c, m, r, edges)) {
+             if (!clipBounds(*c, Matrix{}, r, edges)) {
                int32_t empty = player_.wideEmptyBounds_ || player_.movie().version() >= 8
                                    ? 134217728
                                    : 134217727;
                r = {empty, empty, empty, empty};
+             } else if (t != c) {
+               // The clip's own box, then the box of its corners in the
+               // target's space on whole twips.
+               const Point ps[4] = {m.apply(r.xMin, r.yMin), m.apply(r.xMax, r.yMin),
+                                    m.apply(r.xMin, r.yMax), m.apply(r.xMax, r.yMax)};
+               double x0 = ps[0].x, x1 = x0, y0 = ps[0].y, y1 = y0;
+               for (const Point& p : ps) {
+                 x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                 y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+               }
+               auto twips = [](double v) {
+                 return static_cast<int32_t>(std::clamp(std::round(v), -1e9, 1e9));
+               };
+               r = {twips(x0), twips(x1), twips(y0), twips(y1)};
              }
              if (wideAfter) player_.wideEmptyBounds_ = true;
              o->set("xMin", Value(r.xMin / 20.0), false);
@@ -304,20 +321,30 @@ void Vm::setupClipMethods() {
              o->set("yMax", Value(r.yMax / 20.0), false);
              return Value(o);
            });
+  // Through the root's transform too, as a matrix whose move is in whole
+  // twips (its inverse's as well); the point lands on whole twips. Only a
+  // point whose own x and y are numbers is changed.
   for (bool toGlobal : {true, false}) {
     native(clipProto_, toGlobal ? "localToGlobal" : "globalToLocal",
            [toGlobal](Activation& a, Object* self, const auto& args) {
              MovieClip* c = ThisClip(self);
              Object* pt = Arg(args, 0).object();
              if (!c || !pt) return Value();
-             const Value* x = pt->lookup("x", a.caseless());
-             const Value* y = pt->lookup("y", a.caseless());
-             if (!x || !y) return Value();
-             Matrix m = ToStage(*c);
-             if (!toGlobal) m = m.inverted();
-             Point p = m.apply(ToNumber(a, *x) * 20, ToNumber(a, *y) * 20);
-             pt->set("x", Value(p.x / 20), a.caseless());
-             pt->set("y", Value(p.y / 20), a.caseless());
+             const Object::Property* x = pt->findOwn("x", a.caseless());
+             const Object::Property* y = pt->findOwn("y", a.caseless());
+             if (!x || !y || !x->value.isNumber() || !y->value.isNumber()) return Value();
+             Matrix m = c->matrix;
+             for (const DisplayObject* p = c->parent; p; p = p->parent) m = p->matrix * m;
+             m.tx = std::round(m.tx);
+             m.ty = std::round(m.ty);
+             if (!toGlobal) {
+               m = m.inverted();
+               m.tx = std::floor(m.tx + 0.5);
+               m.ty = std::floor(m.ty + 0.5);
+             }
+             Point p = m.apply(x->value.number() * 20, y->value.number() * 20);
+             pt->set("x", Value(std::round(p.x) / 20), a.caseless());
+             pt->set("y", Value(std::round(p.y) / 20), a.caseless());
              return Value();
            });
   }

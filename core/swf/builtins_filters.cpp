@@ -1,4 +1,4 @@
-// flash.filters: BitmapFilter and its eight kinds, whose settings are
+// flash.filters: BitmapFilter and its nine kinds, whose settings are
 // properties of their prototypes kept in range as the reference player
 // keeps them (blurs 0..255, quality 0..15, strength in 1/256 steps up to
 // 255, angles in degrees), and MovieClip's filters, blendMode and
@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/swf/builtins.h"
 #include "core/swf/player.h"
@@ -209,6 +210,66 @@ std::vector<Prop> ConvolutionProps() {
   };
 }
 
+// mapPoint: a flash.geom.Point when read. Set from an object's x and y as
+// whole numbers: (0, 0) when either is undefined or it is no object; one
+// whose conversion throws is the lowest 32-bit integer, and the first
+// throw goes on once both are set.
+Prop MapPoint() {
+  return {"mapPoint",
+          [](Vm& vm, Filter& f) {
+            Object* p = vm.heap().make(vm.objectProto());
+            Object* geom = nullptr;
+            if (const Value* fl = vm.global()->lookup("flash", false); fl && fl->object())
+              if (const Value* g = fl->object()->lookup("geom", false)) geom = g->object();
+            if (const Value* c = geom ? geom->lookup("Point", false) : nullptr; c && c->object())
+              if (const Value* pr = c->object()->lookup("prototype", false); pr && pr->object())
+                p->setProto(pr->object());
+            p->set("x", Value(f.mapX), false);
+            p->set("y", Value(f.mapY), false);
+            return Value(p);
+          },
+          [](Activation& a, Filter& f, const Value& v) {
+            Object* o = v.object();
+            Value x = o ? a.vm->getMember(a, o, "x") : Value();
+            Value y = o ? a.vm->getMember(a, o, "y") : Value();
+            std::optional<ScriptThrow> thrown;
+            auto whole = [&](const Value& c) {
+              double d = std::nan("");
+              try {
+                d = Num(a, c);
+              } catch (const ScriptThrow& t) {
+                if (!thrown) thrown = t;
+              }
+              return std::isfinite(d) && std::fabs(d) < 2147483648.0 ? static_cast<int>(d)
+                                                                     : INT32_MIN;
+            };
+            int px = whole(x), py = whole(y);
+            bool none = x.isUndefined() || y.isUndefined();
+            f.mapX = none ? 0 : px;
+            f.mapY = none ? 0 : py;
+            if (thrown) throw *thrown;
+          }};
+}
+Prop Whole(const char* name, int Filter::*field) {
+  return {name, [field](Vm&, Filter& f) { return Value(f.*field); },
+          [field](Activation& a, Filter& f, const Value& v) { f.*field = ToInt32(Num(a, v)); }};
+}
+Prop Scale(const char* name, double Filter::*field) {
+  return {name, [field](Vm&, Filter& f) { return Value(f.*field); },
+          [field](Activation& a, Filter& f, const Value& v) {
+            double d = Num(a, v);
+            f.*field = std::isfinite(d) ? d : 0;
+          }};
+}
+// "wrap", "clamp", "ignore" or "color"; other names leave it.
+Prop MapMode() {
+  return {"mode", [](Vm&, Filter& f) { return Value(f.mapMode); },
+          [](Activation& a, Filter& f, const Value& v) {
+            std::string m = Vm::ToString(a, v);
+            if (m == "wrap" || m == "clamp" || m == "ignore" || m == "color") f.mapMode = m;
+          }};
+}
+
 struct Kind {
   const char* name;
   K kind;
@@ -239,6 +300,8 @@ std::vector<Kind> Kinds() {
   matrix.kind = K::ColorMatrix;
   Filter conv;
   conv.kind = K::Convolution;
+  Filter map;
+  map.kind = K::DisplacementMap;
   auto common = [] {
     return std::vector<Prop>{BlurX(), BlurY(), QualityProp(), StrengthProp(),
                              Flag("knockout", &Filter::knockout)};
@@ -297,6 +360,16 @@ std::vector<Kind> Kinds() {
        {"matrixX", "matrixY", "matrix", "divisor", "bias", "preserveAlpha", "clamp", "color",
         "alpha"},
        conv},
+      // Its first argument, the map, is a BitmapData: skipped.
+      {"DisplacementMapFilter",
+       K::DisplacementMap,
+       {MapPoint(), Whole("componentX", &Filter::componentX),
+        Whole("componentY", &Filter::componentY), Scale("scaleX", &Filter::scaleX),
+        Scale("scaleY", &Filter::scaleY), MapMode(), ColorOf("color", &Filter::defaultColor),
+        AlphaOf("alpha", &Filter::defaultColor)},
+       {"mapBitmap", "mapPoint", "componentX", "componentY", "scaleX", "scaleY", "mode", "color",
+        "alpha"},
+       map},
   };
 }
 
@@ -350,7 +423,7 @@ void Vm::setupFilters() {
       own->dontDelete = true;
     }
     std::vector<Prop> args;
-    for (const char* n : k.args) args.push_back(byName.at(n));
+    for (const char* n : k.args) args.push_back(byName.count(n) ? byName.at(n) : Prop{n, {}, {}});
     Filter defaults = k.defaults;
     Object* ctor =
         native(pkg, k.name,
@@ -360,7 +433,7 @@ void Vm::setupFilters() {
                  // filter once: a second constructor call leaves it as it is.
                  auto made = std::make_shared<Filter>(defaults);
                  for (std::size_t i = 0; i < given.size() && i < args.size(); ++i)
-                   args[i].set(a, *made, given[i]);
+                   if (args[i].set) args[i].set(a, *made, given[i]);
                  if (!self->filter) self->filter = std::move(made);
                  return Value(self);
                });

@@ -54,37 +54,54 @@ void Vm::setupStage() {
     nativeAccessor(on, name, std::move(get), std::move(set));
   };
 
-  // Stage: the movie's size, or under "noScale" the view's.
+  // Stage: the movie's size, or under "noScale" the view's; a new scale
+  // mode that changes it tells the listeners.
   Object* stage = makeBroadcaster("Stage");
   player_.stageObject_ = stage;
   for (bool width : {true, false})
     getter(stage, width ? "width" : "height", [this, width](Activation&, Object*, const auto&) {
-      const Rect& r = player_.stageMovie().file().stage;
-      if (player_.scaleMode_ == "noScale" && player_.viewWidth_ > 0)
-        return Value(width ? player_.viewWidth_ : player_.viewHeight_);
-      return Value(std::round((width ? r.width() : r.height()) / 20.0));
+      return Value(player_.stageExtent(width));
     });
+  // Sets one of the stage's modes and refits the view.
+  auto mode = [this](std::string& to, std::string v) {
+    double w = player_.stageExtent(true), h = player_.stageExtent(false);
+    to = std::move(v);
+    player_.viewChanged(w, h);
+    return Value();
+  };
   getter(
       stage, "scaleMode",
       [this](Activation&, Object*, const auto&) { return Value(player_.scaleMode_); },
-      [this](Activation& a, Object*, const auto& args) {
+      [this, mode](Activation& a, Object*, const auto& args) {
         std::string m = Lower(ToString(a, Arg(args, 0)));
         // Unknown names leave "showAll".
-        player_.scaleMode_ = m == "noscale"    ? "noScale"
-                             : m == "exactfit" ? "exactFit"
-                             : m == "noborder" ? "noBorder"
-                                               : "showAll";
-        return Value();
+        return mode(player_.scaleMode_, m == "noscale"    ? "noScale"
+                                        : m == "exactfit" ? "exactFit"
+                                        : m == "noborder" ? "noBorder"
+                                                          : "showAll");
       });
   getter(
       stage, "align", [this](Activation&, Object*, const auto&) { return Value(player_.align_); },
-      [this](Activation& a, Object*, const auto& args) {
+      [this, mode](Activation& a, Object*, const auto& args) {
         std::string in = ToString(a, Arg(args, 0)), out;
         // Kept in the reference's order: L, T, R, B.
         for (char c : {'L', 'T', 'R', 'B'})
           if (std::any_of(in.begin(), in.end(), [c](char x) { return x == c || x == c + 32; }))
             out += c;
-        player_.align_ = out;
+        return mode(player_.align_, out);
+      });
+  // "normal" or "fullScreen" in any case; others are ignored. Its
+  // listeners' onFullScreen hears each change.
+  getter(
+      stage, "displayState",
+      [this](Activation&, Object*, const auto&) { return Value(player_.displayState_); },
+      [this](Activation& a, Object*, const auto& args) {
+        std::string m = Lower(ToString(a, Arg(args, 0)));
+        bool full = m == "fullscreen";
+        if ((full || m == "normal") && full != (player_.displayState_ != "normal")) {
+          player_.displayState_ = full ? "fullScreen" : "normal";
+          broadcast(player_.stageObject_, "onFullScreen", {Value(full)});
+        }
         return Value();
       });
   stage->setHidden("showMenu", Value(true));
@@ -144,8 +161,7 @@ void Vm::setupStage() {
     return f && player_.canFocus(*f) ? Value(targetPath(*f, false)) : Value::Null();
   });
 
-  // System.capabilities: a desktop player on Windows, with the view as
-  // the screen.
+  // System.capabilities: a desktop player on Windows.
   Object* system =
       global_->lookup("System", false) ? global_->lookup("System", false)->object() : nullptr;
   if (!system) {
@@ -183,12 +199,15 @@ void Vm::setupStage() {
   caps->set("screenColor", Value("color"), false);
   caps->set("screenDPI", Value(72), false);
   caps->set("version", Value(kVersion), false);
+  // The screen in logical pixels.
   for (bool x : {true, false})
     getter(caps, x ? "screenResolutionX" : "screenResolutionY",
            [this, x](Activation&, Object*, const auto&) {
-             const Rect& r = player_.stageMovie().file().stage;
-             int v = x ? player_.viewWidth_ : player_.viewHeight_;
-             return Value(v > 0 ? v : static_cast<int>((x ? r.width() : r.height()) / 20));
+             const Player& p = player_;
+             int v = x ? (p.screenWidth_ ? p.screenWidth_ : p.viewWidth_)
+                       : (p.screenHeight_ ? p.screenHeight_ : p.viewHeight_);
+             if (v <= 0) return Value(p.stageExtent(x));
+             return Value(std::round(v / p.viewScale_));
            });
   global_->setHidden("$version", Value(kVersion));
   native(global_, "getVersion", [](Activation&, Object*, const auto&) { return Value(kVersion); });

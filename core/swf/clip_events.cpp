@@ -2,6 +2,7 @@
 // event methods (onEnterFrame, onLoad, onUnload) scripts give it, queued
 // with the frame's actions in the order the reference player runs them.
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "core/swf/actions.h"
@@ -479,15 +480,39 @@ void Player::moveFocus(bool backwards) {
   setFocus(all[next].first);
 }
 
-void Player::setViewSize(int width, int height) {
-  if (width == viewWidth_ && height == viewHeight_) return;
-  bool told = viewWidth_ > 0 && scaleMode_ == "noScale";
+void Player::setViewSize(int width, int height, double scale) {
+  if (!(scale > 0 && scale <= 16)) scale = 1;
+  if (width == viewWidth_ && height == viewHeight_ && scale == viewScale_) return;
+  const bool first = viewWidth_ <= 0;  // the view the movie starts in is no change
+  const double w0 = stageExtent(true), h0 = stageExtent(false);
   viewWidth_ = width;
   viewHeight_ = height;
-  if (!told || !stageObject_) return;
+  viewScale_ = scale;
+  if (first) {
+    toPixels_ = fitStage(width, height);
+    return;
+  }
   vm_->beginFrame();
-  vm_->broadcast(stageObject_, "onResize", {});
+  viewChanged(w0, h0);
   afterInput();
+}
+
+void Player::setScreenSize(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+double Player::stageExtent(bool width) const {
+  if (scaleMode_ == "noScale" && viewWidth_ > 0)
+    return std::round((width ? viewWidth_ : viewHeight_) / viewScale_);
+  const Rect& r = stageMovie().file().stage;
+  return std::round((width ? r.width() : r.height()) / 20.0);
+}
+
+void Player::viewChanged(double beforeWidth, double beforeHeight) {
+  if (viewWidth_ > 0) toPixels_ = fitStage(viewWidth_, viewHeight_);
+  if (stageObject_ && (stageExtent(true) != beforeWidth || stageExtent(false) != beforeHeight))
+    vm_->broadcast(stageObject_, "onResize", {});
 }
 
 bool Player::handCursor() {

@@ -869,7 +869,7 @@ Matrix Player::fitStage(int width, int height) const {
   if (sw <= 0 || sh <= 0 || width <= 0 || height <= 0) return Matrix::Scale(0.05, 0.05);
   double sx = width / sw, sy = height / sh;
   if (scaleMode_ == "noScale") {
-    sx = sy = 1;
+    sx = sy = viewScale_;
   } else if (scaleMode_ == "exactFit") {
   } else if (scaleMode_ == "noBorder") {
     sx = sy = std::max(sx, sy);

@@ -110,9 +110,14 @@ class Player {
   // `code` is the Windows virtual-key code the movie sees through Key,
   // `ascii` the character it types (0 for none).
   void key(bool down, int code, int ascii);
-  // The host's view in pixels, which Stage reports under "noScale" and
-  // whose changes it tells its onResize listeners of.
-  void setViewSize(int width, int height);
+  // The host's view: its size in device pixels, which pointer positions
+  // are given in, and the device pixels to one logical pixel (the monitor's
+  // DPI scale). Under "noScale" Stage reports the view in logical pixels
+  // and the movie draws at that scale; its listeners hear of new sizes.
+  void setViewSize(int width, int height, double scale = 1);
+  // The monitor in device pixels; System.capabilities reports it in
+  // logical pixels. The view's size until set.
+  void setScreenSize(int width, int height);
   bool mouseHidden() const { return mouseHidden_; }
   // The pointer is over a button or a clip with press/release handlers
   // whose useHandCursor is on.
@@ -237,6 +242,8 @@ class Player {
   // The pointer in stage twips.
   double mouseX() const { return mouseX_; }
   double mouseY() const { return mouseY_; }
+  // Stage twips to the view's device pixels.
+  const Matrix& toView() const { return toPixels_; }
   bool keyDown(int code) const { return code >= 0 && code < 256 && keysDown_[code]; }
   // Each press of the key (or mouse button) turns it on or off.
   bool keyToggled(int code) const { return code >= 0 && code < 256 && keysToggled_[code]; }
@@ -332,7 +339,8 @@ class Player {
   bool mouseDown_ = false, mouseHidden_ = false;
   std::vector<bool> keysDown_ = std::vector<bool>(256), keysToggled_ = std::vector<bool>(256);
   int lastKey_ = 0, lastAscii_ = 0;
-  int viewWidth_ = 0, viewHeight_ = 0;
+  int viewWidth_ = 0, viewHeight_ = 0, screenWidth_ = 0, screenHeight_ = 0;
+  double viewScale_ = 1;
   std::weak_ptr<DisplayObject> hovered_, pressed_, focus_;
   // Over something, and pressing something, even if it went away since.
   bool hovering_ = false, pressing_ = false;
@@ -348,7 +356,11 @@ class Player {
   Object* mouseObject_ = nullptr;
   Object* keyObject_ = nullptr;
   Object* selectionObject_ = nullptr;
-  std::string scaleMode_ = "showAll", align_;
+  std::string scaleMode_ = "showAll", align_, displayState_ = "normal";
+  // What Stage.width/height report; viewChanged() refits the stage to the
+  // view and tells the listeners when that report moved from `before`.
+  double stageExtent(bool width) const;
+  void viewChanged(double beforeWidth, double beforeHeight);
   // getBounds of an empty clip has given the wider empty value.
   bool wideEmptyBounds_ = false;
 };

@@ -3,6 +3,9 @@
 // glimmer-swf trace MOVIE.swf --frames N [--wav FILE.wav]
 // --input FILE.json plays pointer and key events into the movie between
 // frames (see input_events.h).
+// --viewport WxH@S is the host's window in device pixels and its DPI scale
+// (a monitor of that size for System.capabilities); pointer positions are
+// in its pixels.
 // --wav writes the sound the run mixed (44.1 kHz stereo), one frame's share
 // after each frame, as a sound card would have played it.
 // Exit 0 on success, 1 for a movie that cannot be read, 2 for a wrong
@@ -44,7 +47,9 @@ int Usage(const char* why) {
                "  render and trace take --date MS: Date() starts at that moment (ms since\n"
                "  1970 UTC) and moves on with the movie's frames, in the TZ time zone,\n"
                "  and --input FILE.json: pointer and key events played in after frame 1,\n"
-               "  each {\"type\": \"Wait\"} showing the next frame\n",
+               "  each {\"type\": \"Wait\"} showing the next frame, and --viewport WxH@S:\n"
+               "  the window in device pixels at S device pixels per logical one (the\n"
+               "  screen of that size; render draws at that size unless --size says)\n",
                why);
   return 2;
 }
@@ -170,7 +175,8 @@ int main(int argc, char** argv) {
   if (cmd != "info" && cmd != "render" && cmd != "trace") return Usage("unknown command");
   long frames = -1, width = 0, height = 0;
   std::string out, wavPath, inputPath;
-  double dateStart = 0;
+  double dateStart = 0, viewScale = 0;
+  long viewWidth = 0, viewHeight = 0;
   bool fixedDate = false;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
@@ -197,17 +203,28 @@ int main(int argc, char** argv) {
           !ParseInt(v.substr(x + 1), height) || width < 1 || height < 1 || width > 16384 ||
           height > 16384)
         return Usage("--size takes WxH, each from 1 to 16384");
+    } else if (a == "--viewport") {
+      auto x = v.find('x'), at = v.find('@');
+      if (at == std::string::npos || at < x) at = x = std::string::npos;
+      const std::string scale = at == std::string::npos ? "" : v.substr(at + 1);
+      char* end = nullptr;
+      viewScale = std::strtod(scale.c_str(), &end);
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), viewWidth) ||
+          !ParseInt(v.substr(x + 1, at - x - 1), viewHeight) || viewWidth < 1 || viewHeight < 1 ||
+          viewWidth > 16384 || viewHeight > 16384 || scale.empty() || *end != 0 ||
+          !(viewScale >= 0.25 && viewScale <= 16))
+        return Usage("--viewport takes WxH@S, each side from 1 to 16384, S from 0.25 to 16");
     } else {
       return Usage(("unknown option " + a).c_str());
     }
   }
-  if (cmd == "info" &&
-      (frames >= 0 || !out.empty() || width || !wavPath.empty() || fixedDate || !inputPath.empty()))
+  if (cmd == "info" && (frames >= 0 || !out.empty() || width || !wavPath.empty() || fixedDate ||
+                        !inputPath.empty() || viewWidth))
     return Usage("info takes no options");
   if (cmd != "info" && frames < 0) return Usage("--frames N is needed");
   if (cmd == "render" && out.empty()) return Usage("--out FILE.png is needed");
   if (cmd == "trace" && (!out.empty() || width))
-    return Usage("trace takes only --frames, --wav, --date and --input");
+    return Usage("trace takes only --frames, --wav, --date, --input and --viewport");
   try {
     auto def = std::make_shared<const MovieDef>(ReadWholeFile(path), path);
     if (cmd == "info") return Info(path, *def);
@@ -224,6 +241,10 @@ int main(int argc, char** argv) {
     }
     Player player(def);
     player.loader = LoadLocalMovie;
+    if (viewWidth) {
+      player.setViewSize(static_cast<int>(viewWidth), static_cast<int>(viewHeight), viewScale);
+      player.setScreenSize(static_cast<int>(viewWidth), static_cast<int>(viewHeight));
+    }
     if (fixedDate) player.dateClock = [&player, dateStart] { return dateStart + player.timeMs(); };
     double period = def->file().frameRate > 0 ? 1000.0 / def->file().frameRate : 1000.0 / 12;
     if (cmd == "trace")
@@ -266,7 +287,10 @@ int main(int argc, char** argv) {
     for (const auto& w : player.warnings()) std::fprintf(stderr, "glimmer-swf: %s\n", w.c_str());
     if (cmd == "render") {
       const Rect& st = def->file().stage;
-      if (!width) {
+      if (!width && viewWidth) {
+        width = viewWidth;
+        height = viewHeight;
+      } else if (!width) {
         width = std::max<long>(1, std::min<long>(16384, (st.width() + 10) / 20));
         height = std::max<long>(1, std::min<long>(16384, (st.height() + 10) / 20));
       }

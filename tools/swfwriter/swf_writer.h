@@ -339,6 +339,8 @@ inline void PutFilterList(Bytes& b, const std::vector<swf::Filter>& filters, int
       case K::ColorMatrix:
         for (float v : f.colorMatrix) PutFloat(b, v);
         break;
+      case K::DisplacementMap:  // no SWF record: its id alone, as a hostile list has
+        break;
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "core/swf/sound/mixer.h"
 #include "win32/platform/win_wave_output.h"
 #include "win32/ui/bitmaps.h"
+#include "win32/ui/dpi.h"
 
 namespace glimmer {
 
@@ -60,6 +61,7 @@ void FlashControl::SetMovie(const std::string& movie) {
       std::make_unique<swf::MoviePlayback>(mixer_.get(), output_ ? output_->BlockFrames() : 0);
   try {
     if (player_->load(movie)) {
+      TellView();              // the first frame's scripts see the view already
       player_->step(NowMs());  // the first frame shows at once
       if (hwnd()) {
         const double period = 1000.0 / player_->frameRate();
@@ -135,6 +137,26 @@ void FlashControl::Tick() {
   Redraw();
 }
 
+void FlashControl::TellView() {
+  swf::Player* p = player_ && player_->loaded() ? player_->player() : nullptr;
+  if (!p || !hwnd()) return;
+  // The movie sees its monitor and that monitor's DPI scale: the saver runs
+  // on each monitor at its own.
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  const bool monitor =
+      GetMonitorInfoW(MonitorFromWindow(hwnd(), MONITOR_DEFAULTTONEAREST), &mi) != 0;
+  const int sw = mi.rcMonitor.right - mi.rcMonitor.left,
+            sh = mi.rcMonitor.bottom - mi.rcMonitor.top;
+  if (monitor) p->setScreenSize(sw, sh);
+  RECT rc{};
+  GetClientRect(hwnd(), &rc);
+  // The show starts its first movie before it lays the control out over
+  // the monitor: until then the monitor is the view.
+  if (rc.right <= 0 || rc.bottom <= 0) rc = RECT{0, 0, monitor ? sw : 0, monitor ? sh : 0};
+  if (rc.right > 0 && rc.bottom > 0) p->setViewSize(rc.right, rc.bottom, DpiOf(hwnd()) / 96.0);
+}
+
 void FlashControl::Redraw() {
   if (!hwnd()) return;
   RECT rc;
@@ -143,7 +165,7 @@ void FlashControl::Redraw() {
   if (w <= 0 || h <= 0) return;
   if (frame_.width() != w || frame_.height() != h) frame_ = Bitmap(w, h, PixelFormat::Bgra32);
   if (player_ && player_->loaded()) {
-    if (swf::Player* p = player_->player()) p->setViewSize(w, h);
+    TellView();
     player_->render(frame_);
   } else {
     int c = background_ >= 0 ? background_ : 0;

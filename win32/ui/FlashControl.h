@@ -61,6 +61,8 @@ class FlashControl : public Window {
  private:
   void Tick();
   void Redraw();
+  // The control's size, its monitor and DPI to the movie.
+  void TellView();
   void Unload();
 
   std::string movie_;

@@ -90,7 +90,7 @@ void Filter::reach(double scale, int& x, int& y) const {
 bool Filter::idle() const {
   if (kind == Kind::Blur) return passes <= 0 || (!(blurX > 1) && !(blurY > 1));
   if (kind == Kind::Convolution) return matrixX <= 0 || matrixY <= 0;
-  return false;
+  return kind == Kind::DisplacementMap;
 }
 
 // ---- reading ------------------------------------------------------------------
@@ -189,6 +189,8 @@ void ReadFilterList(Reader& r, std::vector<Filter>& out) {
       }
       case K::ColorMatrix:
         for (float& v : f.colorMatrix) v = r.f32();
+        break;
+      case K::DisplacementMap:
         break;
     }
     if (!std::isfinite(f.blurX)) f.blurX = 0;
@@ -776,6 +778,8 @@ void ApplyFilter(const Filter& f, double scale, Image& img, const IntRect& limit
       break;
     case K::Convolution:
       Convolution(f, img);
+      break;
+    case K::DisplacementMap:
       break;
   }
 }

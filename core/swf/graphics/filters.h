@@ -46,6 +46,9 @@ struct Filter {
     Convolution = 5,
     ColorMatrix = 6,
     GradientBevel = 7,
+    // Scripts only (no SWF id): its map is a BitmapData, which we do not
+    // have, so it draws nothing.
+    DisplacementMap = 8,
   };
   Kind kind = Kind::Blur;
   // Blur sizes in pixels (the full width of the box, 0..255) and passes.
@@ -67,6 +70,10 @@ struct Filter {
   float divisor = 1, bias = 0;
   bool clamp = true, preserveAlpha = true;
   Rgba defaultColor{0, 0, 0, 0};
+  // Displacement map: where the map starts, its channels and scales.
+  int mapX = 0, mapY = 0, componentX = 0, componentY = 0;
+  double scaleX = 0, scaleY = 0;
+  std::string mapMode = "wrap";
   // Colour matrix: 4 rows of 5 (the fifth an offset in 0..255 units).
   std::array<float, 20> colorMatrix{1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
 

@@ -348,6 +348,41 @@ TEST(SwfGeom, PointRectangleMatrixAndColorTransform) {
              "15", "text", "NaN", "undefined", "(x=10, y=30, w=30, h=30)", "(x=40, y=60)"}));
 }
 
+// A clip's properties take what converts to a number: undefined and null
+// change nothing (version 6 included, where they are 0 elsewhere), nor
+// does NaN make a clip hidden; read-only properties stay as they are.
+TEST(SwfClips, PropertyWritesKeepWhatIsNoNumber) {
+  using Push = std::function<void(Actions&)>;
+  const struct {
+    const char* property;
+    Push value;
+    const char* after;  // from _x 100, visible
+  } kCases[] = {
+      {"_x", [](Actions& a) { a.pushUndefined(); }, "100"},
+      {"_x", [](Actions& a) { a.pushNull(); }, "100"},
+      {"_x", [](Actions& a) { a.push("7.5"); }, "7.5"},
+      {"_visible", [](Actions& a) { a.pushUndefined(); }, "true"},
+      {"_visible", [](Actions& a) { a.pushNull(); }, "true"},
+      {"_visible", [](Actions& a) { a.push("false"); }, "true"},
+      {"_visible", [](Actions& a) { a.push(0).op(kInitObject); }, "true"},
+      {"_visible", [](Actions& a) { a.push("0000"); }, "false"},
+      {"_visible", [](Actions& a) { a.pushBool(false); }, "false"},
+      {"_currentframe", [](Actions& a) { a.push(20); }, "1"},
+      {"_totalframes", [](Actions& a) { a.push(9); }, "1"},
+  };
+  for (int version : {6, 8})
+    for (const auto& c : kCases) {
+      Actions a;
+      EmptyClip(a, "c", 1);
+      Set(a, "c", "_x", 100.0);
+      Path(a, "c").push(c.property);
+      c.value(a);
+      a.op(kSetMember);
+      Trace(a, std::string("c.") + c.property);
+      EXPECT_EQ(TraceOf(a, version), (Lines{c.after})) << c.property << " v" << version;
+    }
+}
+
 TEST(SwfClips, AttachMovieAppliesItsInitObjectThroughSetters) {
   // MovieClip.prototype.addProperty("w", getter, function(v) { trace("w=" + v); });
   // attachMovie("box", "b", 1, {w: 1, _x: 5}); trace(b._x);
@@ -395,6 +430,206 @@ TEST(SwfStage, SizeScaleModeAndResizeListeners) {
   d.run.player.setViewSize(800, 600);
   EXPECT_EQ(d.run.traces, (Lines{"200", "150", "showAll", "RB", "Windows XP", "ActiveX",
                                  "WIN 10,0,45,2", "800"}));
+}
+
+// getBounds in another clip's space: the clip's own box, then the box of
+// that box's corners there (rounded to whole twips); a target that is no
+// clip is a path from the clip itself, as text.
+TEST(SwfClips, BoundsInAnotherSpaceBoxTheOwnBox) {
+  Actions a;
+  EmptyClip(a, "o", 1);
+  Do(a, "o", "createEmptyMovieClip", {std::string("i"), 1.0});
+  Do(a, "o.i", "createEmptyMovieClip", {std::string("s"), 1.0});
+  Do(a, "o.i.s", "beginFill", {0.0, 100.0});
+  Rectangle(a, "o.i.s", 0, 0, 100, 100);
+  Set(a, "o.i.s", "_rotation", 45.0);
+  Set(a, "o", "_x", 10.0);
+  const struct {
+    std::string call;  // clip, then the target as actions push it
+    std::function<void(Actions&)> target;
+    Lines box;  // xMin xMax yMin yMax, or "undefined"
+  } kCases[] = {
+      // Own box: the rotated square's (corners down to whole twips); in s's
+      // space that box turned back, not the square.
+      {"o.i", {}, {"-70.75", "70.7", "0", "141.4"}},
+      {"o.i", [](Actions& t) { Path(t, "o.i.s"); }, {"-50.05", "150", "-50", "150"}},
+      {"o.i", [](Actions& t) { Path(t, "_root"); }, {"-60.75", "80.7", "0", "141.4"}},
+      // Paths from o, not from the script's timeline.
+      {"o", [](Actions& t) { t.push("i"); }, {"-70.75", "70.7", "0", "141.4"}},
+      {"o", [](Actions& t) { t.push("i.s"); }, {"-50.05", "150", "-50", "150"}},
+      {"o", [](Actions& t) { t.push(""); }, {"undefined"}},
+      {"o", [](Actions& t) { t.pushUndefined(); }, {"undefined"}},
+  };
+  for (const auto& c : kCases) {
+    Actions t = a;
+    if (c.target) c.target(t);
+    t.push(c.target ? 1 : 0);
+    Path(t, c.call).push("getBounds").op(kCallMethod);
+    t.push("b").op(0x4D).op(kDefineLocal);  // b = the result
+    if (c.box.size() == 1) {
+      Trace(t, "b");
+    } else {
+      for (const char* f : {"xMin", "xMax", "yMin", "yMax"}) Trace(t, std::string("b.") + f);
+    }
+    EXPECT_EQ(TraceOf(t), c.box) << c.call;
+  }
+}
+
+// localToGlobal and globalToLocal go through the root's transform too and
+// land on whole twips; a point whose own x and y are not both numbers stays.
+TEST(SwfClips, PointsBetweenSpaces) {
+  using Push = std::function<void(Actions&)>;
+  const struct {
+    const char* method;
+    Push point;
+    Lines xy;
+  } kCases[] = {
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").push(2.01).push(2); },
+       {"16", "2"}},
+      {"globalToLocal",
+       [](Actions& a) { a.push("x").push(16).push("y").push(2).push(2); },
+       {"1", "2"}},
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").pushNull().push(2); },
+       {"1", "null"}},
+      {"localToGlobal",
+       [](Actions& a) { a.push("x").push(1).push("y").push("2").push(2); },
+       {"1", "2"}},
+      {"globalToLocal", [](Actions& a) { a.push("x").push(1).push(1); }, {"1", "10"}},
+  };
+  for (const auto& c : kCases) {
+    Actions a;
+    EmptyClip(a, "c", 1);
+    Set(a, "c", "_x", 10.0);
+    Set(a, "_root", "_x", 5.0);
+    Set(a, "Object.prototype", "y", 10.0);  // inherited, not the point's own
+    a.push("p");
+    c.point(a);
+    a.op(kInitObject).op(kDefineLocal);
+    a.push("p").getVariable().push(1).push("c").getVariable().push(c.method);
+    a.op(kCallMethod).op(kPop);
+    Trace(a, "p.x");
+    Trace(a, "p.y");
+    EXPECT_EQ(TraceOf(a), c.xy) << c.method;
+  }
+}
+
+// The host's view in device pixels at a DPI scale: Stage under "noScale"
+// and the screen report logical pixels; a scale mode or view that changes
+// Stage's size tells the listeners, the view the movie starts in does not.
+TEST(SwfStage, ViewAndScreenInLogicalPixels) {
+  const struct {
+    int width, height;  // the view from the start; 0 for none
+    double scale;
+    int screenWidth, screenHeight;  // 0: the view's
+    std::vector<const char*> modes;
+    int laterWidth, laterHeight;  // the host's view after the frame; 0 for none
+    Lines traces;
+  } kCases[] = {
+      {0, 0, 1, 0, 0, {"noScale", "showAll"}, 0, 0, {"200", "150", "200", "150", "200", "150"}},
+      {900,
+       900,
+       1,
+       0,
+       0,
+       {"noScale", "exactFit", "noBorder"},
+       1000,
+       1000,
+       {"resize", "900", "900", "900", "900", "resize", "200", "150", "200", "150", "200", "150",
+        "900", "900"}},
+      {1920,
+       1080,
+       1.25,
+       0,
+       0,
+       {"noScale"},
+       0,
+       0,
+       {"resize", "1536", "864", "1536", "864", "1536", "864"}},
+      // Twice the movie at 200 %: the same size, no news.
+      {400,
+       300,
+       2,
+       0,
+       0,
+       {"noScale"},
+       800,
+       600,
+       {"200", "150", "200", "150", "resize", "400", "300"}},
+      // A preview window on a larger monitor.
+      {152, 112, 1.5, 2880, 1620, {"showAll"}, 0, 0, {"200", "150", "1920", "1080"}},
+  };
+  for (const auto& c : kCases) {
+    Actions a;
+    a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+    Actions told;
+    told.push("resize").trace();
+    Trace(told, "Stage.width");
+    Trace(told, "Stage.height");
+    a.push("l").getVariable().push("onResize").defineFunction("", {}, told).op(kSetMember);
+    a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+    a.op(kCallMethod).op(kPop);
+    for (const char* m : c.modes) {
+      Set(a, "Stage", "scaleMode", std::string(m));
+      Trace(a, "Stage.width");
+      Trace(a, "Stage.height");
+    }
+    Trace(a, "System.capabilities.screenResolutionX");
+    Trace(a, "System.capabilities.screenResolutionY");
+    MovieRun run(Drawn::Movie(a, 1));
+    if (c.width) run.player.setViewSize(c.width, c.height, c.scale);
+    if (c.screenWidth) run.player.setScreenSize(c.screenWidth, c.screenHeight);
+    run.frames(1);
+    if (c.laterWidth) run.player.setViewSize(c.laterWidth, c.laterHeight, c.scale);
+    EXPECT_EQ(run.traces, c.traces) << c.width << "x" << c.height << "@" << c.scale;
+  }
+}
+
+// A listener that flips the scale mode back each time it hears of a resize
+// is stopped by the engine's limits, and the frame goes on.
+TEST(SwfStage, AResizeListenerFlippingTheModeEnds) {
+  Actions a;
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  // Stage.scaleMode = ["showAll", "noScale"][Number(Stage.scaleMode == "showAll")]
+  Actions flip;
+  Path(flip, "Stage").push("scaleMode");
+  flip.push("noScale").push("showAll").push(2).op(kInitArray);
+  Path(flip, "Stage.scaleMode").push("showAll").op(0x49).op(0x4A).op(kGetMember);
+  flip.op(kSetMember);
+  flip.push("flip").trace();
+  a.push("l").getVariable().push("onResize").defineFunction("", {}, flip).op(kSetMember);
+  a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Set(a, "Stage", "scaleMode", std::string("noScale"));
+  a.push("done").trace();
+  MovieRun run(Drawn::Movie(a, 1));
+  run.player.setViewSize(900, 900, 1);
+  run.frames(1);
+  // It flipped the mode again and again until stopped.
+  ASSERT_GT(run.traces.size(), 3u);
+  EXPECT_EQ(run.traces[1], "flip");
+  EXPECT_EQ(run.traces.back(), "done");
+}
+
+// Stage.displayState takes "normal" and "fullScreen" in any case, and
+// onFullScreen hears each change.
+TEST(SwfStage, DisplayStateTellsItsListeners) {
+  Actions a;
+  a.push("l").push(0).op(kInitObject).op(kDefineLocal);
+  Actions told;
+  told.push("full").getVariable().trace();
+  a.push("l").getVariable().push("onFullScreen").defineFunction("", {"full"}, told);
+  a.op(kSetMember);
+  a.push("l").getVariable().push(1).push("Stage").getVariable().push("addListener");
+  a.op(kCallMethod).op(kPop);
+  Trace(a, "Stage.displayState");
+  for (const char* v : {"A", "FULLSCREEN", "fullScreen", "Normal", "full"}) {
+    Set(a, "Stage", "displayState", std::string(v));
+    Trace(a, "Stage.displayState");
+  }
+  EXPECT_EQ(TraceOf(a), (Lines{"normal", "normal", "true", "fullScreen", "fullScreen", "false",
+                               "normal", "normal"}));
 }
 
 // A 40 x 40 button-like clip at (50, 50) with handlers of every kind, and
@@ -869,7 +1104,8 @@ TEST(SwfSound, VolumeAndPanConvertAndReadBack) {
 }
 
 // _xmouse and _ymouse: whole twips, through the clip's position moved to
-// whole pixels; a clip scaled to nothing reads the stage's pixels as twips.
+// whole device pixels (half to even); a clip scaled to nothing reads the
+// device pixels as twips. The pointer comes in the view's device pixels.
 TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   Actions a;
   EmptyClip(a, "fp", 1);
@@ -886,9 +1122,24 @@ TEST(SwfInput, MousePositionsInAClipAreWholeTwips) {
   for (const char* p : {"fp._xmouse", "fp._ymouse", "zs._xmouse", "zs._ymouse", "s42._xmouse"})
     Trace(moved, p);
   a.push("fp").getVariable().push("onMouseMove").defineFunction("", {}, moved).op(kSetMember);
-  Drawn d(a);
-  d.run.player.mouseMove(150, 40);
-  EXPECT_EQ(d.run.traces, (Lines{"24", "20", "7.5", "2", "209.55"}));
+  const struct {
+    int width, height;  // the view; 0 for none
+    double scale, x, y;
+    Lines traces;
+  } kCases[] = {
+      {0, 0, 1, 150, 40, {"24", "20", "7.5", "2", "209.55"}},
+      // The same point on a view twice as large at 200 %: fp's 20.25 px
+      // is 40.5 device pixels, taken as 40.
+      {400, 300, 2, 300, 80, {"24.5", "20", "15", "4", "210.7"}},
+      {400, 300, 1, 300, 80, {"24.5", "20", "15", "4", "210.7"}},
+  };
+  for (const auto& c : kCases) {
+    MovieRun run(Drawn::Movie(a, 1));
+    if (c.width) run.player.setViewSize(c.width, c.height, c.scale);
+    run.frames(1);
+    run.player.mouseMove(c.x, c.y);
+    EXPECT_EQ(run.traces, c.traces) << c.width << "@" << c.scale;
+  }
 }
 
 TEST(SwfInput, StartDragFollowsThePointerWithinItsBox) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/swf/player.h"
@@ -326,6 +327,45 @@ TEST(SwfFilterScripts, FilterObjectsKeepTheirSettingsInRange) {
                                    "false", "45",  "5",  "4",       "inner", "full",
                                    "full",  "255", "3",  "0,255,1", "1,1,1"};
   EXPECT_EQ(fixtures::TraceOf(s.a), want);
+}
+
+// DisplacementMapFilter's mapPoint: whole numbers from the object's x and
+// y, nothing without both; a conversion that throws leaves the lowest
+// integer there and ends the script once the point is set.
+TEST(SwfFilterScripts, DisplacementMapPointTakesWholeNumbers) {
+  const struct {
+    std::function<void(swfw::Actions&)> point;
+    std::vector<std::string> traces;
+  } kCases[] = {
+      {[](swfw::Actions& a) { a.push("x").push(1).push("y").push(2).push(2).op(0x43); },
+       {"set", "(x=1, y=2)"}},
+      {[](swfw::Actions& a) { a.push("x").push(1.9).push("y").push(-2.5).push(2).op(0x43); },
+       {"set", "(x=1, y=-2)"}},
+      {[](swfw::Actions& a) { a.push("x").push(1).push(1).op(0x43); }, {"set", "(x=0, y=0)"}},
+      {[](swfw::Actions& a) { a.pushBool(true); }, {"set", "(x=0, y=0)"}},
+      // x's valueOf throws: y is still taken, and the script ends.
+      {[](swfw::Actions& a) {
+         a.push("x").push("valueOf");
+         a.defineFunction("", {}, swfw::Actions().push("no").op(0x2A)).push(1).op(0x43);
+         a.push("y").push(8).push(2).op(0x43);
+       },
+       {"Warning: Uncaught exception, no", "(x=-2147483648, y=8)"}},
+  };
+  for (const auto& c : kCases) {
+    Script s;
+    s.make("DisplacementMapFilter", 0).store("f");
+    s.set("f", "mapPoint", c.point);
+    s.a.push("set").trace();
+    Script later;
+    later.trace("f", "mapPoint");
+    swfw::Bytes tags;
+    swfw::DoAction(tags, s.a);
+    swfw::DoAction(tags, later.a);
+    swfw::ShowFrame(tags);
+    fixtures::MovieRun run(MakeMovie(tags, 1));
+    run.frames(1);
+    EXPECT_EQ(run.traces, c.traces) << c.traces[1];
+  }
 }
 
 TEST(SwfFilterScripts, AClipsFiltersAndBlendModeAreCopiesAndNames) {
