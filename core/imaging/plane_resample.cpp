@@ -79,6 +79,23 @@ std::size_t DownSse2(const uint8_t* const* rows, const int32_t* pairs, int np, s
 #endif
 
 #if GLIMMER_PLANE_AVX2
+// One pair of rows into the sums of 32 values.
+__attribute__((target("avx2"), always_inline)) inline void DownStepAvx2(
+    const uint8_t* ra, const uint8_t* rb, const int32_t* pair, __m256i& lo0, __m256i& hi0,
+    __m256i& lo1, __m256i& hi1) {
+  const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pair));
+  const __m256i a0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra)));
+  const __m256i b0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb)));
+  const __m256i a1 =
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 16)));
+  const __m256i b1 =
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 16)));
+  lo0 = _mm256_add_epi32(lo0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a0, b0), w));
+  hi0 = _mm256_add_epi32(hi0, _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, b0), w));
+  lo1 = _mm256_add_epi32(lo1, _mm256_madd_epi16(_mm256_unpacklo_epi16(a1, b1), w));
+  hi1 = _mm256_add_epi32(hi1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a1, b1), w));
+}
+
 __attribute__((target("avx2"))) std::size_t DownAvx2(const uint8_t* const* rows,
                                                      const int32_t* pairs, int np, std::size_t i,
                                                      std::size_t n, int16_t* mid) {
@@ -86,23 +103,15 @@ __attribute__((target("avx2"))) std::size_t DownAvx2(const uint8_t* const* rows,
   // 32 values at a time share each pair's row and weight loads.
   for (; i + 32 <= n; i += 32) {
     __m256i lo0 = half, hi0 = half, lo1 = half, hi1 = half;
-    for (int p = 0; p < np; ++p) {
-      const uint8_t* ra = rows[2 * p] + i;
-      const uint8_t* rb = rows[2 * p + 1] + i;
-      const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * p));
-      const __m256i a0 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra)));
-      const __m256i b0 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb)));
-      const __m256i a1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ra + 16)));
-      const __m256i b1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rb + 16)));
-      lo0 = _mm256_add_epi32(lo0, _mm256_madd_epi16(_mm256_unpacklo_epi16(a0, b0), w));
-      hi0 = _mm256_add_epi32(hi0, _mm256_madd_epi16(_mm256_unpackhi_epi16(a0, b0), w));
-      lo1 = _mm256_add_epi32(lo1, _mm256_madd_epi16(_mm256_unpacklo_epi16(a1, b1), w));
-      hi1 = _mm256_add_epi32(hi1, _mm256_madd_epi16(_mm256_unpackhi_epi16(a1, b1), w));
+    // Two pairs a turn: the loop's own work, and the register moves the
+    // compiler makes at its end, once per two.
+    int p = 0;
+    for (; p + 2 <= np; p += 2) {
+      DownStepAvx2(rows[2 * p] + i, rows[2 * p + 1] + i, pairs + 8 * p, lo0, hi0, lo1, hi1);
+      DownStepAvx2(rows[2 * p + 2] + i, rows[2 * p + 3] + i, pairs + 8 * p + 8, lo0, hi0, lo1, hi1);
     }
+    if (p < np)
+      DownStepAvx2(rows[2 * p] + i, rows[2 * p + 1] + i, pairs + 8 * p, lo0, hi0, lo1, hi1);
     _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(mid + i),
         _mm256_packs_epi32(_mm256_srai_epi32(lo0, kDown), _mm256_srai_epi32(hi0, kDown)));
@@ -315,7 +324,10 @@ PlaneResampler::PlaneResampler(int srcWidth, int srcHeight, const LanczosAxis& x
   // Rows still wanted plus a batch being written (the taps of later output
   // rows start at or after those of earlier ones).
   ringRows_ = y_.maxCount + batch;
-  ringStride_ = (rowCapacity + 32 + 31) / 32 * 32;
+  // Rows an odd number of cache lines apart: rows a power of two apart
+  // fall into the same few sets of the first-level cache, and the pass down
+  // reads some 24 of them side by side for a 4:1 reduction.
+  ringStride_ = (rowCapacity + 32 + 127) / 128 * 128 + 64;
   ring_.assign(ringStride_ * std::size_t(ringRows_), 0);
   scratch_.assign(ringStride_, 0);
   rowPtrs_.resize(std::size_t(y_.maxCount) + 1);

@@ -134,23 +134,24 @@ namespace {
 constexpr int kLanczosBits = 14;  // weights in 1/16384
 constexpr int kMidBits = 6;       // fraction kept between the passes
 
-double Lanczos3(double x) {
+double Lanczos(double x, double lobes) {
   x = std::fabs(x);
   if (x < 1e-9) return 1.0;
-  if (x >= 3.0) return 0.0;
+  if (x >= lobes) return 0.0;
   const double px = M_PI * x;
-  return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+  return lobes * std::sin(px) * std::sin(px / lobes) / (px * px);
 }
 }  // namespace
 
 namespace {
-LanczosAxis MakeLanczosAxis(int src, double scale, double offset, int dst) {
+LanczosAxis MakeLanczosAxis(int src, double scale, double offset, int dst,
+                            const LanczosKernel& kernel) {
   LanczosAxis a;
   a.first.resize(static_cast<std::size_t>(dst));
   a.count.resize(static_cast<std::size_t>(dst));
   a.offset.resize(static_cast<std::size_t>(dst));
-  const double stretch = std::max(scale, 1.0);
-  const double support = 3.0 * stretch;
+  const double stretch = std::max(scale * kernel.widen, 1.0);
+  const double support = kernel.lobes * stretch;
   std::vector<double> d;
   std::vector<int16_t>& w = a.weights;
   for (int j = 0; j < dst; ++j) {
@@ -160,7 +161,7 @@ LanczosAxis MakeLanczosAxis(int src, double scale, double offset, int dst) {
     d.clear();
     double sum = 0;
     for (int i = lo; i <= hi; ++i) {
-      d.push_back(Lanczos3((i - centre) / stretch));
+      d.push_back(Lanczos((i - centre) / stretch, kernel.lobes));
       sum += d.back();
     }
     // Rounded to 1/16384 and made to add up exactly, the largest weight
@@ -199,27 +200,34 @@ LanczosAxis BuildLanczosAxis(int src, int dst) {
   return BuildLanczosAxis(src, double(src) / dst, 0.0, dst);
 }
 
-LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst) {
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst,
+                             const LanczosKernel& kernel) {
   // A build's photos mostly share a size, and a JPEG's planes often do: the
-  // last few axes of this thread are kept, as their sines cost more than
-  // the copy.
+  // last axes of this thread are kept, as their sines cost more than the
+  // copy (about 1 ms for the four of a 12-MP photo). The planar road takes
+  // four per picture size, so sixteen hold the sizes of a few cameras, and
+  // a phone's landscape and portrait photos, at some 30 KB each.
   struct Entry {
     int src = 0, dst = 0;
     double scale = 0, offset = 0;
+    LanczosKernel kernel;
     LanczosAxis axis;
   };
-  constexpr int kKept = 6;
+  constexpr int kKept = 16;
   thread_local Entry kept[kKept];
   thread_local int nextSlot = 0;
   for (const Entry& e : kept)
-    if (e.src == src && e.dst == dst && e.scale == scale && e.offset == offset) return e.axis;
+    if (e.src == src && e.dst == dst && e.scale == scale && e.offset == offset &&
+        e.kernel == kernel)
+      return e.axis;
   Entry& e = kept[nextSlot];
   nextSlot = (nextSlot + 1) % kKept;
-  e.axis = MakeLanczosAxis(src, scale, offset, dst);
+  e.axis = MakeLanczosAxis(src, scale, offset, dst, kernel);
   e.src = src;
   e.dst = dst;
   e.scale = scale;
   e.offset = offset;
+  e.kernel = kernel;
   return e.axis;
 }
 

@@ -117,10 +117,19 @@ struct LanczosAxis {
   int maxCount = 0;
 };
 LanczosAxis BuildLanczosAxis(int src, int dst);
+// The kernel: Lanczos with `lobes` lobes, widened by `widen` times the
+// reduction (never narrower than the source grid). Lanczos 3 widened by
+// the whole reduction is the one above.
+struct LanczosKernel {
+  double lobes = 3;
+  double widen = 1;
+  bool operator==(const LanczosKernel& o) const { return lobes == o.lobes && widen == o.widen; }
+};
 // The same with output value j centred on source position
 // (j + 0.5 + offset) * scale - 0.5: a grid that starts elsewhere, such as
 // the chroma of a picture drawn at an odd place on a 4:2:0 canvas.
-LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst);
+LanczosAxis BuildLanczosAxis(int src, double scale, double offset, int dst,
+                             const LanczosKernel& kernel = {});
 
 // Stretches all of src into dst's rectangle r (clipped to dst). Formats may
 // differ; the result takes dst's format.

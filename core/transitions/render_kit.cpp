@@ -76,7 +76,30 @@ void FadePx(uint8_t* d, const uint8_t* a, int n, int keep, uint8_t level) {
 }
 
 void GatherPx(Px* d, const Px* src, const int* map, int n) {
-  for (int i = 0; i < n; ++i) d[i] = src[map[i]];
+  int i = 0;
+#if defined(__SSE2__)
+  // Four pixels leave in one 16-byte store instead of four narrow ones, which
+  // takes about a quarter off a frame that gathers every pixel (the
+  // squeeze). On x86-64 the four indices come in one load, two to a register.
+  for (; i + 4 <= n; i += 4) {
+#if defined(__x86_64__)
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(map + i));
+    const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(m));
+    const uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(m, m)));
+    const uint32_t k0 = static_cast<uint32_t>(a), k1 = static_cast<uint32_t>(a >> 32);
+    const uint32_t k2 = static_cast<uint32_t>(b), k3 = static_cast<uint32_t>(b >> 32);
+#else
+    const int k0 = map[i], k1 = map[i + 1], k2 = map[i + 2], k3 = map[i + 3];
+#endif
+    const __m128i p0 = _mm_cvtsi32_si128(static_cast<int>(src[k0]));
+    const __m128i p1 = _mm_cvtsi32_si128(static_cast<int>(src[k1]));
+    const __m128i p2 = _mm_cvtsi32_si128(static_cast<int>(src[k2]));
+    const __m128i p3 = _mm_cvtsi32_si128(static_cast<int>(src[k3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
+  }
+#endif
+  for (; i < n; ++i) d[i] = src[map[i]];
 }
 
 void SelectPx(Px* d, const Px* a, const Px* b, const uint8_t* mask, int level, int n) {

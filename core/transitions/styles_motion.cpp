@@ -318,18 +318,21 @@ void WalkBand(const Job& j, int y0, const RowWalk* walk, int rows, const Px* src
           // Two indices per general register, no trip through memory.
           const uint64_t a = static_cast<uint64_t>(_mm_cvtsi128_si64(idx));
           const uint64_t b = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(idx, idx)));
-          d[0] = src[static_cast<uint32_t>(a)];
-          d[1] = src[a >> 32];
-          d[2] = src[static_cast<uint32_t>(b)];
-          d[3] = src[b >> 32];
+          const uint32_t k0 = static_cast<uint32_t>(a), k1 = static_cast<uint32_t>(a >> 32);
+          const uint32_t k2 = static_cast<uint32_t>(b), k3 = static_cast<uint32_t>(b >> 32);
 #else
           alignas(16) int32_t at[4];
           _mm_store_si128(reinterpret_cast<__m128i*>(at), idx);
-          d[0] = src[at[0]];
-          d[1] = src[at[1]];
-          d[2] = src[at[2]];
-          d[3] = src[at[3]];
+          const int32_t k0 = at[0], k1 = at[1], k2 = at[2], k3 = at[3];
 #endif
+          // The four pixels leave in one store.
+          const __m128i p0 = _mm_cvtsi32_si128(static_cast<int>(src[k0]));
+          const __m128i p1 = _mm_cvtsi32_si128(static_cast<int>(src[k1]));
+          const __m128i p2 = _mm_cvtsi32_si128(static_cast<int>(src[k2]));
+          const __m128i p3 = _mm_cvtsi32_si128(static_cast<int>(src[k3]));
+          _mm_storeu_si128(
+              reinterpret_cast<__m128i*>(d),
+              _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
           uu = _mm_add_epi32(uu, du4);
           vv = _mm_add_epi32(vv, dv4);
         };

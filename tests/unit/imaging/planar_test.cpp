@@ -67,6 +67,54 @@ TEST(PlaneResampler, GivesTheValuesOfTheRgbResamplerAtEverySimdLevel) {
   }
 }
 
+TEST(PlaneResampler, AgreesAtEverySimdLevelOnGridsAndKernelsOfItsOwn) {
+  // The chroma road's axes: a grid half a value off, the narrower kernel,
+  // reductions up to 4:1 (two dozen taps) and a large one; every level
+  // must give the scalar values, or the savers of the 32-bit and 64-bit
+  // builds differ. Each axis adds up exactly and keeps to its kernel's
+  // support.
+  struct Case {
+    int sw, sh, dw, dh;
+    double offset;
+    LanczosKernel kernel;
+  };
+  for (const Case c : {Case{2000, 150, 512, 38, -0.5, {2.5, 0.7}}, Case{1501, 97, 321, 23, 0, {}},
+                       Case{803, 64, 200, 16, -0.5, {}}, Case{997, 80, 41, 9, 0, {2.5, 0.7}},
+                       Case{40, 30, 70, 50, -0.5, {2.5, 0.7}}}) {
+    SCOPED_TRACE(std::to_string(c.sw) + " to " + std::to_string(c.dw));
+    const double sx = double(c.sw) / (c.dw - c.offset * 2),
+                 sy = double(c.sh) / (c.dh - c.offset * 2);
+    const LanczosAxis x = BuildLanczosAxis(c.sw, sx, c.offset, c.dw, c.kernel);
+    const LanczosAxis y = BuildLanczosAxis(c.sh, sy, c.offset, c.dh, c.kernel);
+    for (const auto& [a, scale] : {std::make_pair(&x, sx), std::make_pair(&y, sy)})
+      for (std::size_t j = 0; j < a->first.size(); ++j) {
+        int sum = 0;
+        for (int t = 0; t < a->count[j]; ++t) sum += a->weights[std::size_t(a->offset[j] + t)];
+        ASSERT_EQ(sum, 1 << 14) << j;
+        ASSERT_LE(a->count[j], int(2 * c.kernel.lobes * std::max(1.0, scale * c.kernel.widen)) + 2);
+      }
+    const Bitmap src = Noise(c.sw, c.sh, unsigned(c.sw + c.dw));
+    std::vector<uint8_t> want;
+    for (PlaneSimd simd : {PlaneSimd::Scalar, PlaneSimd::Sse2, PlaneSimd::Avx2}) {
+      if (!PlaneSimdAvailable(simd)) continue;
+      SCOPED_TRACE(int(simd));
+      std::vector<uint8_t> got(std::size_t(c.dw * c.dh), 0);
+      PlaneResampler rs(c.sw, c.sh, x, y, 8, std::size_t(c.sw), got.data(), std::size_t(c.dw),
+                        simd);
+      for (int y0 = 0; y0 < c.sh; y0 += 8) {
+        for (int r = y0; r < y0 + 8 && r < c.sh; ++r)
+          for (int i = 0; i < c.sw; ++i) rs.rowFor(r)[i] = src.row(r)[i * 3 + 1];
+        rs.rowsIn(y0 + 8);
+      }
+      ASSERT_TRUE(rs.done());
+      if (want.empty())
+        want = got;
+      else
+        EXPECT_TRUE(got == want);
+    }
+  }
+}
+
 Bitmap Photo(int w, int h) { return test::PhotoLike(w, h); }
 
 TEST(ChoosePlanarDctScale, TakesAHalfWhereTheBitmapRoadTakesThreeEighths) {

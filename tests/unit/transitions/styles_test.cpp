@@ -239,6 +239,50 @@ TEST(TransitionStyles, RotationsShowTheSourcePixelUnderEachPixel) {
   }
 }
 
+TEST(TransitionStyles, SidewaysScalingKeepsEachRowAndItsOrder) {
+  // Zooms, stretches, the squeeze, the flip across, curtains and vertical
+  // shutters gather each row from one source row (the frame's own but in the
+  // zooms), and never enlarge a picture across while it is narrower than the
+  // frame: in each run of pixels from one picture the source row stays and
+  // the columns strictly increase. Black (the flip's and the shutters' gaps)
+  // ends a run. Widths end inside and on a group of four pixels.
+  struct Size {
+    int w, h;
+  };
+  for (const Size sz : {Size{97, 5}, Size{1030, 3}, Size{1920, 2}})
+    for (int style : {105, 106, 107, 109, 111, 115, 117, 118, 119}) {
+      const Bitmap a = Positions(sz.w, sz.h, 0), b = Positions(sz.w, sz.h, 1);
+      for (double p : {0.1, 0.35, 0.5, 0.8, 0.97}) {
+        SCOPED_TRACE("style " + std::to_string(style) + " " + std::to_string(sz.w) +
+                     " wide, p=" + std::to_string(p));
+        const Bitmap f = Render(style, p, a, b);
+        int wrong = 0;
+        for (int y = 0; y < sz.h && wrong < 5; ++y) {
+          int lastPic = -1, lastX = -1, lastY = -1;
+          for (int x = 0; x < sz.w && wrong < 5; ++x) {
+            const uint32_t px = PixelAt(f, x, y);
+            if (px == transitions::kBlack) {
+              lastPic = -1;
+              continue;
+            }
+            const int pic = static_cast<int>(px >> 23 & 1);
+            const int sx = static_cast<int>((px & 0xFF) | (px >> 16 & 7) << 8);
+            const int sy = static_cast<int>((px >> 8 & 0xFF) | (px >> 19 & 7) << 8);
+            const bool zoom = style == 105 || style == 106;
+            if ((!zoom && sy != y) || (pic == lastPic && (sx <= lastX || sy != lastY))) {
+              ++wrong;
+              ADD_FAILURE() << "pixel " << x << "," << y << " shows picture " << pic << " at " << sx
+                            << "," << sy << " after " << lastX << "," << lastY;
+            }
+            lastPic = pic;
+            lastX = sx;
+            lastY = sy;
+          }
+        }
+      }
+    }
+}
+
 TEST(TransitionStyles, BurnInTakesTheNewPixelWhereTheOldOneIsDarkEnough) {
   // A pixel turns when its brightness less a quarter, plus a quarter of the
   // dissolve noise, falls below the progress in 256ths: checked pixel by
