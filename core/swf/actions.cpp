@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "core/swf/builtins.h"
@@ -185,8 +186,10 @@ struct Interp {
 
   // ---- properties of clips -------------------------------------------------
   bool getClipProperty(MovieClip& c, const std::string& rawName, Value& out) {
-    std::string n = Lower(rawName);
-    if (n.empty() || n[0] != '_') return false;
+    // Every clip property starts with '_', which no other letter folds to.
+    if (rawName.empty() || rawName[0] != '_') return false;
+    std::string folded = Lower(rawName);
+    std::string_view n = folded;
     const Matrix& m = c.matrix;
     if (n == "_x")
       out = m.tx / 20;
@@ -360,8 +363,9 @@ struct Interp {
   }
 
   bool setClipProperty(MovieClip& c, const std::string& rawName, const Value& v) {
-    std::string n = Lower(rawName);
-    if (n.empty() || n[0] != '_') return false;
+    if (rawName.empty() || rawName[0] != '_') return false;
+    std::string folded = Lower(rawName);
+    std::string_view n = folded;
     Matrix& m = c.matrix;
     // undefined and null leave the numbers as they are.
     double d = v.isNullish() ? NAN : num(v);
@@ -411,18 +415,28 @@ struct Interp {
   // __resolve), run on this with the prototype above where it was found as
   // its home.
   Value callSuper(Object* sup, const std::vector<Value>& args) {
-    Object* from = sup->superHome->isDisplay ? nullptr : sup->superHome;
+    Object* home = SuperHome(sup);
+    Object* from = home && !home->isDisplay ? home : nullptr;
     for (int i = 0; from && i < 256 && !from->findVisible("__constructor__", false, act.version);
          ++i)
       from = from->proto();
     Value ctor = from ? readProperty(from, sup->superThis, "__constructor__") : Value();
+    vm.superNext_ = true;
     return vm.call(act, ctor, sup->superThis, args, from ? from->proto() : nullptr);
   }
 
+  // A super's home, as far up this's prototypes as when it was made: a
+  // prototype replaced since (this.__proto__ = ...) takes its place.
+  static Object* SuperHome(Object* sup) {
+    if (sup->superDepth < 0) return sup->superHome;
+    Object* h = sup->superThis->proto();
+    for (int i = 0; h && i < sup->superDepth; ++i) h = h->proto();
+    return h;
+  }
   // Where a super's lookups start: the prototype above its function's
   // home. A clip there ends them.
   static Object* superStart(Object* sup) {
-    Object* home = sup->superHome;
+    Object* home = SuperHome(sup);
     Object* p = home && !home->isDisplay ? home->proto() : nullptr;
     return p && !p->isDisplay ? p : nullptr;
   }
@@ -457,9 +471,10 @@ struct Interp {
     if (o->isDisplay) {
       auto d = o->display.lock();
       MovieClip* c = d ? d->asClip() : nullptr;
-      if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
+      if (const auto* p = o->findVisible(name, caseless(), act.version)) return readFound(o, p, o);
       if (name == "__proto__") return o->proto() ? Value(o->proto()) : Value();
-      if (Value lv; levelName(caseless() ? Lower(name) : name, lv))
+      if (Value lv;
+          !name.empty() && name[0] == '_' && levelName(caseless() ? Lower(name) : name, lv))
         return lv;  // a level before a child of that name
       if (c) {
         // A named shape has no object of its own: the reference gives its clip's.
@@ -516,6 +531,10 @@ struct Interp {
     // reference player.
     if (!p && holder) throw SwfError("A script's prototype chain has no end.");
     if (!p) return resolve ? resolveMissing(from, self, name) : Value();
+    return readFound(holder, p, self);
+  }
+  // The value of a property found on `holder`.
+  Value readFound(const Object* holder, const Object::Property* p, Object* self) {
     if (p->getter) {
       Object* getter = p->getter;
       Value stored = p->value;
@@ -546,7 +565,9 @@ struct Interp {
   // an object in it is a prototype. A value that is no object is kept in a
   // hidden property of that name.
   bool isProtoName(const std::string& name) const {
-    return caseless() ? Lower(name) == "__proto__" : name == "__proto__";
+    // ASCII only: no other letter folds into these.
+    static const std::string kProto = "__proto__";
+    return name.size() == kProto.size() && SameName(name, kProto, caseless());
   }
   static Value protoOf(Object* o) {
     if (const Object::Property* p = o->findOwn("__proto__", false)) return p->value;
@@ -901,8 +922,9 @@ struct Interp {
       Object* o = scopeObject(*it);
       if (holder) *holder = o;
       if (o->isDisplay) {
-        if (o->findVisible(name, caseless(), act.version)) return readProperty(o, o, name);
-        if (levelName(caseless() ? Lower(name) : name, out))
+        if (const auto* p = o->findVisible(name, caseless(), act.version))
+          return readFound(o, p, o);
+        if (!name.empty() && name[0] == '_' && levelName(caseless() ? Lower(name) : name, out))
           return out;  // a level before a child of that name
         auto d = o->display.lock();
         if (MovieClip* c = d ? d->asClip() : nullptr) {
@@ -918,7 +940,11 @@ struct Interp {
           return readProperty(o->proto(), o, name);
         continue;
       }
-      if (o->lookupProperty(name, caseless(), act.version)) return readProperty(o, o, name);
+      const Object* h = o;
+      const Object::Property* p = nullptr;
+      for (int i = 0; h && i < 256 && !(p = h->findVisible(name, caseless(), act.version)); ++i)
+        h = h->proto();
+      if (p) return readFound(h, p, o);
     }
     if (holder) *holder = nullptr;
     if (special(name, out)) return out;
@@ -1407,7 +1433,8 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             case 8:
             case 9: {
               std::size_t i = type == 8 ? r.u8() : r.u16();
-              push(i < act.constants.size() ? Value(act.constants[i]) : Value());
+              const auto* pool = act.constants.get();
+              push(pool && i < pool->size() ? Value((*pool)[i]) : Value());
               break;
             }
             default:
@@ -1732,8 +1759,9 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
       // SWF 5
       case 0x88: {  // ConstantPool
         uint16_t n = r.u16();
-        act.constants.clear();
-        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) act.constants.push_back(text());
+        auto pool = std::make_shared<std::vector<std::string>>();
+        for (uint16_t i = 0; i < n && !r.atEnd(); ++i) pool->push_back(text());
+        act.constants = std::move(pool);
         break;
       }
       case 0x87: {  // StoreRegister
@@ -1831,8 +1859,6 @@ Flow Interp::run(const uint8_t* code, std::size_t pc, std::size_t end) {
             push(callSuper(sup, args));
             break;
           }
-          // A function called through no name has no `this` at all.
-          vm.noThisNext_ = true;
           push(vm.call(act, target, nullptr, args));
           break;
         }
@@ -2381,39 +2407,40 @@ Object* Vm::makeSuper(Object* self, Object* home) {
   Object* s = heap().make(home->proto());
   s->superThis = self;
   s->superHome = home;
+  Object* p = self ? self->proto() : nullptr;
+  for (int i = 0; p && i < 256; ++i, p = p->proto())
+    if (p == home) {
+      s->superDepth = i;
+      break;
+    }
   return s;
 }
 
-namespace {
-
-// Out of line, so that the frame every script call takes stays small.
-[[noreturn, gnu::noinline]] void ThrowTooDeep(int limit) {
-  throw ScriptLimit{"A script called functions too deeply (more than " + std::to_string(limit) +
-                    " levels) and was stopped."};
-}
-
-[[gnu::noinline]] Value CallNative(Activation& caller, Object* fn, Object* self,
-                                   const std::vector<Value>& args) {
-  Activation a = caller;
-  a.callDepth = caller.callDepth + 1;
-  return fn->native(a, self, args);
-}
-
-}  // namespace
-
 Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
                const std::vector<Value>& args, Object* home) {
-  bool constructing = constructNext_;
-  constructNext_ = false;
+  bool constructing = constructNext_, initing = constructing || superNext_;
+  constructNext_ = superNext_ = false;
   Object* fn = fnValue.object();
-  // noThisNext_ stays up to the `this` local of the script function below;
-  // nothing on the way runs a script.
-  bool tooDeep = caller.callDepth + 1 > player_.limits_.callDepth;
-  if (!fn || !fn->isFunction() || fn->native || tooDeep) noThisNext_ = false;
   if (!fn) toObject(caller, fnValue);  // a primitive is made an object, for nothing
   if (!fn || !fn->isFunction()) return Value();
-  if (tooDeep) ThrowTooDeep(player_.limits_.callDepth);
-  if (fn->native) return CallNative(caller, fn, thisObject, args);
+  if (caller.callDepth + 1 > player_.limits_.callDepth)
+    throw ScriptLimit{"A script called functions too deeply (more than " +
+                      std::to_string(player_.limits_.callDepth) + " levels) and was stopped."};
+  if (fn->native) {
+    // Natives change nothing of the activation but its depth: they run on
+    // the caller's.
+    struct Depth {
+      int& d;
+      Object*& init;
+      Object* saved;
+      ~Depth() {
+        --d;
+        init = saved;
+      }
+    } depth{++caller.callDepth, initThis_, initThis_};
+    initThis_ = initing ? thisObject : nullptr;
+    return fn->native(caller, thisObject, args);
+  }
   const ScriptFunction& f = *fn->script;
   Activation a;
   a.vm = this;
@@ -2460,19 +2487,22 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
   Object* locals = heap().make(nullptr);
   a.locals = locals;
   a.scope.push_back(locals);
-  Object* argsArray = heap().make(arrayProto_);
-  argsArray->isArray = true;
-  for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
-  argsArray->setHidden("length", static_cast<double>(args.size()));
-  argsArray->setHidden("callee", fnValue);
-  argsArray->setHidden("caller", caller.callee ? Value(caller.callee) : Value::Null());
+  // `arguments`, unless a DefineFunction2 function does without it.
+  Object* argsArray = nullptr;
+  if (!f.isFunction2 || (f.flags & 0x0004) || !(f.flags & 0x0008)) {
+    argsArray = heap().make(arrayProto_);
+    argsArray->isArray = true;
+    for (std::size_t i = 0; i < args.size(); ++i) argsArray->set(std::to_string(i), args[i], false);
+    argsArray->setHidden("length", static_cast<double>(args.size()));
+    argsArray->setHidden("callee", fnValue);
+    argsArray->setHidden("caller", caller.callee ? Value(caller.callee) : Value::Null());
+  }
   a.callee = fn;
   // `this` is a local like `arguments`: a script may assign it, and that
   // changes this function's `this` only.
   auto localThis = [&] {
-    // Called through no name, it has no `this` at all.
-    MovieClip* c = a.base && !noThisNext_ ? a.base->asClip() : nullptr;
-    locals->setHidden("this", thisObject ? Value(thisObject) : c ? Value(c->object) : Value());
+    MovieClip* c = a.base ? a.base->asClip() : nullptr;
+    locals->setHidden("this", thisObject ? Value(thisObject) : Value(c ? c->object : nullptr));
   };
   if (f.isFunction2) {
     a.registers.resize(std::max<std::size_t>(f.registerCount, 1));
@@ -2521,9 +2551,8 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
     for (std::size_t i = 0; i < f.params.size(); ++i)
       locals->set(f.params[i].second, i < args.size() ? args[i] : Value(), a.caseless());
   }
-  // Called through no name, its `this` local is undefined, not its clip.
-  noThisNext_ = false;
   std::vector<Value> stack;
+  stack.reserve(16);
   Interp in{*this, a, stack};
   if (in.run(f.code, 0, f.size) == Flow::Return) return in.returnValue;
   return Value();

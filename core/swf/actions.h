@@ -31,9 +31,9 @@ class Activation {
  public:
   int version = 0;
   std::shared_ptr<const MovieDef> def;
-  std::vector<std::string> constants;
-  std::vector<Value> registers;  // a DefineFunction2 function's own
-  std::vector<Object*> scope;    // outermost first: global, timeline, locals, with
+  std::shared_ptr<const std::vector<std::string>> constants;  // the constant pool
+  std::vector<Value> registers;                               // a DefineFunction2 function's own
+  std::vector<Object*> scope;  // outermost first: global, timeline, locals, with
   // Which entry of scope is the timeline, which tellTarget replaces; -1
   // when there is none.
   int timelineScope = -1;
@@ -119,6 +119,9 @@ class Vm {
   // `plain`, the built-in with its own prototype makes nothing and sets it.
   Value toObject(Activation& act, const Value& v, bool* plain = nullptr);
   Object* arrayProto() const { return arrayProto_; }
+  // What a built-in constructor sets up: its `this` when new or super()
+  // called it, null when it was called plainly.
+  Object* initThis() const { return initThis_; }
   Object* objectProto() const { return objectProto_; }
   Player& player() { return player_; }
   Heap& heap();
@@ -215,8 +218,9 @@ class Vm {
   // The built-ins by number, category << 16 | index.
   std::map<uint32_t, Object*> nativeIds_;
   bool constructNext_ = false;       // the next call is a construction
-  bool noThisNext_ = false;          // the next call's `this` is undefined, not its clip
+  bool superNext_ = false;           // or super() on an existing object
   bool refuseConstruction_ = false;  // a native constructor's `new` gives undefined
+  Object* initThis_ = nullptr;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;
   // Scripts may use this much of the thread's stack (Windows gives 1 MiB).

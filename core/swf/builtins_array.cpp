@@ -156,9 +156,10 @@ void Vm::setupArray() {
   arrayProto_ = heap().make(objectProto_);
   Object* arrayCtor =
       native(global_, "Array", [this](Activation& a, Object* self, const auto& args) {
-        Object* arr = self && self->proto() == arrayProto_ && !self->isArray
-                          ? self
-                          : heap().make(arrayProto_);
+        // new Array, or super() in a subclass: `this` becomes the array.
+        bool init = self && !self->isArray && !self->isDisplay &&
+                    (self == initThis() || self->proto() == arrayProto_);
+        Object* arr = init ? self : heap().make(arrayProto_);
         arr->isArray = true;
         arr->className = "Array";
         if (args.size() == 1 && args[0].isNumber()) {

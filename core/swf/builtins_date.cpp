@@ -196,8 +196,9 @@ void Vm::setupDate() {
   Object* proto = heap().make(objectProto_);
   Object* ctor =
       native(global_, "Date", [this, proto](Activation& a, Object* self, const auto& args) {
-        // Called without new: the time now as text.
-        if (!self || self->proto() != proto || self->isDate) {
+        // Called without new or super(): the time now as text.
+        if (!self || self->isDate || self->isDisplay ||
+            (self != initThis() && self->proto() != proto)) {
           double now = NowMs(player_);
           return Value(DateText(now, ToLocal(now)));
         }

@@ -89,7 +89,13 @@ void Vm::setupGeom() {
   Object* geom = Package(*this, Package(*this, global_, "flash"), "geom");
   auto makeClass = [&](const char* name, NativeFunction ctor) {
     Object* proto = heap().make(objectProto_);
-    Object* c = native(geom, name, std::move(ctor));
+    // Under new or super() a class gives the object it set up.
+    Object* c = native(geom, name,
+                       [this, ctor = std::move(ctor)](Activation& a, Object* self,
+                                                      const std::vector<Value>& args) {
+                         Value r = ctor(a, self, args);
+                         return self && self == initThis() ? Value(self) : r;
+                       });
     c->setHidden("prototype", Value(proto));
     proto->setHidden("constructor", Value(c));
     return std::pair<Object*, Object*>{c, proto};

@@ -43,7 +43,7 @@ void Vm::setupSound() {
     if (!self || t.isNullish()) return Value();
     MovieClip* c = ThisClip(t.object());
     self->setHidden("__target", Value(c ? targetPath(*c, false) : ToString(a, t)));
-    return Value();
+    return self == initThis() ? Value(self) : Value();  // new or super() gives it
   });
   ctor->setHidden("prototype", Value(soundProto_));
   soundProto_->setHidden("constructor", Value(ctor));

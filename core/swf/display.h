@@ -124,6 +124,7 @@ class DisplayList {
   Map map_;
   mutable bool indexed_ = false;
   mutable std::multimap<std::string, std::pair<int, DisplayObject*>> byName_;  // folded names
+  mutable uint64_t firsts_ = 0;  // their first bytes, modulo 64
 };
 
 class MovieClip : public DisplayObject {

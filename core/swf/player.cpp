@@ -22,10 +22,21 @@ std::string Folded(const std::string& s) { return LowerText(s); }
 DisplayObject* DisplayList::named(const std::string& n, bool caseless) const {
   if (!indexed_) {
     byName_.clear();
+    firsts_ = 0;
     for (const auto& c : map_)
-      if (!c.second->name.empty())
-        byName_.emplace(Folded(c.second->name), std::make_pair(c.first, c.second.get()));
+      if (!c.second->name.empty()) {
+        std::string folded = Folded(c.second->name);
+        firsts_ |= uint64_t{1} << (folded[0] & 63);
+        byName_.emplace(std::move(folded), std::make_pair(c.first, c.second.get()));
+      }
     indexed_ = true;
+  }
+  // Most names looked for are no child's: an ASCII first letter whose
+  // folded form starts no child's folded name ends the search.
+  if (n.empty()) return nullptr;
+  if (auto c0 = static_cast<unsigned char>(n[0]); c0 < 0x80) {
+    if (c0 >= 'A' && c0 <= 'Z') c0 ^= 0x20;
+    if (!(firsts_ >> (c0 & 63) & 1)) return nullptr;
   }
   // Folded names gather every spelling; the lowest depth that matches wins.
   auto range = byName_.equal_range(Folded(n));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "core/swf/records.h"
 
@@ -218,8 +219,10 @@ double StringToNumber(const std::string& s, int swfVersion) {
 }
 
 const Object::Property* Object::findOwn(const std::string& name, bool caseless) const {
+  // Names of other lengths never match (see SameName): checked here first,
+  // as most names of a long list differ in length.
   for (const auto& p : props_)
-    if (SameName(p.name, name, caseless)) return &p;
+    if (p.name.size() == name.size() && SameName(p.name, name, caseless)) return &p;
   return nullptr;
 }
 
@@ -230,9 +233,7 @@ const Object::Watcher* Object::watcherOf(const std::string& name, bool caseless)
 }
 
 Object::Property* Object::findOwn(const std::string& name, bool caseless) {
-  for (auto& p : props_)
-    if (SameName(p.name, name, caseless)) return &p;
-  return nullptr;
+  return const_cast<Property*>(std::as_const(*this).findOwn(name, caseless));
 }
 
 void Object::set(const std::string& name, Value v, bool caseless) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glimmer::swf {
@@ -31,6 +32,22 @@ class Value {
   Value(std::string s) : type_(Type::String), str_(std::move(s)) {}
   Value(const char* s) : type_(Type::String), str_(s) {}
   Value(Object* o) : type_(o ? Type::Object : Type::Null), obj_(o) {}
+  // Only a string's text is copied or moved: the stack moves values all
+  // the time, and most are numbers and objects.
+  Value(const Value& o)
+      : type_(o.type_), num_(o.num_), str_(o.isString() ? o.str_ : std::string()), obj_(o.obj_) {}
+  Value(Value&& o) noexcept : type_(o.type_), num_(o.num_), obj_(o.obj_) {
+    if (isString()) str_ = std::move(o.str_);
+  }
+  Value& operator=(const Value& o) {
+    if (this != &o) assign(o, o.str_);
+    return *this;
+  }
+  Value& operator=(Value&& o) noexcept {
+    if (this != &o) assign(o, std::move(o.str_));
+    return *this;
+  }
+  ~Value() = default;
 
   Type type() const { return type_; }
   bool isUndefined() const { return type_ == Type::Undefined; }
@@ -47,6 +64,16 @@ class Value {
   Object* object() const { return type_ == Type::Object ? obj_ : nullptr; }
 
  private:
+  template <typename S>
+  void assign(const Value& o, S&& text) {
+    if (o.isString())
+      str_ = std::forward<S>(text);
+    else
+      str_.clear();
+    type_ = o.type_;
+    num_ = o.num_;
+    obj_ = o.obj_;
+  }
   Type type_ = Type::Undefined;
   double num_ = 0;
   std::string str_;
@@ -90,7 +117,7 @@ struct ScriptFunction {
   std::weak_ptr<DisplayObject> target;  // the timeline it was defined on
   std::string targetPath;               // and that timeline's path then
   const uint8_t* constantsOwner = nullptr;
-  std::vector<std::string> constants;  // the constant pool at definition
+  std::shared_ptr<const std::vector<std::string>> constants;  // the constant pool at definition
 };
 
 class Object {
@@ -160,6 +187,7 @@ class Object {
   // superThis.
   Object* superThis = nullptr;
   Object* superHome = nullptr;
+  int superDepth = -1;  // how far up superThis's prototypes superHome was
   // A Date: its time in ms since 1970 UTC (NaN when invalid).
   bool isDate = false;
   double dateTime = 0;

@@ -1511,8 +1511,8 @@ TEST(SwfClips, ImportedMoviesRunTheirInitActionsOnTheImportingClip) {
   EXPECT_NE(run.player.warnings().back().find("missing.swf"), std::string::npos);
 }
 
-// A function keeps the version of the movie that defined it, but how it is
-// called decides its `this` and, from a version 5 caller, its clip.
+// A function keeps the version of the movie that defined it, but called
+// plainly from a version 5 script it runs on that script's clip.
 TEST(SwfClips, CallsAcrossMovieVersions) {
   // f traces what `this` is, its clip and the child's variable foo.
   auto report = [](Actions& f, bool thisInRegister) {
@@ -1529,8 +1529,8 @@ TEST(SwfClips, CallsAcrossMovieVersions) {
     Lines expected;
   };
   const Case cases[] = {
-      // A version 5 function called through no name has no `this`.
-      {6, 5, {"movieclip", "/clip", "child foo", "undefined", "/clip", "child foo"}},
+      // Version 5 calls version 5 plainly: the function's own clip.
+      {5, 5, {"movieclip", "/clip", "child foo", "object", "/clip", "child foo"}},
       // A version 6 function called plainly from version 5 runs on the
       // caller's clip, as the caller's own functions do.
       {5, 6, {"movieclip", "/clip", "child foo", "object", "/", "undefined"}},
@@ -1548,15 +1548,9 @@ TEST(SwfClips, CallsAcrossMovieVersions) {
     child.push(0).push("_root").getVariable().push("onLoaded").op(kCallMethod).op(kPop);
     Actions onLoaded;
     Do(onLoaded, "clip", "f");
-    if (c.root >= 6) {
-      // var g = clip.f; g() through CallMethod with no name
-      onLoaded.push(0);
-      Path(onLoaded, "clip.f").pushUndefined().op(kCallMethod).op(kPop);
-    } else {
-      onLoaded.push("g");
-      Path(onLoaded, "clip.f").op(kDefineLocal);
-      onLoaded.push(0).push("g").op(0x3D).op(kPop);  // CallFunction
-    }
+    onLoaded.push("g");
+    Path(onLoaded, "clip.f").op(kDefineLocal);
+    onLoaded.push(0).push("g").op(0x3D).op(kPop);  // var g = clip.f; g()
     Actions root;
     root.defineFunction("onLoaded", {}, onLoaded);
     Do(root, "clip", "loadMovie", {"child.swf"});

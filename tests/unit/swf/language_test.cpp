@@ -673,6 +673,83 @@ TEST(SwfLanguage, PrototypesExtendsAndSuper) {
   EXPECT_EQ(TraceOf(a, 7), (Lines{"A 7", "B+A.hello", "true", "A 7", "A 7", "A 8"}));
 }
 
+TEST(SwfLanguage, SuperIntoABuiltInSetsUpThis) {
+  // function X() { trace(typeof super(args...)); }  X extends Ctor;
+  // x = new X(); then each check on x. super() makes the existing `this`
+  // the built-in: an array with its length and methods, a Date with its time.
+  struct Case {
+    const char* ctor;
+    std::vector<Value> args;
+    std::vector<std::pair<const char*, int>> checks;  // method (with no arguments) or member (-1)
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"Array",
+       {Value("foo"), Value("bar")},
+       {{"length", -1}, {"shift", 0}, {"length", -1}, {"toString", 0}},
+       {"object", "2", "foo", "1", "bar"}},
+      {"Array", {Value(3)}, {{"length", -1}}, {"object", "3"}},
+      {"Date", {Value(123456)}, {{"getTime", 0}, {"getUTCSeconds", 0}}, {"object", "123456", "3"}},
+      {"Boolean", {Value(true)}, {{"valueOf", 0}}, {"boolean", "true"}},
+      {"Number", {Value(12.5)}, {{"valueOf", 0}}, {"number", "12.5"}},
+      {"String", {Value("hello")}, {{"length", -1}, {"toUpperCase", 0}}, {"string", "5", "HELLO"}},
+      {"flash.geom.Point", {Value(1), Value(2)}, {{"x", -1}, {"y", -1}}, {"object", "1", "2"}},
+      {"Sound", {Value("_level0")}, {{"getVolume", 0}}, {"object", "100"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ctor);
+    Actions body;
+    for (auto it = c.args.rbegin(); it != c.args.rend(); ++it)
+      it->isString() ? body.push(it->string()) : body.push(it->number());
+    body.push(static_cast<int>(c.args.size())).push("super").getVariable().pushUndefined();
+    body.op(kCallMethod);
+    body.op(kTypeOf);
+    body.trace();
+    Actions a;
+    a.defineFunction("X", {}, body);
+    a.push("X").getVariable().push(c.ctor).getVariable().op(kExtends);
+    a.push("x").push(0);
+    New(a, "X").setVariable();
+    for (const auto& [name, call] : c.checks) {
+      if (call < 0)
+        a.push("x").getVariable().push(name).op(kGetMember).trace();
+      else
+        a.push(0).push("x").getVariable().push(name).op(kCallMethod).trace();
+    }
+    EXPECT_EQ(TraceOf(a, 8), c.expected);
+  }
+  // Called plainly from a method, the built-ins make new objects and leave
+  // `this` alone: o.f = function() { Array(1, 2); Date(5); trace(this.length); }
+  Actions f;
+  f.push(2).push(1).push(2).push("Array").op(kCallFunction).op(kPop);
+  f.push(5).push(1).push("Date").op(kCallFunction).op(kPop);
+  f.push("this").getVariable().push("length").op(kGetMember).trace();
+  f.push(0).push("this").getVariable().push("getTime").op(kCallMethod).trace();
+  Actions a;
+  a.push("o").push(0).op(0x43).setVariable();
+  a.push("o").getVariable().push("f").defineFunction("", {}, f).op(kSetMember);
+  a.push(0).push("o").getVariable().push("f").op(kCallMethod).op(kPop);
+  EXPECT_EQ(TraceOf(a, 8), (Lines{"undefined", "undefined"}));
+
+  // A super follows this's prototype as it is when used:
+  // K.prototype.m = function() { this.__proto__ = {__proto__: Array.prototype,
+  //   __constructor__: Array}; var z = super; z("a", "b"); trace(this.length); }
+  Actions m;
+  m.push("this").getVariable().push("__proto__").push("__proto__");
+  m.push("Array").getVariable().push("prototype").op(kGetMember);
+  m.push("__constructor__").push("Array").getVariable().push(2).op(0x43).op(kSetMember);
+  m.push("z").push("super").getVariable().op(0x3C);
+  m.push("b").push("a").push(2).push("z").op(kCallFunction).op(kPop);
+  m.push("this").getVariable().push("length").op(kGetMember).trace();
+  Actions b;
+  b.defineFunction("K", {}, Actions());
+  b.push("K").getVariable().push("prototype").op(kGetMember).push("m");
+  b.defineFunction("", {}, m).op(kSetMember);
+  b.push(0).push(0);
+  New(b, "K").push("m").op(kCallMethod).op(kPop);
+  EXPECT_EQ(TraceOf(b, 8), (Lines{"2"}));
+}
+
 TEST(SwfLanguage, DefineFunction2RegistersAndPreloads) {
   // function f(x in r3) with this in r1 and arguments in r2:
   // trace(r3); trace(r2.length); trace(typeof arguments)
@@ -1164,7 +1241,7 @@ namespace {
 
 TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
   // n = 0; id = setInterval(function() { n++; trace("tick " + n); if (n == 2) clearInterval(id); },
-  // 100); setTimeout(function() { trace("once"); }, 150);
+  // 100); setTimeout(function() { trace("once"); throw "late"; }, 150);
   Actions tick;
   tick.push("n").push("n").getVariable().op(0x50).setVariable();
   tick.push("tick ").push("n").getVariable().op(kAdd2).trace();
@@ -1172,7 +1249,7 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
   tick.push("id").getVariable().push(1).push("clearInterval").op(kCallFunction).op(kPop);
   tick.label("end");
   Actions once;
-  once.push("once").trace();
+  once.push("once").trace().push("late").op(kThrow);
   Actions a;
   a.push("n").push(0).setVariable();
   a.push("id").push(100).defineFunction("", {}, tick).push(2).push("setInterval");
@@ -1188,8 +1265,11 @@ TEST(SwfLanguage, IntervalsAndTimeoutsRunOnTheMovieClock) {
     run.player.setTimeMs(i * 100.0);
     run.player.advance();
   }
-  // Timers due before the next frame run in the order they fall due.
-  EXPECT_EQ(run.traces, (Lines{"undefined", "tick 1", "once", "tick 2"}));
+  // Timers due before the next frame run in the order they fall due; a
+  // throw nobody catches is reported as a frame script's is, and ends that
+  // call only.
+  EXPECT_EQ(run.traces,
+            (Lines{"undefined", "tick 1", "once", "Warning: Uncaught exception, late", "tick 2"}));
 
   // An interval shorter than a frame runs several times in it.
   Actions fast;
