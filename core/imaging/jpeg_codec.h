@@ -38,8 +38,8 @@ using JpegFit = std::function<std::pair<int, int>(int width, int height)>;
 
 // The picture upright in 24 bits. With `fit`, the picture is decoded shrunk
 // by DCT scaling to at least the wanted size and resampled (Lanczos 3,
-// resample.h) to exactly that size. dctScale forces the scale numerator (1..16, of 8);
-// 0 lets ChooseDctScale pick.
+// resample.h) to exactly that size. dctScale forces the scale numerator (1..16, of 8;
+// the Windows programs' library only scales down, 1..8); 0 lets ChooseDctScale pick.
 Bitmap DecodeJpeg(const uint8_t* data, std::size_t size, const JpegFit& fit = nullptr,
                   const DecodeLimits& limits = {}, int dctScale = 0);
 
