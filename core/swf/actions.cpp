@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "core/swf/builtins.h"
 #include "core/swf/graphics/drawing.h"
@@ -288,7 +289,8 @@ struct Interp {
     };
     if (const MovieClip* c = const_cast<DisplayObject&>(o).asClip()) {
       if (Rect r; c->drawing && c->drawing->bounds(r, edges)) add(r, m);
-      if (c->isTextField && c->movie) add(c->movie->graphics().bounds(c->characterId), m);
+      if (c->isTextField && c->movie)
+        add(c->characterId ? c->movie->graphics().bounds(c->characterId) : c->fieldBounds, m);
       for (const auto& ch : c->children)
         bounds(*ch.second, m * ch.second->matrix, acc, any, depth + 1, edges);
     } else if (o.movie) {
@@ -1110,7 +1112,9 @@ struct Interp {
     // Up to version 6 an object also has its constructor as its own.
     if (act.version <= 6) obj->setHidden("constructor", ctor);
     vm.constructNext_ = true;
+    vm.refuseConstruction_ = false;
     Value r = vm.call(act, ctor, obj, args);
+    if (c->native && std::exchange(vm.refuseConstruction_, false)) return Value();
     if (c->native && r.isObject()) return r;
     return Value(obj);
   }
@@ -1271,10 +1275,12 @@ struct Interp {
     if (d < 0 || d - 16384 >= 2130690045) return nullptr;
     MovieClip& parent = *c->parent;
     Player& p = vm.player();
-    if (c->characterId == 0) {
-      // A clip a script made empty: an empty copy with what it has drawn.
-      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d));
+    if (c->characterId == 0 || c->movie != parent.movie) {
+      // A clip a script made empty, or one a movie was loaded into: an
+      // empty copy with what it has drawn.
+      MovieClip* m = vm.attachClip(parent, 0, name, static_cast<int>(d), c->isTextField);
       if (!m) return nullptr;
+      m->fieldBounds = c->fieldBounds;
       m->matrix = c->matrix;
       m->colorTransform = c->colorTransform;
       m->visible = c->visible;
@@ -2455,8 +2461,12 @@ Value Vm::call(Activation& caller, const Value& fnValue, Object* thisObject,
       if (!now && thisObject && thisObject->isDisplay) a.base = thisObject->display.lock();
     }
   }
-  if (!a.base) a.base = caller.target;
-  if (f.swfVersion < 6) {
+  // Called as a plain function from a version 5 script, a later movie's
+  // function runs as that script's own would: on its clip.
+  if (f.swfVersion >= 6 && caller.version == 5 && (!thisObject || thisObject == caller.locals))
+    a.version = 5;
+  if (!a.base || a.version != f.swfVersion) a.base = caller.target;
+  if (a.version < 6) {
     // Before version 6 a function keeps no scope of its own: it runs on
     // the clip it is called on, or the timeline that defined it.
     if (thisObject && thisObject->isDisplay)
@@ -3036,6 +3046,7 @@ void Vm::setupGlobals() {
   static const Since since[] = {{"getDepth", 0x80},
                                 {"setMask", 0x80},
                                 {"createEmptyMovieClip", 0x80},
+                                {"createTextField", 0x80},
                                 {"lineStyle", 0x80},
                                 {"beginFill", 0x80},
                                 {"beginGradientFill", 0x80},

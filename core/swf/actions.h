@@ -62,6 +62,8 @@ class Vm {
   // The class Object.registerClass gave the character's linkage name, or
   // null; and its constructor run on a clip (builtins_clip.cpp).
   Object* registeredClass(const MovieDef& def, uint16_t characterId) const;
+  Object* registeredClass(int version, const std::string& linkageName) const;
+  static std::string ClassKey(int version, const std::string& linkageName);
   void construct(const std::shared_ptr<MovieClip>& clip, Object* cls);
   // A new clip's object (prototype MovieClip).
   Object* makeClipObject(MovieClip& clip);
@@ -129,7 +131,8 @@ class Vm {
   bool clipBounds(const DisplayObject& obj, const Matrix& m, Rect& out, bool edges = false);
   // A new clip of the character (0: empty) at the internal depth of parent,
   // replacing what stood there. Null when the parent is full.
-  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth);
+  MovieClip* attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth,
+                        bool textField = false);
 
   // Clip paths.
   MovieClip* resolveTarget(Activation& act, MovieClip* start, const std::string& path);
@@ -214,8 +217,9 @@ class Vm {
   std::map<std::pair<const Object*, std::string>, int> propertyCalls_;
   // The built-ins by number, category << 16 | index.
   std::map<uint32_t, Object*> nativeIds_;
-  bool constructNext_ = false;  // the next call is a construction
-  bool superNext_ = false;      // or super() on an existing object
+  bool constructNext_ = false;       // the next call is a construction
+  bool superNext_ = false;           // or super() on an existing object
+  bool refuseConstruction_ = false;  // a native constructor's `new` gives undefined
   Object* initThis_ = nullptr;
   // Object.registerClass: linkage name to constructor.
   std::map<std::string, Object*> registeredClasses_;

@@ -47,7 +47,8 @@ void ForgetMask(MovieClip& tree, MovieClip& mask) {
 
 }  // namespace
 
-MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth) {
+MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& name, int depth,
+                          bool textField) {
   if (parent.children.size() >= kMaxChildren && !parent.childAt(depth))
     throw ScriptLimit{"A script made more clips than a clip can hold."};
   std::shared_ptr<DisplayObject> obj;
@@ -56,12 +57,13 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
     clip->depth = depth;
     clip->parent = &parent;
     clip->movie = parent.movie;
+    clip->isTextField = textField;
     obj = clip;
   } else {
     obj = player_.instantiate(parent, id, depth);
   }
   MovieClip* m = obj ? obj->asClip() : nullptr;
-  if (!m || m->isVideo || m->isTextField) return nullptr;
+  if (!m || m->isVideo || m->isTextField != textField) return nullptr;
   m->name = name;
   m->scriptTransformed = true;
   if (DisplayObject* old = parent.childAt(depth)) player_.unlink(*old);
@@ -78,17 +80,23 @@ MovieClip* Vm::attachClip(MovieClip& parent, uint16_t id, const std::string& nam
   return m;
 }
 
+// Movies up to version 6 share one registry of classes, without case;
+// later ones another, with case, as they have a _global of their own.
+std::string Vm::ClassKey(int version, const std::string& name) {
+  return version >= 7 ? "7" + name : "6" + Lower(name);
+}
+
 Object* Vm::registeredClass(const MovieDef& def, uint16_t characterId) const {
   if (registeredClasses_.empty() || characterId == 0) return nullptr;
-  for (const auto& e : def.exports()) {
-    if (e.second != characterId) continue;
-    auto it = registeredClasses_.find(e.first);
-    if (it == registeredClasses_.end())
-      for (auto r = registeredClasses_.begin(); r != registeredClasses_.end(); ++r)
-        if (Lower(r->first) == Lower(e.first)) it = r;
-    if (it != registeredClasses_.end() && it->second) return it->second;
-  }
+  for (const auto& e : def.exports())
+    if (e.second == characterId)
+      if (Object* cls = registeredClass(def.version(), e.first)) return cls;
   return nullptr;
+}
+
+Object* Vm::registeredClass(int version, const std::string& name) const {
+  auto it = registeredClasses_.find(ClassKey(version, name));
+  return it == registeredClasses_.end() ? nullptr : it->second;
 }
 
 void Vm::construct(const std::shared_ptr<MovieClip>& clip, Object* cls) {
@@ -204,6 +212,22 @@ void Vm::setupClipMethods() {
     runMethod(made, "onConstruct");
     return Value(made->object);
   });
+  // An empty text field of that place and size, returned from version 8.
+  native(clipProto_, "createTextField", [this](Activation& a, Object* self, const auto& args) {
+    MovieClip* c = ThisClip(self);
+    int depth = 0;
+    if (!c || args.size() < 6 || !ScriptDepth(ToNumber(a, args[1]), depth)) return Value();
+    int32_t v[4];
+    for (int i = 0; i < 4; ++i) {
+      double d = ToNumber(a, args[2 + i]) * 20;
+      v[i] = std::isfinite(d) ? static_cast<int32_t>(std::clamp(d, -1e8, 1e8)) : 0;
+    }
+    MovieClip* m = attachClip(*c, 0, ToString(a, args[0]), depth, true);
+    if (!m) return Value();
+    m->matrix = Matrix::Translate(v[0], v[1]);
+    m->fieldBounds = {0, std::max(0, v[2]), 0, std::max(0, v[3])};
+    return a.version >= 8 ? Value(m->object) : Value();
+  });
   native(clipProto_, "attachMovie", [this](Activation& a, Object* self, const auto& args) {
     MovieClip* c = ThisClip(self);
     if (!c || args.size() < 3 || !c->movie) return Value();
@@ -224,9 +248,8 @@ void Vm::setupClipMethods() {
     if (!m) return Value();
     // The class registered for the linkage name: its prototype, then its
     // constructor on the new clip; the init object's properties first.
-    Object* cls = nullptr;
-    auto rc = registeredClasses_.find(it->first);
-    if (rc != registeredClasses_.end()) cls = rc->second;
+    // Buttons take none.
+    Object* cls = m->isButton ? nullptr : registeredClass(c->movie->version(), it->first);
     if (cls)
       if (const Value* p = cls->lookup("prototype", false); p && p->object())
         m->object->setProto(p->object());

@@ -543,8 +543,10 @@ void Vm::setupGeom() {
   // Transform(clip): its matrix and colour transform, as copies.
   Object* trProto;
   std::tie(std::ignore, trProto) =
-      makeClass("Transform", [](Activation&, Object* self, const auto& args) {
-        if (self && ThisClip(Arg(args, 0).object())) self->setHidden("__clip", Arg(args, 0));
+      makeClass("Transform", [this](Activation&, Object* self, const auto& args) {
+        // Without a clip there is no transform: `new` gives undefined.
+        if (!ThisClip(Arg(args, 0).object())) refuseConstruction_ = true;
+        if (self) self->setHidden("__clip", Arg(args, 0));
         return Value();
       });
   auto clipOf = [](Object* self) {
@@ -585,6 +587,40 @@ void Vm::setupGeom() {
              for (const DisplayObject* p = c->parent; p; p = p->parent) m = p->matrix * m;
              return matrixValue(a, m);
            });
+  // Colour transforms compose in 8.8 fixed point with 16-bit offsets, as
+  // the reference keeps them: large values wrap.
+  accessor(trProto, "concatenatedColorTransform",
+           [this, clipOf, cp = cxProto](Activation&, Object* self, const auto&) {
+             MovieClip* c = clipOf(self);
+             if (!c) return Value();
+             int32_t mul[4] = {256, 256, 256, 256}, add[4] = {0, 0, 0, 0};
+             for (const DisplayObject* d = c; d; d = d->parent) {
+               const ColorTransform& t = d->colorTransform;
+               const double v[8] = {t.rm, t.gm, t.bm, t.am, t.ra, t.ga, t.ba, t.aa};
+               for (int i = 0; i < 4; ++i) {
+                 int32_t m = static_cast<int16_t>(ToInt32(v[i] * 256));
+                 add[i] = static_cast<int16_t>(static_cast<int16_t>(ToInt32(v[4 + i])) +
+                                               ((m * add[i]) >> 8));
+                 mul[i] = static_cast<int16_t>((m * mul[i]) >> 8);
+               }
+             }
+             Object* o = heap().make(cp);
+             for (int i = 0; i < 4; ++i) {
+               CxSet(o, i, mul[i] / 256.0);
+               CxSet(o, 4 + i, add[i]);
+             }
+             return Value(o);
+           });
+  accessor(
+      trProto, "pixelBounds", [this, clipOf, newRect](Activation& a, Object* self, const auto&) {
+        MovieClip* c = clipOf(self);
+        if (!c) return Value();
+        Matrix m = c->matrix;
+        for (const DisplayObject* p = c->parent; p; p = p->parent) m = p->matrix * m;
+        Rect r{0, 0, 0, 0};
+        clipBounds(*c, m, r);
+        return Value(newRect(a, r.xMin / 20.0, r.yMin / 20.0, r.width() / 20.0, r.height() / 20.0));
+      });
   accessor(
       trProto, "colorTransform",
       [this, clipOf, cp = cxProto](Activation&, Object* self, const auto&) {

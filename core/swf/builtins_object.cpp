@@ -122,6 +122,7 @@ void Vm::setupObjectMethods() {
     if (args.size() < 2 || !(IsFunction(args[1]) || args[1].isNullish())) return Value(false);
     std::string name = ToString(a, args[0]);
     if (name.empty()) return Value(false);
+    name = ClassKey(a.version, name);
     if (args[1].isNullish())
       registeredClasses_.erase(name);
     else

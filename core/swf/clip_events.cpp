@@ -51,7 +51,7 @@ void Player::queueClipEvent(MovieClip& clip, uint32_t event, const char* method,
   bool removed = event == kEventUnload;
   for (const auto& a : clip.clipActions)
     if (a.events & event) {
-      QueuedScript s{self, clip.movie, a.offset, a.size};
+      QueuedScript s{self, clip.actionsMovie(), a.offset, a.size};
       s.evenIfRemoved = removed;
       if (removed) s.keep = self;
       into->push_back(std::move(s));
@@ -106,7 +106,7 @@ void Player::queueEverywhere(uint32_t event, const char* method, int keyCode) {
       // on(keyPress "..."): the handlers of that key alone.
       for (const auto& a : clip.clipActions)
         if ((a.events & kEventKeyPress) && a.keyCode == keyCode)
-          queue_.push_back({c, clip.movie, a.offset, a.size});
+          queue_.push_back({c, clip.actionsMovie(), a.offset, a.size});
     } else {
       queueClipEvent(clip, event, method);
     }
@@ -181,6 +181,10 @@ bool Player::hitsPoint(const DisplayObject& o, const Matrix& m, double x, double
         }
     return false;
   }
+  if (c->isTextField && !c->characterId) {
+    const Rect& r = c->fieldBounds;
+    return p.x >= r.xMin && p.x <= r.xMax && p.y >= r.yMin && p.y <= r.yMax;
+  }
   if (c->isTextField) return lib.hitTest(c->characterId, 0, p.x, p.y);
   if (c->drawing && !c->drawing->empty() && gfx::ShapeContains(c->drawing->shape(), p.x, p.y))
     return true;
@@ -241,7 +245,7 @@ void Player::queueButtonEvent(MovieClip& clip, uint32_t event, const char* metho
     }
   auto self = clip.shared_from_this();
   for (const auto& a : clip.clipActions)
-    if (a.events & event) queue_.push_back({self, clip.movie, a.offset, a.size});
+    if (a.events & event) queue_.push_back({self, clip.actionsMovie(), a.offset, a.size});
   if (clip.object && clip.object->display.lock().get() == &clip) {
     QueuedScript s{self, clip.movie, 0, 0};
     s.method = method;

@@ -156,6 +156,12 @@ class MovieClip : public DisplayObject {
   Object* object = nullptr;
   DisplayList children;
   std::vector<ClipAction> clipActions;
+  Rect fieldBounds;  // a text field a script made: its box (it has no character)
+  // Those actions lie in the movie whose timeline placed the clip, which a
+  // movie loaded into the clip does not replace.
+  const std::shared_ptr<const MovieDef>& actionsMovie() const {
+    return parent ? parent->movie : movie;
+  }
   // What the drawing methods drew, beneath the children; null until then.
   std::shared_ptr<gfx::Drawing> drawing;
   // setMask: the clip whose shape this one shows through, and on the mask's

@@ -77,10 +77,8 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
     case 77:  // Metadata
     case 78:  // DefineScalingGrid (drawn unscaled by its grid)
     case 93:  // EnableTelemetry
-    // Assets of other movies are not fetched.
-    case 57:  // ImportAssets
-    case 71:  // ImportAssets2
       return true;
+
     default:
       return false;
   }
@@ -88,7 +86,7 @@ bool MovieDef::SkippedOnPurpose(uint16_t code) {
 
 // Tags this reader acts on: ShowFrame, DefineSprite, FrameLabel,
 // SetBackgroundColor, FileAttributes, ScriptLimits, DoInitAction, ExportAssets,
-// DefineSceneAndFrameLabelData here; PlaceObject 1-4, RemoveObject 1-2 and
+// ImportAssets (1 and 2), DefineSceneAndFrameLabelData here; PlaceObject 1-4, RemoveObject 1-2 and
 // DoAction when their frame runs; drawable characters go to the graphics
 // library (GraphicsLibrary::Handles). Everything else is in
 // SkippedOnPurpose above or unknown, and is read past.
@@ -183,10 +181,19 @@ void MovieDef::readTags(std::size_t begin, std::size_t end, Timeline& timeline, 
           break;
         case kDoInitAction: {
           uint16_t id = r.u16();
-          initActions_.push_back({id, tag.bodyOffset + 2, tag.length - 2u,
-                                  static_cast<int>(timeline.frameStarts.size())});
+          initActions_.push_back({id,
+                                  tag.bodyOffset + 2,
+                                  tag.length - 2u,
+                                  static_cast<int>(timeline.frameStarts.size()),
+                                  {}});
           break;
         }
+        case 57:  // ImportAssets
+        case 71:  // ImportAssets2
+          if (isRoot)
+            initActions_.push_back({0, 0, 0, static_cast<int>(timeline.frameStarts.size()),
+                                    MovieText(r.cstring(), file_.version)});
+          break;
         case kExportAssets: {
           uint16_t n = r.u16();
           for (uint16_t i = 0; i < n; ++i) {

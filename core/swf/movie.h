@@ -64,6 +64,9 @@ struct InitAction {
   uint16_t spriteId;
   std::size_t offset, size;
   int frame = 1;  // of the root timeline, where the tag stands
+  // Not empty: an import of that movie's assets instead, whose own init
+  // actions then run.
+  std::string importUrl;
 };
 
 class MovieDef {

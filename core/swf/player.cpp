@@ -76,6 +76,11 @@ Player::Player(std::shared_ptr<const MovieDef> movie, PlayerLimits limits) : lim
   };
   vm_ = std::make_unique<Vm>(*this);
   levels_[0] = {movie, makeRoot(movie, 0)};
+  // Until a frame is drawn, a pixel is 20 twips from the stage's corner.
+  if (movie) {
+    const Rect& s = movie->file().stage;
+    toPixels_ = Matrix::Scale(0.05, 0.05) * Matrix::Translate(-s.xMin, -s.yMin);
+  }
 }
 
 Player::~Player() = default;
@@ -230,9 +235,22 @@ void Player::runInitActions(MovieClip& root, int frame) {
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].frame != frame || !initRun_.insert({def, i}).second) continue;
     try {
-      vm_->runScript(self, def, all[i].offset, all[i].size);
+      if (all[i].importUrl.empty()) {
+        vm_->runScript(self, def, all[i].offset, all[i].size);
+        continue;
+      }
+      // An import loads the other movie now; its init actions all run on
+      // the importing clip.
+      if (!loader || imports_.size() >= 64) continue;
+      LoadedMovie got = loader(all[i].importUrl, def->url());
+      auto from = std::make_shared<const MovieDef>(got.bytes, got.url);
+      imports_.push_back(from);
+      for (const auto& a : from->initActions())
+        if (a.importUrl.empty()) vm_->runScript(self, from, a.offset, a.size);
     } catch (const ScriptLimit& e) {
       warn(e.message);
+    } catch (const std::exception& e) {
+      warn("Could not import " + all[i].importUrl + ": " + e.what());
     }
   }
 }
@@ -824,10 +842,11 @@ void Player::loadInto(const PendingLoad& l) {
   for (auto& c : kids) unlink(*c.second);
   clip->movie = def;
   clip->timeline = &def->root();
-  clip->characterId = 0;
   clip->currentFrame = 0;
   clip->playing = true;
   clip->lastTick = 0;
+  // The clip's load handlers run before the new movie's first frame.
+  queueClipEvent(*clip, kEventLoad, "onLoad");
   loaded(l, *clip);
 }
 
@@ -913,7 +932,8 @@ void Player::drawClip(Canvas& canvas, const MovieClip& clip, const Matrix& m,
   // What the drawing methods drew lies beneath the children.
   if (clip.drawing && !clip.drawing->empty())
     canvas.drawShape(clip.movie->graphics(), clip.drawing->shape(), m, cx);
-  if (clip.isTextField) canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
+  if (clip.isTextField && clip.characterId)
+    canvas.draw(clip.movie->graphics(), clip.characterId, m, cx);
   std::vector<int> masks;
   for (const auto& entry : clip.children) {
     const DisplayObject& o = *entry.second;

@@ -333,6 +333,7 @@ class Player {
   std::mt19937 random_{12345};
   // The init actions that ran, by movie and their index in it.
   std::set<std::pair<std::shared_ptr<const MovieDef>, std::size_t>> initRun_;
+  std::vector<std::shared_ptr<const MovieDef>> imports_;  // movies whose assets were imported
   // Input state: the pointer in stage twips, the keys held down.
   double mouseX_ = 0, mouseY_ = 0;
   bool mouseDown_ = false, mouseHidden_ = false;

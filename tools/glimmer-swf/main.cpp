@@ -106,8 +106,8 @@ int Info(const std::string& path, const MovieDef& m) {
                 t.first == kRemoveObject || t.first == kRemoveObject2 ||
                 t.first == kSetBackgroundColor || t.first == kDoAction ||
                 t.first == kDefineSprite || t.first == kFrameLabel || t.first == kExportAssets ||
-                t.first == kDoInitAction || t.first == kFileAttributes ||
-                t.first == kDefineSceneAndFrameLabelData || SoundTag(t.first);
+                t.first == kDoInitAction || t.first == kFileAttributes || t.first == 57 ||
+                t.first == 71 || t.first == kDefineSceneAndFrameLabelData || SoundTag(t.first);
     if (ours || GraphicsLibrary::Handles(t.first))
       used += "  " + item + "\n";
     else if (MovieDef::SkippedOnPurpose(t.first))

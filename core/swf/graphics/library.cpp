@@ -269,7 +269,7 @@ const BitmapData* GraphicsLibrary::Impl::bitmap(uint16_t id) const {
   const Character* c = find(id);
   if (!c) return nullptr;
   auto* b = std::get_if<std::shared_ptr<const BitmapData>>(c);
-  return b ? b->get() : nullptr;
+  return b && (*b)->width > 0 && (*b)->height > 0 ? b->get() : nullptr;
 }
 
 GraphicsLibrary::GraphicsLibrary(int swfVersion) : impl_(std::make_unique<Impl>()) {
@@ -332,6 +332,15 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
     // A second definition of an id is ignored, as the reference player does.
     if (!lib.fonts.count(id)) lib.characters.emplace(id, std::move(c));
   };
+  // A bitmap that cannot be read is still a character: it shows nothing.
+  auto bitmap = [&](auto decode) {
+    try {
+      add(decode());
+    } catch (const SwfError&) {
+      add(std::make_shared<const BitmapData>());
+      throw;
+    }
+  };
   switch (tagCode) {
     case kDefineShape:
       add(ReadDefineShape(r, 1));
@@ -352,26 +361,29 @@ void GraphicsLibrary::define(uint16_t tagCode, const uint8_t* body, std::size_t 
       add(ReadMorphShape(r, 2));
       break;
     case kDefineBits:
-      add(DecodeJpegTag(r.here(), r.remaining(), lib.hasJpegTables ? &lib.jpegTables : nullptr,
-                        nullptr, 0));
+      bitmap([&] {
+        return DecodeJpegTag(r.here(), r.remaining(), lib.hasJpegTables ? &lib.jpegTables : nullptr,
+                             nullptr, 0);
+      });
       break;
     case kDefineBitsJpeg2:
-      add(DecodeJpegTag(r.here(), r.remaining(), nullptr, nullptr, 0));
+      bitmap([&] { return DecodeJpegTag(r.here(), r.remaining(), nullptr, nullptr, 0); });
       break;
     case kDefineBitsJpeg3:
-    case kDefineBitsJpeg4: {
-      uint32_t length = r.u32();
-      if (tagCode == kDefineBitsJpeg4) r.u16();  // deblocking
-      if (length > r.remaining()) Damaged("a bitmap's image data runs past its tag");
-      const uint8_t* image = r.bytes(length);
-      add(DecodeJpegTag(image, length, nullptr, r.here(), r.remaining()));
+    case kDefineBitsJpeg4:
+      bitmap([&] {
+        uint32_t length = r.u32();
+        if (tagCode == kDefineBitsJpeg4) r.u16();  // deblocking
+        if (length > r.remaining()) Damaged("a bitmap's image data runs past its tag");
+        const uint8_t* image = r.bytes(length);
+        return DecodeJpegTag(image, length, nullptr, r.here(), r.remaining());
+      });
       break;
-    }
     case kDefineBitsLossless:
-      add(DecodeLosslessTag(r, 1));
+      bitmap([&] { return DecodeLosslessTag(r, 1); });
       break;
     case kDefineBitsLossless2:
-      add(DecodeLosslessTag(r, 2));
+      bitmap([&] { return DecodeLosslessTag(r, 2); });
       break;
     case kDefineFont:
       if (!lib.characters.count(id)) lib.fonts.emplace(id, ReadFont1(r));

@@ -1431,6 +1431,311 @@ TEST(SwfClips, AMovieClipLoaderTellsItsListenersAndEmptyBoundsWidenFromVersion8)
                                "6710886.35", "init _level0.mc", "6710886.4"}));
 }
 
+// A one-frame movie of these actions, for the movies a test loads.
+std::vector<uint8_t> OneFrame(const Actions& a, int version) {
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  return MakeMovie(tags, 1, version);
+}
+
+TEST(SwfClips, AClipLoadedIntoHearsItsLoadFirstAndKeepsItsEventsAndPlace) {
+  swfw::Bytes tags;
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  swfw::Place p;
+  p.id = 1;
+  p.name = "holder";
+  p.clipActions = {{kEventLoad, Actions().push("load").trace().bytes()},
+                   {kEventEnterFrame, Actions().push("tick").trace().bytes()}};
+  swfw::PlaceObject(tags, p);
+  swfw::ShowFrame(tags);
+  Actions load;
+  Do(load, "holder", "loadMovie", {"child.swf"});
+  swfw::DoAction(tags, load);
+  swfw::ShowFrame(tags);
+  // Back to frame 1: the same placement finds the loaded clip again.
+  swfw::DoAction(tags, Actions().push("back").trace().gotoFrame(0));
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3));
+  std::vector<uint8_t> child = OneFrame(Actions().push("child").trace(), 8);
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    return LoadedMovie{child, url};
+  };
+  run.frames(4);
+  EXPECT_EQ(run.traces, (Lines{"load", "tick", "load", "tick", "child", "back", "tick"}));
+}
+
+TEST(SwfClips, ImportedMoviesRunTheirInitActionsOnTheImportingClip) {
+  auto initAction = [](swfw::Bytes& tags, uint16_t id, const Actions& a) {
+    swfw::Bytes body;
+    body.u16(id);
+    body.add(a.bytes());
+    swfw::Tag(tags, 59, body.b);
+  };
+  auto import = [](swfw::Bytes& tags, const std::string& url) {
+    swfw::Bytes body;  // ImportAssets2: url, two reserved bytes, no names
+    body.str(url);
+    body.u8(1);
+    body.u8(0);
+    body.u16(0);
+    swfw::Tag(tags, 71, body.b);
+  };
+  swfw::Bytes assets, sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(assets, 1, 1, sprite.b);
+  swfw::DefineSprite(assets, 2, 1, sprite.b);
+  initAction(assets, 1, Actions().push("assets 1 ").push("this").getVariable().op(0x47).trace());
+  initAction(assets, 2, Actions().push("assets 2").trace());
+  swfw::ShowFrame(assets);
+  std::vector<uint8_t> assetsMovie = MakeMovie(assets, 1);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  initAction(tags, 1, Actions().push("own").trace());
+  import(tags, "assets.swf");
+  import(tags, "missing.swf");
+  swfw::DoAction(tags, Actions().push("frame").trace());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  std::vector<std::string> asked;
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    asked.push_back(url);
+    if (url != "assets.swf") throw SwfError("no such file");
+    return LoadedMovie{assetsMovie, url};
+  };
+  run.frames(2);
+  EXPECT_EQ(run.traces, (Lines{"own", "assets 1 _level0", "assets 2", "frame"}));
+  EXPECT_EQ(asked, (Lines{"assets.swf", "missing.swf"}));
+  ASSERT_FALSE(run.player.warnings().empty());
+  EXPECT_NE(run.player.warnings().back().find("missing.swf"), std::string::npos);
+}
+
+// A function keeps the version of the movie that defined it, but called
+// plainly from a version 5 script it runs on that script's clip.
+TEST(SwfClips, CallsAcrossMovieVersions) {
+  // f traces what `this` is, its clip and the child's variable foo.
+  auto report = [](Actions& f, bool thisInRegister) {
+    if (thisInRegister)
+      f.pushRegister(1);
+    else
+      f.push("this").getVariable();
+    f.op(0x44).trace();                    // typeof
+    f.push("").push(11).op(0x22).trace();  // _target
+    f.push("foo").getVariable().trace();
+  };
+  struct Case {
+    int root, child;
+    Lines expected;
+  };
+  const Case cases[] = {
+      // Version 5 calls version 5 plainly: the function's own clip.
+      {5, 5, {"movieclip", "/clip", "child foo", "object", "/clip", "child foo"}},
+      // A version 6 function called plainly from version 5 runs on the
+      // caller's clip, as the caller's own functions do.
+      {5, 6, {"movieclip", "/clip", "child foo", "object", "/", "undefined"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.root) + " calls " + std::to_string(c.child));
+    Actions f;
+    report(f, c.child >= 6);
+    Actions child;
+    child.push("foo").push("child foo").op(kDefineLocal);
+    if (c.child >= 6)
+      child.defineFunction2("f", {}, 2, 0x0029, f);
+    else
+      child.defineFunction("f", {}, f);
+    child.push(0).push("_root").getVariable().push("onLoaded").op(kCallMethod).op(kPop);
+    Actions onLoaded;
+    Do(onLoaded, "clip", "f");
+    onLoaded.push("g");
+    Path(onLoaded, "clip.f").op(kDefineLocal);
+    onLoaded.push(0).push("g").op(0x3D).op(kPop);  // var g = clip.f; g()
+    Actions root;
+    root.defineFunction("onLoaded", {}, onLoaded);
+    Do(root, "clip", "loadMovie", {"child.swf"});
+    swfw::Bytes tags, sprite;
+    swfw::ShowFrame(sprite);
+    swfw::DefineSprite(tags, 1, 1, sprite.b);
+    swfw::Place p;
+    p.id = 1;
+    p.name = "clip";
+    swfw::PlaceObject(tags, p);
+    swfw::DoAction(tags, root);
+    swfw::ShowFrame(tags);
+    swfw::ShowFrame(tags);
+    MovieRun run(MakeMovie(tags, 2, c.root));
+    std::vector<uint8_t> childMovie = OneFrame(child, c.child);
+    run.player.loader = [&](const std::string& url, const std::string&) {
+      return LoadedMovie{childMovie, url};
+    };
+    run.frames(2);
+    EXPECT_EQ(run.traces, c.expected);
+  }
+}
+
+// Movies up to version 6 share one registry of classes and those after
+// another; case counts only in the later one, and buttons take none.
+TEST(SwfClips, RegisteredClassesBelongToTheirVersionsRegistry) {
+  auto exportAs = [](swfw::Bytes& tags, uint16_t id, const std::string& name) {
+    swfw::Bytes b;
+    b.u16(1);
+    b.u16(id);
+    b.str(name);
+    swfw::Tag(tags, 56, b.b);
+  };
+  auto registerClass = [](Actions& a, const std::string& cls, const std::string& name) {
+    a.push(cls).getVariable().push(name).push(2).push("Object").getVariable();
+    a.push("registerClass").op(kCallMethod).op(kPop);
+  };
+  auto attach = [](Actions& a, const std::string& name, double depth) {
+    Do(a, "this", "attachMovie", {name, name + "1", depth});
+  };
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  // The version 6 child: "BALL" is its "Ball"; its "box" is not the root's.
+  swfw::Bytes six;
+  swfw::DefineSprite(six, 1, 1, sprite.b);
+  exportAs(six, 1, "Ball");
+  Actions sixActions;
+  sixActions.defineFunction("C", {}, Actions().push("C").trace());
+  registerClass(sixActions, "C", "BALL");
+  registerClass(sixActions, "C", "box");
+  attach(sixActions, "Ball", 1);
+  swfw::DoAction(six, sixActions);
+  swfw::ShowFrame(six);
+  std::vector<uint8_t> sixMovie = MakeMovie(six, 1, 6);
+  swfw::Bytes tags;
+  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  exportAs(tags, 1, "box");
+  swfw::Tag(tags, 34, swfw::ButtonBody(2, 2, {}));
+  exportAs(tags, 2, "btn");
+  swfw::DefineSprite(tags, 3, 1, sprite.b);
+  exportAs(tags, 3, "Pad");
+  Actions a;
+  a.defineFunction("A", {}, Actions().push("A").trace());
+  a.defineFunction("P", {}, Actions().push("P").trace());
+  registerClass(a, "A", "box");
+  registerClass(a, "A", "btn");
+  registerClass(a, "P", "pad");
+  EmptyClip(a, "kid", 10);
+  Do(a, "kid", "loadMovie", {"six.swf"});
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  swfw::ShowFrame(tags);
+  Actions later;
+  later.push("root").trace();
+  attach(later, "box", 1);
+  attach(later, "btn", 2);
+  attach(later, "Pad", 3);
+  swfw::DoAction(tags, later);
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 3, 7));
+  run.player.loader = [&](const std::string& url, const std::string&) {
+    return LoadedMovie{sixMovie, url};
+  };
+  run.frames(3);
+  EXPECT_EQ(run.traces, (Lines{"C", "root", "A"}));
+}
+
+TEST(SwfGeom, TransformsComposeInFixedPointAndNeedAClip) {
+  auto colorTransform = [](Actions& a, const std::vector<double>& v) {
+    for (auto it = v.rbegin(); it != v.rend(); ++it) a.push(*it);
+    a.push(static_cast<int>(v.size()));
+    Path(a, "flash.geom").push("ColorTransform").op(kNewMethod);
+  };
+  Actions a;
+  EmptyClip(a, "a", 1);
+  Do(a, "a", "createEmptyMovieClip", {"b", 1.0});
+  Path(a, "a.transform").push("colorTransform");
+  colorTransform(a, {1, 1, 127.5, 1, 0, 0, 0, 0});
+  a.op(kSetMember);
+  Path(a, "a.b.transform").push("colorTransform");
+  colorTransform(a, {1, 1, 1, 1, 0, 0, -523, 0});
+  a.op(kSetMember);
+  // 127.5 x -523 is -66682.5, which wraps to -1147 in 16 bits.
+  Trace(a, "a.b.transform.concatenatedColorTransform");
+  Do(a, "a.b", "beginFill", {double(0xFF0000)});
+  Rectangle(a, "a.b", 0, 0, 10, 10);
+  Do(a, "a.b", "endFill");
+  Set(a, "a", "_x", 20.0);
+  Set(a, "a", "_xscale", 200.0);
+  Trace(a, "a.b.transform.pixelBounds");
+  for (bool withClip : {false, true}) {
+    if (withClip) Path(a, "a");
+    a.push(withClip ? 1 : 0);
+    Path(a, "flash.geom").push("Transform").op(kNewMethod).op(0x44).trace();
+  }
+  EXPECT_EQ(TraceOf(a),
+            (Lines{"(redMultiplier=1, greenMultiplier=1, blueMultiplier=127.5, alphaMultiplier=1, "
+                   "redOffset=0, greenOffset=0, blueOffset=-1147, alphaOffset=0)",
+                   "(x=20, y=0, w=20, h=10)", "undefined", "object"}));
+}
+
+TEST(SwfClips, ABitmapThatCannotBeReadIsStillPlacedAndShowsNothing) {
+  swfw::Bytes tags;
+  swfw::SetBackgroundColor(tags, 255, 255, 255);
+  swfw::Tag(tags, 21, swfw::JpegBody(1, {0xFF, 0xD8, 0x01, 0x02}));  // DefineBitsJPEG2
+  swfw::Place p;
+  p.id = 1;
+  p.name = "img";
+  swfw::PlaceObject(tags, p);
+  swfw::DoAction(tags, Actions().push("img").getVariable().trace());
+  swfw::ShowFrame(tags);
+  MovieRun run(MakeMovie(tags, 1));
+  run.frames(1);
+  // A named character that is no clip stands for its parent.
+  EXPECT_EQ(run.traces, (Lines{"_level0"}));
+  Bitmap image{200, 150, PixelFormat::Bgra32};
+  run.player.render(image);
+  EXPECT_TRUE(Same(At(image, 5, 5), kWhite));
+}
+
+// The stage runs from (-100, -100) to (100, 100) px.
+std::vector<uint8_t> CenteredMovie(const Actions& a, int version) {
+  swfw::Bytes tags;
+  swfw::DoAction(tags, a);
+  swfw::ShowFrame(tags);
+  return swfw::Movie(version, Rect{-2000, 2000, -2000, 2000}, 12, 1, tags.b);
+}
+
+TEST(SwfClips, ScriptTextFieldsHaveTheirBoxAndDuplicateAsTextFields) {
+  for (int version : {7, 8}) {
+    SCOPED_TRACE(version);
+    Actions a;
+    a.push("r");
+    Call(a, "this", "createTextField", {"t", 5.0, -50.0, -40.0, 20.0, 10.0}).op(kDefineLocal);
+    a.push("r").getVariable().op(0x44).trace();  // typeof
+    for (const char* p : {"_x", "_y", "_width", "_height"}) Trace(a, std::string("t.") + p);
+    a.push("t").push("u").push(16390).op(0x24);  // duplicateMovieClip(t, "u", 6)
+    Trace(a, "u._width");
+    a.push("u").getVariable().push("TextField").getVariable().op(0x54).trace();  // instanceof
+    // The root's shape test finds the box.
+    Call(a, "_root", "hitTest", {-45.0, -35.0, 1.0}).trace();
+    Call(a, "_root", "hitTest", {0.0, 0.0, 1.0}).trace();
+    MovieRun run(CenteredMovie(a, version));
+    run.frames(1);
+    EXPECT_EQ(run.traces, (Lines{version >= 8 ? "object" : "undefined", "-50", "-40", "20", "10",
+                                 "20", "true", "true", "false"}));
+  }
+}
+
+TEST(SwfInput, BeforeAFrameIsDrawnThePointerCountsFromTheStageCorner) {
+  Actions a;
+  EmptyClip(a, "s", 1);
+  Do(a, "s", "beginFill", {0.0});
+  Rectangle(a, "s", 50, 0, 60, 10);
+  Do(a, "s", "endFill");
+  a.push("s").getVariable().push("onPress");
+  a.defineFunction("", {}, Actions().push("pressed").trace()).op(kSetMember);
+  MovieRun run(CenteredMovie(a, 8));
+  run.frames(1);
+  run.player.mouseMove(155, 105);  // (55, 5) on the stage
+  run.player.mouseButton(true);
+  run.player.mouseButton(false);
+  EXPECT_EQ(run.traces, (Lines{"pressed"}));
+}
+
 TEST(SwfClips, ARemovedClipWithAnUnloadHandlerStaysBelowUntilTheNextFrame) {
   Actions a;
   EmptyClip(a, "a", 0);

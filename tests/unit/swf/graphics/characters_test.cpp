@@ -163,7 +163,9 @@ TEST(SwfBitmaps, LyingSizesAndShortDataAreCaught) {
   auto huge = swfw::LosslessBody(7, 2, 5, 1, 1, {kRed});
   huge[3] = huge[4] = huge[5] = huge[6] = 0xFF;
   EXPECT_THROW(lib.define(kDefineBitsLossless2, huge.data(), huge.size()), SwfError);
-  EXPECT_FALSE(lib.has(7));
+  // The character stays, empty: placing it shows nothing.
+  EXPECT_TRUE(lib.has(7));
+  EXPECT_EQ(lib.bounds(7), (Rect{}));
   // Not zlib at all.
   auto junk = swfw::LosslessBody(8, 2, 5, 2, 2, {kRed, kRed, kRed, kRed});
   for (std::size_t i = 7; i < junk.size(); ++i) junk[i] = 0x55;
