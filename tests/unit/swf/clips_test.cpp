@@ -107,6 +107,13 @@ struct Drawn {
   Bitmap image{200, 150, PixelFormat::Bgra32};
 };
 
+// A sprite of one empty frame, defined as character ID.
+void EmptySprite(swfw::Bytes& tags, int id) {
+  swfw::Bytes sprite;
+  swfw::ShowFrame(sprite);
+  swfw::DefineSprite(tags, id, 1, sprite.b);
+}
+
 const Rgba kWhite{255, 255, 255, 255}, kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255},
     kGreen{0, 255, 0, 255};
 
@@ -1244,9 +1251,7 @@ TEST(SwfClips, ScaleAndRotationReadBackAsSet) {
 // actions.
 TEST(SwfClips, InitActionsAtTheirFrameAndRegisteredClassesForPlacedClips) {
   swfw::Bytes tags;
-  swfw::Bytes sprite;
-  swfw::ShowFrame(sprite);
-  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  EmptySprite(tags, 1);
   swfw::Bytes exports;
   exports.u16(1);
   exports.u16(1);
@@ -1441,9 +1446,7 @@ std::vector<uint8_t> OneFrame(const Actions& a, int version) {
 
 TEST(SwfClips, AClipLoadedIntoHearsItsLoadFirstAndKeepsItsEventsAndPlace) {
   swfw::Bytes tags;
-  swfw::Bytes sprite;
-  swfw::ShowFrame(sprite);
-  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  EmptySprite(tags, 1);
   swfw::Place p;
   p.id = 1;
   p.name = "holder";
@@ -2012,9 +2015,7 @@ TEST(SwfHeap, HandlersEveryFrameDoNotFillTheHeap) {
 // text field takes one, a video does not), and typeof "object".
 TEST(SwfClips, PlacedTextFieldsAndVideosAreObjects) {
   swfw::Bytes tags;
-  swfw::Bytes sprite;
-  swfw::ShowFrame(sprite);
-  swfw::DefineSprite(tags, 1, 1, sprite.b);
+  EmptySprite(tags, 1);
   swfw::Bytes text;  // DefineEditText: id, bounds, no flags, no variable
   text.u16(2);
   swfw::Bits bounds;
