@@ -197,17 +197,23 @@ std::vector<uint8_t> VipsThumbnail(const std::string& path) {
 
 // ---- what libjpeg-turbo itself costs ----
 
-// Decodes the file at numerator `scale` as our planar road does (raw planes,
-// neither upsampled nor converted) into rows that are thrown away.
-void DecodePlanesDiscarding(const std::vector<uint8_t>& file, int scale) {
-  jpeg_decompress_struct c;
-  jpeg_error_mgr err;
+// Opens the file in `c` for a decode at numerator `scale` (of 8).
+void OpenScaled(jpeg_decompress_struct& c, jpeg_error_mgr& err, const std::vector<uint8_t>& file,
+                int scale) {
   c.err = jpeg_std_error(&err);
   jpeg_create_decompress(&c);
   jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(&c, TRUE);
   c.scale_num = unsigned(scale);
   c.scale_denom = 8;
+}
+
+// Decodes the file at numerator `scale` as our planar road does (raw planes,
+// neither upsampled nor converted) into rows that are thrown away.
+void DecodePlanesDiscarding(const std::vector<uint8_t>& file, int scale) {
+  jpeg_decompress_struct c;
+  jpeg_error_mgr err;
+  OpenScaled(c, err, file, scale);
   c.raw_data_out = TRUE;
   jpeg_start_decompress(&c);
   std::vector<std::vector<uint8_t>> bufs(3);
@@ -234,12 +240,7 @@ void DecodePlanesDiscarding(const std::vector<uint8_t>& file, int scale) {
 std::pair<int, int> DecodeDiscarding(const std::vector<uint8_t>& file, int scale) {
   jpeg_decompress_struct c;
   jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&c);
-  jpeg_mem_src(&c, file.data(), static_cast<unsigned long>(file.size()));
-  jpeg_read_header(&c, TRUE);
-  c.scale_num = unsigned(scale);
-  c.scale_denom = 8;
+  OpenScaled(c, err, file, scale);
   c.out_color_space = JCS_EXT_BGR;
   jpeg_start_decompress(&c);
   constexpr int kBatch = 16;
